@@ -1,0 +1,50 @@
+#pragma once
+// Number and text conversions of the run time: CInt/CLng/CSng/CDbl, CStr, IsNumeric, Val.
+//
+// Text is read and written under the program's regional settings (rt/Regional.h), except Val,
+// which always takes "." as the decimal separator. Failures raise the run time's errors:
+// 6 "Overflow", 13 "Type mismatch".
+
+#include <QString>
+
+#include <cstdint>
+
+namespace corv::rt {
+
+// Round half to even, as the run time converts to integers.
+double roundHalfEven(double v);
+
+// Integer conversions with banker's rounding; error 6 when the rounded value does not fit.
+int16_t CInt(double v);
+int32_t CLng(double v);
+uint8_t CByte(double v);
+// Single: error 6 beyond the float range.
+float CSng(double v);
+
+// Text to number under the regional settings: error 13 when the text is not numeric.
+double CDbl(const QString& text);
+int16_t CInt(const QString& text);
+int32_t CLng(const QString& text);
+float CSng(const QString& text);
+
+// Number to text as the run time prints it: 15 significant digits for Double, 7 for Single,
+// exponent form "1E+16" / "1.5E-05" outside the fixed range, regional decimal separator.
+QString CStr(double v);
+QString CStrSingle(float v);
+QString CStr(int32_t v);
+QString CStr(bool v); // "True" / "False"
+
+// Whether CDbl would accept the text (regional separators, spaces, sign, currency, "&H", exponent).
+bool IsNumeric(const QString& text);
+// Parses a number as CDbl does; false when the text is not numeric.
+bool tryParseNumber(const QString& text, double& out);
+
+// Leading number of the text: "." decimal, spaces ignored, stops at the first bad character,
+// "&H"/"&O" prefixes. Never fails (0 for no number).
+double Val(const QString& text);
+
+// Hex and octal text of an integer as Hex()/Oct() print it.
+QString Hex(int64_t v);
+QString Oct(int64_t v);
+
+} // namespace corv::rt
