@@ -1,0 +1,12 @@
+#pragma once
+// Moving averages as internal steps for composites (the exports call the same functions).
+
+#include "indlib/frame/Frame.h"
+
+namespace corv::indlib {
+
+IndicatorStatus simpleMovavg();
+IndicatorStatus movingSum();
+IndicatorStatus cumulativeTotal();
+
+} // namespace corv::indlib

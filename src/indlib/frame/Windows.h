@@ -1,0 +1,123 @@
+#pragma once
+// Loop and window helpers shared by the kernels.
+//
+//   WrapReader            forward per-row loop operand: repeats from its first element after its
+//                         last one (a one-element constant supplies its value on every row)
+//   backwardValidWindow   backward window loop over the N most recent present values at or before
+//                         each row, the lower edge only moving down (running sums, counts)
+//   MonotonicQueue        extremes over such a window in O(1) per row (values entering at the lower
+//                         edge, leaving at the top), exact
+//   workBuffer<T>(n)      library-owned working memory reused across calls (nullptr on failure:
+//                         return kStatusNoMemory)
+
+#include "indlib/frame/Frame.h"
+
+#include <cstddef>
+
+namespace corv::indlib {
+
+struct WrapReader
+{
+    const float* first;
+    std::ptrdiff_t n;
+    std::ptrdiff_t i = 0;
+
+    explicit WrapReader(FloatColumn c) : first(c.first), n(c.n) {}
+    float next()
+    {
+        const float v = first[i];
+        if (++i == n) i = 0;
+        return v;
+    }
+};
+
+// Backward window loop. Output and input are aligned at their last rows; the loop covers
+// min(in.n, out.n) rows from the last; the window may reach input rows below the first aligned
+// row, down to the input's first element. For each row, in order:
+//   enter(v)                  for each present value joining the window at its lower edge
+//                             (while fewer than n are held),
+//   row(outRow, full, cur)    full: the window holds n values; cur: the row's own input, read
+//                             before anything is written (safe in place),
+//   leave(cur)                when cur is present: it leaves the window.
+template <class Enter, class Row, class Leave>
+void backwardValidWindow(FloatColumn in, FloatColumn out, int n, Enter&& enter, Row&& row,
+                         Leave&& leave)
+{
+    const std::ptrdiff_t rows = commonRows(in, out);
+    std::ptrdiff_t lo = in.n - 1;  // next input index to read downward
+    int count = 0;
+    for (std::ptrdiff_t i = 0; i < rows; ++i) {
+        while (count < n && lo >= 0) {
+            const float v = in.first[lo--];
+            if (isPresent(v)) {
+                enter(v);
+                ++count;
+            }
+        }
+        const float cur = in.first[in.n - 1 - i];
+        row(out.first + (out.n - 1 - i), count == n, cur);
+        if (isPresent(cur)) {
+            leave(cur);
+            --count;
+        }
+    }
+}
+
+// Library-owned scratch memory for kernels that need arrays beyond the columns. The buffer is
+// kept between calls (no allocation per call once grown); one buffer per element type and tag.
+void* workBufferBytes(int tag, std::size_t bytes);
+template <class T, int Tag = 0>
+T* workBuffer(std::size_t count)
+{
+    return static_cast<T*>(workBufferBytes(Tag, count * sizeof(T)));
+}
+
+// Monotonic queue over a window whose values enter at one end (with increasing sequence
+// numbers) and leave from the other in entry order. Better(a, b) true when a should be kept in
+// preference to b (std::greater for the maximum; ties keep the value that leaves later).
+// Storage: a caller-provided ring of at least `capacity` entries (the window length).
+template <class Better>
+class MonotonicQueue
+{
+public:
+    struct Entry
+    {
+        std::ptrdiff_t seq;
+        float value;
+    };
+
+    MonotonicQueue(Entry* ring, std::ptrdiff_t capacity, Better better = Better{})
+        : ring_(ring), cap_(capacity), better_(better)
+    {
+    }
+
+    bool empty() const { return size_ == 0; }
+    float best() const { return ring_[head_].value; }
+    std::ptrdiff_t bestSeq() const { return ring_[head_].seq; }
+
+    void push(std::ptrdiff_t seq, float v)
+    {
+        while (size_ > 0 && !better_(back().value, v)) --size_;
+        ring_[(head_ + size_) % cap_] = Entry{seq, v};
+        ++size_;
+    }
+    // Removes the entry with sequence number seq when it is the front one.
+    void popIfFront(std::ptrdiff_t seq)
+    {
+        if (size_ > 0 && ring_[head_].seq == seq) {
+            head_ = (head_ + 1) % cap_;
+            --size_;
+        }
+    }
+
+private:
+    const Entry& back() const { return ring_[(head_ + size_ - 1) % cap_]; }
+
+    Entry* ring_;
+    std::ptrdiff_t cap_;
+    Better better_;
+    std::ptrdiff_t head_ = 0;
+    std::ptrdiff_t size_ = 0;
+};
+
+} // namespace corv::indlib
