@@ -1,0 +1,141 @@
+#include "core/ui/MessageBox.h"
+
+#include "core/AppContext.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace corv::ui {
+
+namespace {
+
+struct TitleState {
+    QString title = QStringLiteral("Corvane Trader");
+};
+
+QMessageBox::StandardButton standardButtonFor(int answer)
+{
+    switch (answer) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+int answerFor(int standardButton)
+{
+    switch (standardButton) {
+    case QMessageBox::Ok: return vbOK;
+    case QMessageBox::Cancel: return vbCancel;
+    case QMessageBox::Abort: return vbAbort;
+    case QMessageBox::Retry: return vbRetry;
+    case QMessageBox::Ignore: return vbIgnore;
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+std::vector<int> msgBoxAnswers(int buttons)
+{
+    switch (buttons & 7) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+int msgBoxDefaultAnswer(int buttons)
+{
+    const std::vector<int> answers = msgBoxAnswers(buttons);
+    const size_t which = static_cast<size_t>((buttons & 0xF00) >> 8);
+    return which < answers.size() ? answers[which] : answers.front();
+}
+
+QString programTitle()
+{
+    return AppContext::current().state<TitleState>().title;
+}
+
+void setProgramTitle(const QString& title)
+{
+    AppContext::current().state<TitleState>().title = title;
+}
+
+MessageBoxService& messageBoxes()
+{
+    return AppContext::current().serviceOr<MessageBoxService>(
+        [] { return std::make_shared<QtMessageBoxService>(); });
+}
+
+int MsgBox(const QString& prompt, int buttons, const QString& title)
+{
+    return messageBoxes().msgBox(prompt, buttons, title);
+}
+
+int QtMessageBoxService::msgBox(const QString& prompt, int buttons, const QString& title)
+{
+    QMessageBox box(QApplication::activeWindow());
+    // Line breaks come as CR LF or a lone CR.
+    QString text = prompt;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(text);
+    box.setWindowTitle(title.isEmpty() ? programTitle() : title);
+    switch (buttons & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    const std::vector<int> answers = msgBoxAnswers(buttons);
+    for (int a : answers)
+        box.addButton(standardButtonFor(a));
+    box.setDefaultButton(standardButtonFor(msgBoxDefaultAnswer(buttons)));
+    // Escape answers Cancel where there is one, and OK in a box with only OK.
+    if (std::find(answers.begin(), answers.end(), vbCancel) != answers.end())
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (answers.size() == 1)
+        box.setEscapeButton(QMessageBox::Ok);
+    if (buttons & (vbSystemModal | vbMsgBoxSetForeground))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.setTextFormat(Qt::PlainText);
+    if (buttons & vbMsgBoxRtlReading)
+        box.setLayoutDirection(Qt::RightToLeft);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    const int answer = clicked ? answerFor(box.standardButton(clicked)) : 0;
+    return answer ? answer : (answers.size() == 1 ? vbOK : vbCancel);
+}
+
+std::shared_ptr<ScriptedMessageBox> ScriptedMessageBox::install(std::initializer_list<int> script)
+{
+    auto box = std::make_shared<ScriptedMessageBox>(script);
+    AppContext::current().setService<MessageBoxService>(box);
+    return box;
+}
+
+int ScriptedMessageBox::msgBox(const QString& prompt, int buttons, const QString& title)
+{
+    calls.push_back({prompt, buttons, title});
+    if (answers.empty())
+        return msgBoxDefaultAnswer(buttons);
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+} // namespace corv::ui
