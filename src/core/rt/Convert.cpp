@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <cfloat>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -35,8 +36,15 @@ double roundedInRange(double v, double lo, double hi)
 
 // Significant decimal digits of |v| rounded to `sig` digits, and the decimal exponent of the
 // first one (v = 0.d1d2d3... * 10^(exp10+1)). Trailing zeros are removed.
-void significantDigits(double v, int sig, QString& digits, int& exp10)
+} // namespace
+
+void decimalDigits(double v, int sig, QString& digits, int& exp10)
 {
+    if (v == 0 || !std::isfinite(v)) {
+        digits = QStringLiteral("0");
+        exp10 = 0;
+        return;
+    }
     const QString e = QString::number(std::fabs(v), 'e', sig - 1); // d.ddddde+XX
     const int ePos = e.indexOf(QLatin1Char('e'));
     digits = e.left(ePos);
@@ -46,6 +54,8 @@ void significantDigits(double v, int sig, QString& digits, int& exp10)
         digits.chop(1);
 }
 
+namespace {
+
 // The run time's general number form (printf "%.<sig>G" with the regional decimal separator).
 QString generalNumber(double v, int sig)
 {
@@ -53,7 +63,7 @@ QString generalNumber(double v, int sig)
         return QStringLiteral("0");
     QString digits;
     int exp10 = 0;
-    significantDigits(v, sig, digits, exp10);
+    decimalDigits(v, sig, digits, exp10);
     const QString dec = Regional::get().decimal;
     QString out;
     if (v < 0)
@@ -130,14 +140,10 @@ ParseResult buildDouble(const QByteArray& mantissa, long long exponent, bool neg
         exponent = -100000;
     text += 'e';
     text += QByteArray::number(exponent);
-    bool ok = false;
-    double v = text.toDouble(&ok);
+    // Digits and an exponent only, so the C library reads it the same under any locale.
+    double v = std::strtod(text.constData(), nullptr);
     if (!std::isfinite(v))
         return ParseResult::Overflow;
-    if (!ok) {
-        // Underflow of a tiny value reads as 0.
-        v = 0;
-    }
     out = negative ? -v : v;
     return ParseResult::Ok;
 }

@@ -43,6 +43,11 @@ bool tryParseNumber(const QString& text, double& out);
 // "&H"/"&O" prefixes. Never fails (0 for no number).
 double Val(const QString& text);
 
+// Decimal digits of |v| rounded (ties to even on the binary value) to `significant` digits,
+// trailing zeros removed ("0" for 0), and the decimal exponent of the first digit:
+// 1234.5 with 15 gives "12345" and 3.
+void decimalDigits(double v, int significant, QString& digits, int& exponent);
+
 // Hex and octal text of an integer as Hex()/Oct() print it.
 QString Hex(int64_t v);
 QString Oct(int64_t v);
