@@ -1,0 +1,100 @@
+#pragma once
+// Registers columns and constants in the parameter slots of TqrInd32 the way the host does
+// (operands 1..n in order, the output in slot 0 last) and calls a computation.
+
+#include <tqrind32/tqrind32.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <random>
+#include <variant>
+#include <vector>
+
+namespace slotharness {
+
+inline constexpr float M = 3.4E38f;  // the missing value
+
+inline bool missing(float v) { return v > 3.2E38f; }
+
+// An operand: a column (by reference, it must outlive the call) or a one-element constant.
+struct Op
+{
+    std::vector<float>* column = nullptr;
+    float constant = 0.0f;
+
+    Op(std::vector<float>& c) : column(&c) {}  // NOLINT: implicit on purpose
+    Op(float v) : constant(v) {}                // NOLINT
+    Op(double v) : constant(static_cast<float>(v)) {}  // NOLINT
+    Op(int v) : constant(static_cast<float>(v)) {}     // NOLINT
+};
+
+inline void registerSlot(std::int32_t slot, float* first, float* last)
+{
+    float firstValue = 0.0f, count = 0.0f;
+    Set_Parameter_Pointers2(&slot, first, last, &firstValue, &count);
+}
+
+// Registers ops as slots 1..n and out as slot 0, then runs fn. Constants live in `store` until
+// the call returns.
+inline std::int16_t call(std::int16_t (*fn)(), std::vector<float>& out, std::vector<Op> ops)
+{
+    std::deque<float> store;
+    for (std::size_t k = 0; k < ops.size(); ++k) {
+        if (ops[k].column) {
+            std::vector<float>& c = *ops[k].column;
+            registerSlot(static_cast<std::int32_t>(k + 1), c.data(), c.data() + c.size() - 1);
+        } else {
+            store.push_back(ops[k].constant);
+            registerSlot(static_cast<std::int32_t>(k + 1), &store.back(), &store.back());
+        }
+    }
+    registerSlot(0, out.data(), out.data() + out.size() - 1);
+    return fn();
+}
+
+// Output column of n rows pre-filled with a marker that no computation writes.
+inline std::vector<float> outColumn(std::size_t n, float fill = -12345.0f)
+{
+    return std::vector<float>(n, fill);
+}
+
+// Random walk with roughly `missingShare` of the rows missing.
+inline std::vector<float> randomWalk(std::size_t n, unsigned seed, double missingShare = 0.0,
+                                     float start = 100.0f)
+{
+    std::mt19937 rng(seed);
+    std::normal_distribution<float> step(0.0f, 1.0f);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<float> v(n);
+    float x = start;
+    for (std::size_t i = 0; i < n; ++i) {
+        x += step(rng);
+        v[i] = (missingShare > 0.0 && u(rng) < missingShare) ? M : x;
+    }
+    return v;
+}
+
+// Compares two columns: missing rows must match, values within a relative tolerance.
+inline bool sameColumn(const std::vector<float>& a, const std::vector<float>& b, double relTol,
+                       std::size_t* badRow = nullptr)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool ma = missing(a[i]), mb = missing(b[i]);
+        bool ok = ma == mb;
+        if (ok && !ma) {
+            const double d = std::fabs(double(a[i]) - double(b[i]));
+            ok = d <= relTol * std::max(1.0, std::max(std::fabs(double(a[i])), std::fabs(double(b[i]))));
+        }
+        if (!ok) {
+            if (badRow) *badRow = i;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace slotharness
