@@ -1,0 +1,589 @@
+#include "core/platform/Profile.h"
+
+#include "core/AppContext.h"
+#include "core/platform/FileSys.h"
+#include "core/platform/Folders.h"
+#include "core/rt/Ansi.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace corv::platform {
+
+namespace {
+
+// Larger files are not taken as profile files: reads give the defaults and writes are refused,
+// so nothing of such a file is lost.
+constexpr qint64 kMaxFileSize = 64ll * 1024 * 1024;
+
+bool isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\r' || u == u'\v' || u == u'\f';
+}
+
+QStringView trimmed(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
+
+QString trimmedString(const QString& s)
+{
+    return trimmed(QStringView(s)).toString();
+}
+
+QString fold(QStringView s)
+{
+    return s.toString().toCaseFolded();
+}
+
+// Line breaks inside a name or value would start a new line in the file.
+QString oneLine(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out) {
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    return out;
+}
+
+struct Line {
+    QByteArray raw; // the bytes of the line, without its line end
+    bool isKey = false;
+    QString key;    // key lines: the name as spelled in the file, trimmed
+    QString value;  // key lines: the value, trimmed, quotes kept
+};
+
+struct Section {
+    bool hasHeader = false; // false only for the lines before the first section
+    QString name;
+    QByteArray headerRaw;
+    std::vector<Line> lines;
+    QHash<QString, qsizetype> keys; // folded key -> first line of that key
+};
+
+struct Doc {
+    std::vector<Section> sections;    // [0] holds the lines before the first section
+    QHash<QString, qsizetype> index;  // folded name -> first section of that name
+
+    Doc() { sections.emplace_back(); }
+
+    const Section* find(const QString& name) const
+    {
+        auto it = index.constFind(fold(trimmed(name)));
+        return it == index.constEnd() ? nullptr : &sections[*it];
+    }
+    Section* find(const QString& name)
+    {
+        auto it = index.constFind(fold(trimmed(name)));
+        return it == index.constEnd() ? nullptr : &sections[*it];
+    }
+    const Line* findKey(const QString& section, const QString& key) const
+    {
+        const Section* s = find(section);
+        if (!s)
+            return nullptr;
+        auto it = s->keys.constFind(fold(trimmed(key)));
+        return it == s->keys.constEnd() ? nullptr : &s->lines[*it];
+    }
+
+    void reindex(Section& s)
+    {
+        s.keys.clear();
+        for (qsizetype i = 0; i < qsizetype(s.lines.size()); ++i) {
+            if (s.lines[i].isKey)
+                s.keys.insert(fold(s.lines[i].key), i); // later inserts must not replace
+        }
+    }
+    void reindexAll()
+    {
+        index.clear();
+        for (qsizetype i = 1; i < qsizetype(sections.size()); ++i) {
+            const QString f = fold(sections[i].name);
+            if (!index.contains(f))
+                index.insert(f, i);
+        }
+    }
+};
+
+Line parseLine(const char* bytes, qsizetype size)
+{
+    Line line;
+    line.raw = QByteArray(bytes, size);
+    return line;
+}
+
+bool isBlankLine(const Line& l)
+{
+    if (l.isKey)
+        return false;
+    return std::all_of(l.raw.begin(), l.raw.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    });
+}
+
+std::shared_ptr<Doc> parse(const QByteArray& bytes)
+{
+    auto doc = std::make_shared<Doc>();
+    Section* current = &doc->sections.front();
+    QString text;
+    const char* p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+        const char* nl = static_cast<const char*>(memchr(p + start, '\n', size_t(n - start)));
+        qsizetype end = nl ? qsizetype(nl - p) : n;
+        qsizetype lineEnd = end;
+        if (lineEnd > start && p[lineEnd - 1] == '\r')
+            --lineEnd;
+        const qsizetype len = lineEnd - start;
+
+        text.resize(len);
+        rt::ansi::decodeInto(p + start, len, reinterpret_cast<char16_t*>(text.data()));
+        const QStringView t = trimmed(text);
+
+        if (t.startsWith(u'[')) {
+            Section s;
+            s.hasHeader = true;
+            const qsizetype close = t.indexOf(u']');
+            s.name = trimmed(close < 0 ? t.mid(1) : t.mid(1, close - 1)).toString();
+            s.headerRaw = QByteArray(p + start, len);
+            doc->sections.push_back(std::move(s));
+            current = &doc->sections.back();
+        } else {
+            Line line = parseLine(p + start, len);
+            const qsizetype eq = t.indexOf(u'=');
+            if (!t.isEmpty() && t.front() != u';' && eq > 0) {
+                const QStringView key = trimmed(t.left(eq));
+                if (!key.isEmpty()) {
+                    line.isKey = true;
+                    line.key = key.toString();
+                    line.value = trimmed(t.mid(eq + 1)).toString();
+                    const QString f = line.key.toCaseFolded();
+                    if (!current->keys.contains(f))
+                        current->keys.insert(f, qsizetype(current->lines.size()));
+                }
+            }
+            current->lines.push_back(std::move(line));
+        }
+        start = end + 1;
+    }
+    doc->reindexAll();
+    return doc;
+}
+
+QByteArray serialize(const Doc& doc)
+{
+    qsizetype total = 0;
+    for (const Section& s : doc.sections) {
+        total += s.headerRaw.size() + 2;
+        for (const Line& l : s.lines)
+            total += l.raw.size() + 2;
+    }
+    QByteArray out;
+    out.reserve(total);
+    for (const Section& s : doc.sections) {
+        if (s.hasHeader) {
+            out.append(s.headerRaw);
+            out.append("\r\n", 2);
+        }
+        for (const Line& l : s.lines) {
+            out.append(l.raw);
+            out.append("\r\n", 2);
+        }
+    }
+    return out;
+}
+
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    quint64 inode = 0;
+    bool writable = true;
+    bool operator==(const FileStamp& o) const
+    {
+        return exists == o.exists && size == o.size && mtimeNs == o.mtimeNs && inode == o.inode;
+    }
+};
+
+FileStamp stampOf(const QString& path)
+{
+    FileStamp st;
+    struct stat sb;
+    if (::stat(QFile::encodeName(path).constData(), &sb) != 0 || S_ISDIR(sb.st_mode))
+        return st;
+    st.exists = true;
+    st.size = qint64(sb.st_size);
+    st.mtimeNs = qint64(sb.st_mtim.tv_sec) * 1000000000ll + qint64(sb.st_mtim.tv_nsec);
+    st.inode = quint64(sb.st_ino);
+    st.writable = (sb.st_mode & S_IWUSR) != 0;
+    return st;
+}
+
+struct CacheEntry {
+    std::shared_ptr<Doc> doc; // null: the file is missing or could not be read
+    FileStamp stamp;
+    bool dirty = false;      // changed by a batch, not written yet
+    bool tooLarge = false;
+};
+
+struct ProfileState {
+    std::unordered_map<QString, CacheEntry> files;
+    int batchDepth = 0;
+};
+
+ProfileState& state()
+{
+    return AppContext::current().state<ProfileState>();
+}
+
+// The path a file name stands for, before looking at the disk.
+QString intendedPath(const QString& file)
+{
+    if (FileSys::hasNoFolder(file))
+        return Folders::windir() + u'/' + file;
+    return FileSys::toInternal(file);
+}
+
+// The real path: the intended one when it exists, else an existing spelling in another case,
+// else the intended one.
+QString resolve(const QString& file, FileStamp* stamp)
+{
+    const QString path = intendedPath(file);
+    FileStamp st = stampOf(path);
+    if (st.exists) {
+        *stamp = st;
+        return path;
+    }
+    const QString real = FileSys::findCaseInsensitive(path);
+    if (!real.isEmpty() && real != path) {
+        st = stampOf(real);
+        if (st.exists) {
+            *stamp = st;
+            return real;
+        }
+    }
+    *stamp = FileStamp{};
+    return path;
+}
+
+// The cache entry of a file, read again when the file changed on disk.
+CacheEntry& load(const QString& file, QString* pathOut = nullptr)
+{
+    ProfileState& ps = state();
+    FileStamp stamp;
+    const QString path = resolve(file, &stamp);
+    if (pathOut)
+        *pathOut = path;
+    CacheEntry& e = ps.files[path];
+    if (e.dirty)
+        return e;
+    if (e.stamp == stamp && (e.doc || !stamp.exists))
+        return e;
+    e = CacheEntry{};
+    e.stamp = stamp;
+    if (!stamp.exists)
+        return e;
+    if (stamp.size > kMaxFileSize) {
+        e.tooLarge = true;
+        return e;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return e;
+    const QByteArray bytes = f.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize) {
+        e.tooLarge = true;
+        return e;
+    }
+    e.doc = parse(bytes);
+    return e;
+}
+
+bool writeFile(const QString& path, CacheEntry& e)
+{
+    QSaveFile out(path);
+    out.setDirectWriteFallback(false);
+    const QByteArray bytes = serialize(*e.doc);
+    bool ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    if (!ok) {
+        out.cancelWriting();
+        // Forget the unwritten change; the next read takes the file as it is on disk.
+        e = CacheEntry{};
+        e.stamp.mtimeNs = -1;
+        return false;
+    }
+    e.dirty = false;
+    e.stamp = stampOf(path);
+    return true;
+}
+
+// Runs `change` on the parsed file (created empty when missing) and writes the result, or
+// leaves it to the batch in progress. `change` returns false when nothing changed.
+template <class Change>
+bool modify(const QString& file, Change&& change)
+{
+    QString path;
+    CacheEntry& e = load(file, &path);
+    if (e.tooLarge)
+        return false;
+    if (e.stamp.exists && !e.stamp.writable && !e.dirty)
+        return false;
+    if (e.stamp.exists && !e.doc)
+        return false; // exists but could not be read: do not overwrite it
+    if (!e.doc)
+        e.doc = std::make_shared<Doc>();
+    if (!change(*e.doc))
+        return true;
+    if (state().batchDepth > 0) {
+        e.dirty = true;
+        return true;
+    }
+    return writeFile(path, e);
+}
+
+Section& appendSection(Doc& doc, const QString& name)
+{
+    Section s;
+    s.hasHeader = true;
+    s.name = trimmedString(name);
+    s.headerRaw = rt::ansi::encode(u'[' + s.name + u']');
+    doc.sections.push_back(std::move(s));
+    const QString f = fold(doc.sections.back().name);
+    if (!doc.index.contains(f))
+        doc.index.insert(f, qsizetype(doc.sections.size() - 1));
+    return doc.sections.back();
+}
+
+QString stripQuotes(const QString& v)
+{
+    if (v.size() >= 2) {
+        const QChar q = v.front();
+        if ((q == u'"' || q == u'\'') && v.back() == q)
+            return v.mid(1, v.size() - 2);
+    }
+    return v;
+}
+
+} // namespace
+
+QString Profile::filePath(const QString& file)
+{
+    FileStamp st;
+    return resolve(file, &st);
+}
+
+std::optional<QString> Profile::readRaw(const QString& section, const QString& key,
+                                        const QString& file)
+{
+    const CacheEntry& e = load(file);
+    if (!e.doc)
+        return std::nullopt;
+    const Line* l = e.doc->findKey(section, key);
+    if (!l)
+        return std::nullopt;
+    return l->value;
+}
+
+QString Profile::GetPrivateProfileString(const QString& section, const QString& key,
+                                         const QString& def, const QString& file, int bufferSize)
+{
+    if (bufferSize <= 0)
+        return QString();
+    QString result;
+    std::optional<QString> raw;
+    if (!section.isEmpty() && !key.isEmpty())
+        raw = readRaw(section, key, file);
+    if (raw) {
+        result = stripQuotes(*raw);
+    } else {
+        result = def;
+        qsizetype e = result.size();
+        while (e > 0 && (result.at(e - 1) == u' ' || result.at(e - 1) == u'\t'))
+            --e;
+        result.truncate(e);
+    }
+    if (result.size() > bufferSize - 1)
+        result.truncate(bufferSize - 1);
+    if (result.isNull())
+        result = QStringLiteral("");
+    return result;
+}
+
+int Profile::GetPrivateProfileInt(const QString& section, const QString& key, int def,
+                                  const QString& file)
+{
+    const QString s = GetPrivateProfileString(section, key, QString(), file);
+    if (s.isEmpty())
+        return def;
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+')) {
+        negative = s.at(i) == u'-';
+        ++i;
+    }
+    qint64 v = 0;
+    for (; i < s.size() && s.at(i) >= u'0' && s.at(i) <= u'9'; ++i) {
+        v = v * 10 + (s.at(i).unicode() - u'0');
+        if (v > qint64(1) << 32)
+            v = qint64(1) << 32; // beyond the range either way; keeps the loop from overflowing
+    }
+    if (negative)
+        v = -v;
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
+bool Profile::WritePrivateProfileString(const QString& section, const QString& key,
+                                        const QString& value, const QString& file)
+{
+    const QString sec = trimmedString(oneLine(section));
+    const QString k = trimmedString(oneLine(key));
+    if (sec.isEmpty() || k.isEmpty())
+        return false;
+    const QString v = oneLine(value);
+    return modify(file, [&](Doc& doc) {
+        Section* s = doc.find(sec);
+        if (!s)
+            s = &appendSection(doc, sec);
+        const QString f = k.toCaseFolded();
+        auto it = s->keys.constFind(f);
+        if (it != s->keys.constEnd()) {
+            Line& l = s->lines[*it];
+            l.raw = rt::ansi::encode(l.key + u'=' + v);
+            l.value = trimmedString(v);
+            return true;
+        }
+        // After the last non-blank line of the section; only blank lines follow that point,
+        // so no key moves.
+        qsizetype pos = qsizetype(s->lines.size());
+        while (pos > 0 && isBlankLine(s->lines[pos - 1]))
+            --pos;
+        Line l;
+        l.isKey = true;
+        l.key = k;
+        l.value = trimmedString(v);
+        l.raw = rt::ansi::encode(k + u'=' + v);
+        s->lines.insert(s->lines.begin() + pos, std::move(l));
+        s->keys.insert(f, pos);
+        return true;
+    });
+}
+
+QStringList Profile::sectionNames(const QString& file)
+{
+    QStringList out;
+    const CacheEntry& e = load(file);
+    if (!e.doc)
+        return out;
+    for (auto it = e.doc->sections.begin() + 1; it != e.doc->sections.end(); ++it) {
+        if (e.doc->find(it->name) == &*it)
+            out.append(it->name);
+    }
+    return out;
+}
+
+bool Profile::hasSection(const QString& section, const QString& file)
+{
+    const CacheEntry& e = load(file);
+    return e.doc && e.doc->find(section) != nullptr;
+}
+
+bool Profile::ensureSection(const QString& section, const QString& file)
+{
+    const QString sec = trimmedString(oneLine(section));
+    if (sec.isEmpty())
+        return false;
+    return modify(file, [&](Doc& doc) {
+        if (doc.find(sec))
+            return false;
+        appendSection(doc, sec);
+        return true;
+    });
+}
+
+bool Profile::deleteKey(const QString& section, const QString& key, const QString& file)
+{
+    return modify(file, [&](Doc& doc) {
+        Section* s = doc.find(section);
+        if (!s)
+            return false;
+        const QString f = fold(trimmed(key));
+        if (!s->keys.contains(f))
+            return false;
+        auto& lines = s->lines;
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const Line& l) { return l.isKey && l.key.toCaseFolded() == f; }),
+                    lines.end());
+        doc.reindex(*s);
+        return true;
+    });
+}
+
+bool Profile::deleteSection(const QString& section, const QString& file)
+{
+    return modify(file, [&](Doc& doc) {
+        const QString f = fold(trimmed(section));
+        if (!doc.index.contains(f))
+            return false;
+        auto& secs = doc.sections;
+        secs.erase(std::remove_if(secs.begin() + 1, secs.end(),
+                                  [&](const Section& s) { return fold(s.name) == f; }),
+                   secs.end());
+        doc.reindexAll();
+        return true;
+    });
+}
+
+void Profile::clearCache()
+{
+    ProfileState& ps = state();
+    for (auto& [path, e] : ps.files) {
+        if (e.dirty)
+            writeFile(path, e);
+    }
+    ps.files.clear();
+}
+
+Profile::Batch::Batch()
+    : state_(&state())
+{
+    ++static_cast<ProfileState*>(state_)->batchDepth;
+}
+
+Profile::Batch::~Batch()
+{
+    auto* ps = static_cast<ProfileState*>(state_);
+    if (--ps->batchDepth == 0)
+        flush();
+}
+
+bool Profile::Batch::flush()
+{
+    auto* ps = static_cast<ProfileState*>(state_);
+    bool ok = true;
+    for (auto& [path, e] : ps->files) {
+        if (e.dirty && !writeFile(path, e))
+            ok = false;
+    }
+    return ok;
+}
+
+} // namespace corv::platform
