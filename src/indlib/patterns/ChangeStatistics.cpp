@@ -1,0 +1,193 @@
+// Change statistics: changes over a lag of valid rows, and summaries of the changes inside a
+// trailing window of valid changes. Every computation runs backward from the last row.
+
+#include "indlib/patterns/ChangeStatistics.h"
+
+#include "indlib/frame/Frame.h"
+#include "indlib/frame/Windows.h"
+
+#include <tqrind32/changestats.h>
+
+
+namespace corv::indlib {
+namespace {
+
+enum class LagOp { Net, Percent, Rate, RatePercent, Slope };
+
+template <LagOp kOp>
+IndicatorStatus lagComputation()
+{
+    const FloatColumn out = output();
+    const FloatColumn x = operand(1);
+    int l;
+    if (!readPeriod(2, l) || out.empty() || x.empty()) return kStatusInvalid;
+    const std::ptrdiff_t rows = commonRows(x, out);
+    const double lf = static_cast<float>(l);
+    return withStore([&](auto store) {
+        // Valid values in rows lo+1 .. c-1 number `count`; `lagValue` is the lowest one read.
+        std::ptrdiff_t lo = x.n - 2;
+        int count = 0;
+        float lagValue = 0.0f;
+        for (std::ptrdiff_t i = 0; i < rows; ++i) {
+            const std::ptrdiff_t c = x.n - 1 - i;
+            while (count < l && lo >= 0) {
+                const float v = x[lo--];
+                if (isPresent(v)) {
+                    ++count;
+                    lagValue = v;
+                }
+            }
+            const float xv = x[c];
+            float* row = out.first + (out.n - 1 - i);
+            // Row c-1 becomes the current row next: read it before this row is written.
+            const bool nextLeaves = c >= 1 && isPresent(x[c - 1]);
+            if (isMissing(xv) || count < l) {
+                *row = kMissing;
+            } else {
+                const double xd = xv;
+                const double p = lagValue;
+                if constexpr (kOp == LagOp::Net) {
+                    store.value(row, static_cast<float>(xd - p));
+                } else if constexpr (kOp == LagOp::Slope) {
+                    store.value(row, static_cast<float>((xd - p) / lf));
+                } else {
+                    if (p == 0.0) {
+                        *row = kMissing;
+                    } else if constexpr (kOp == LagOp::Percent) {
+                        store.value(row, static_cast<float>((xd - p) * 100.0 / p));
+                    } else if constexpr (kOp == LagOp::Rate) {
+                        store.value(row, static_cast<float>(xd / p));
+                    } else {
+                        store.value(row, static_cast<float>(xd * 100.0 / p));
+                    }
+                }
+            }
+            if (nextLeaves && c - 1 > lo) --count;
+            if (lo > c - 2) lo = c - 2;
+        }
+        return kStatusDone;
+    });
+}
+
+enum class WindowStat {
+    IncSum, IncNumber, IncAverage, IncMax,
+    DecSum, DecNumber, DecAverage, DecMax,
+    IncMinusDec, AbsSum
+};
+
+template <WindowStat kStat>
+IndicatorStatus windowStatistic()
+{
+    int n;
+    if (!readPeriod(2, n)) return kStatusInvalid;
+    setMapEntry(2, mapEntry(3));
+    if (const IndicatorStatus s = netChange(); s != kStatusDone) return s;
+
+    const FloatColumn d = output();
+    if (d.empty()) return kStatusInvalid;
+    constexpr bool kMax = kStat == WindowStat::IncMax || kStat == WindowStat::DecMax;
+    auto better = [](float a, float b) { return kStat == WindowStat::IncMax ? a > b : a < b; };
+    using Queue = MonotonicQueue<decltype(better)>;
+    typename Queue::Entry* ring = nullptr;
+    if constexpr (kMax) {
+        ring = workBuffer<typename Queue::Entry, 4>(static_cast<std::size_t>(n));
+        if (ring == nullptr) return kStatusNoMemory;
+    }
+    return withStore([&](auto store) {
+        double incSum = 0.0, decSum = 0.0, absSum = 0.0;
+        int incN = 0, decN = 0;  // a window holds at most 32767 changes
+        // The extremes start at 0: a window without increases (decreases) gives 0.
+        Queue queue(ring, n, better);
+        std::ptrdiff_t lo = d.n - 1;
+        int count = 0;
+        for (std::ptrdiff_t c = d.n - 1; c >= 0; --c) {
+            while (count < n && lo >= 0) {
+                const std::ptrdiff_t j = lo--;
+                const float v = d[j];
+                if (isMissing(v)) continue;
+                ++count;
+                if (v > 0) { incSum += v; ++incN; }
+                if (v < 0) { decSum += v; ++decN; }
+                absSum += v < 0 ? -double(v) : double(v);
+                if constexpr (kMax) queue.push(-j, v);
+            }
+            const float cur = d[c];
+            float* row = &d[c];
+            if (count < n) {
+                *row = kMissing;
+            } else if constexpr (kStat == WindowStat::IncSum) {
+                store.value(row, static_cast<float>(incSum));
+            } else if constexpr (kStat == WindowStat::IncNumber) {
+                store.value(row, static_cast<float>(incN));
+            } else if constexpr (kStat == WindowStat::IncAverage) {
+                store.value(row, incN > 0 ? static_cast<float>(incSum / incN) : 0.0f);
+            } else if constexpr (kStat == WindowStat::DecSum) {
+                store.value(row, static_cast<float>(decSum));
+            } else if constexpr (kStat == WindowStat::DecNumber) {
+                store.value(row, static_cast<float>(decN));
+            } else if constexpr (kStat == WindowStat::DecAverage) {
+                store.value(row, decN > 0 ? static_cast<float>(decSum / decN) : 0.0f);
+            } else if constexpr (kStat == WindowStat::IncMinusDec) {
+                store.value(row, static_cast<float>(incN - decN));
+            } else if constexpr (kStat == WindowStat::AbsSum) {
+                store.value(row, static_cast<float>(absSum));
+            } else if constexpr (kStat == WindowStat::IncMax) {
+                const float m = queue.best();
+                store.value(row, m > 0.0f ? m : 0.0f);
+            } else {
+                const float m = queue.best();
+                store.value(row, m < 0.0f ? m : 0.0f);
+            }
+            if (isPresent(cur)) {
+                if (cur > 0) { incSum -= cur; --incN; }
+                if (cur < 0) { decSum -= cur; --decN; }
+                absSum -= cur < 0 ? -double(cur) : double(cur);
+                if constexpr (kMax) queue.popIfFront(-c);
+                --count;
+            }
+        }
+        return kStatusDone;
+    });
+}
+
+} // namespace
+
+IndicatorStatus netChange() { return lagComputation<LagOp::Net>(); }
+
+} // namespace corv::indlib
+
+using namespace corv::indlib;
+
+extern "C" {
+
+TQRIND32_API std::int16_t net_change(void) { return netChange(); }
+TQRIND32_API std::int16_t percent_change(void) { return lagComputation<LagOp::Percent>(); }
+TQRIND32_API std::int16_t rate_of_change(void) { return lagComputation<LagOp::Rate>(); }
+TQRIND32_API std::int16_t rate_of_change_percent(void) { return lagComputation<LagOp::RatePercent>(); }
+TQRIND32_API std::int16_t slope(void) { return lagComputation<LagOp::Slope>(); }
+
+TQRIND32_API std::int16_t concavity(void)
+{
+    if (const IndicatorStatus s = lagComputation<LagOp::Slope>(); s != kStatusDone) return s;
+    setMapEntry(1, mapEntry(0));
+    return lagComputation<LagOp::Slope>();
+}
+
+TQRIND32_API std::int16_t increase_sum(void) { return windowStatistic<WindowStat::IncSum>(); }
+TQRIND32_API std::int16_t increase_number(void) { return windowStatistic<WindowStat::IncNumber>(); }
+TQRIND32_API std::int16_t increase_average(void) { return windowStatistic<WindowStat::IncAverage>(); }
+TQRIND32_API std::int16_t increase_maximum(void) { return windowStatistic<WindowStat::IncMax>(); }
+TQRIND32_API std::int16_t decrease_sum(void) { return windowStatistic<WindowStat::DecSum>(); }
+TQRIND32_API std::int16_t decrease_number(void) { return windowStatistic<WindowStat::DecNumber>(); }
+TQRIND32_API std::int16_t decrease_average(void) { return windowStatistic<WindowStat::DecAverage>(); }
+TQRIND32_API std::int16_t decrease_maximum(void) { return windowStatistic<WindowStat::DecMax>(); }
+TQRIND32_API std::int16_t number_increase_minus_decrease(void)
+{
+    return windowStatistic<WindowStat::IncMinusDec>();
+}
+TQRIND32_API std::int16_t sum_increases_and_decreases(void)
+{
+    return windowStatistic<WindowStat::AbsSum>();
+}
+
+} // extern "C"
