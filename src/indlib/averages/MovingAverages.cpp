@@ -69,7 +69,194 @@ IndicatorStatus runningSum(double start)
     });
 }
 
+
+// Ring of the window's present values, most recent first (for the linearly weighted average).
+struct ValueRing
+{
+    float* data;
+    int cap;
+    int head = 0;  // most recent value
+    int size = 0;
+    void pushOlder(float v)
+    {
+        data[(head + size) % cap] = v;
+        ++size;
+    }
+    void popNewest()
+    {
+        head = (head + 1) % cap;
+        --size;
+    }
+    float at(int k) const { return data[(head + k) % cap]; }
+};
+
 } // namespace
+
+IndicatorStatus exponentialMovavg()
+{
+    const FloatColumn out = output();
+    const FloatColumn in = operand(1);
+    float af;
+    if (out.empty() || in.empty() || !readNumber(2, af)) return kStatusInvalid;
+    if (isMissing(af) || !(af > 0.0f) || af > 1.0f) return kStatusInvalid;
+    const std::ptrdiff_t rows = commonRows(in, out);
+    return withStore([&](auto store) {
+        const double a = af;
+        const double b = 1.0 - a;
+        std::ptrdiff_t i = 0;
+        // Rows before the first present value are missing.
+        for (; i < rows && isMissing(in[i]); ++i) out[i] = kMissing;
+        if (i == rows) return kStatusDone;
+        double e = in[i];
+        store.value(&out[i], in[i]);
+        for (++i; i < rows; ++i) {
+            const float x = in[i];
+            if (isMissing(x)) {
+                out[i] = kMissing;
+                continue;
+            }
+            e = b * e + a * x;
+            store.value(&out[i], static_cast<float>(e));
+        }
+        return kStatusDone;
+    });
+}
+
+namespace {
+
+// Efficiency ratio and Kaufman's adaptive average share one forward loop.
+template <bool kAdaptive>
+IndicatorStatus efficiencyLoop()
+{
+    const FloatColumn out = output();
+    const FloatColumn x = operand(1);
+    int n;
+    if (out.empty() || x.empty() || !readPeriod(2, n)) return kStatusInvalid;
+    const std::ptrdiff_t rows = commonRows(x, out);
+    return withStore([&](auto store) {
+        std::ptrdiff_t s = 0;
+        double c = 0.0;
+        double avg = 0.0;
+        const double slow = 2.0 / (30.0 + 1.0);
+        const double fast = 2.0 / (2.0 + 1.0);
+        for (std::ptrdiff_t t = 0; t < rows; ++t) {
+            while (s < rows && isMissing(x[s])) ++s;
+            const float xt = x[t];
+            if (isMissing(xt)) {
+                out[t] = kMissing;
+                continue;
+            }
+            if (t - s < n) {
+                if (t != s) c += std::fabs(double(xt) - double(x[t - 1]));
+                out[t] = kMissing;
+                avg = xt;
+                continue;
+            }
+            const double c1 = c + std::fabs(double(xt) - double(x[t - 1]));
+            const double er = c1 == 0.0 ? 0.0 : std::fabs(double(xt) - double(x[s])) / c1;
+            if constexpr (kAdaptive) {
+                const double sc = slow + er * (fast - slow);
+                avg = avg + sc * sc * (double(xt) - avg);
+                store.value(&out[t], static_cast<float>(avg));
+            } else {
+                store.value(&out[t], static_cast<float>(er));
+            }
+            c = c1 - std::fabs(double(x[s + 1]) - double(x[s]));
+            ++s;
+        }
+        return kStatusDone;
+    });
+}
+
+} // namespace
+
+IndicatorStatus adaptiveMovavg() { return efficiencyLoop<true>(); }
+
+IndicatorStatus linwgtMovavg()
+{
+    const FloatColumn out = output();
+    const FloatColumn in = operand(1);
+    int n;
+    if (out.empty() || in.empty() || !readPeriod(2, n)) return kStatusInvalid;
+    float* ringData = workBuffer<float, 0>(static_cast<std::size_t>(n));
+    if (ringData == nullptr) return kStatusNoMemory;
+    const double d = static_cast<float>(double(n) * (n + 1) * 0.5);
+    return withStore([&](auto store) {
+        ValueRing ring{ringData, n};
+        backwardValidWindow(
+            in, out, n, [&](float v) { ring.pushOlder(v); },
+            [&](float* row, bool full, float) {
+                if (!full) {
+                    *row = kMissing;
+                    return;
+                }
+                double sum = 0.0;
+                for (int k = 0; k < n; ++k) sum += double(n - k) * ring.at(k);
+                store.value(row, static_cast<float>(sum / d));
+            },
+            [&](float) { ring.popNewest(); });
+        return kStatusDone;
+    });
+}
+
+IndicatorStatus volwgtMovavg()
+{
+    const FloatColumn out = output();
+    const FloatColumn price = operand(1);
+    const FloatColumn vol = operand(2);
+    int n;
+    if (out.empty() || price.empty() || vol.empty() || !readPeriod(3, n)) return kStatusInvalid;
+    const std::ptrdiff_t rows = commonRows(out, price, vol);
+    const std::ptrdiff_t depth = std::min(price.n, vol.n);  // rows the window may read, from the end
+    auto at = [](FloatColumn c, std::ptrdiff_t fromEnd) { return c.first[c.n - 1 - fromEnd]; };
+    auto scaled = [](float v) { return static_cast<float>(double(v) * 0.0001); };
+    return withStore([&](auto store) {
+        double sv = 0.0, spv = 0.0;
+        int count = 0;
+        std::ptrdiff_t lo = 0;  // next row (counted from the end) to read downward
+        for (std::ptrdiff_t i = 0; i < rows; ++i) {
+            while (count < n && lo < depth) {
+                const float p = at(price, lo);
+                const float v = at(vol, lo);
+                ++lo;
+                if (isPresent(p) && isPresent(v)) {
+                    const double w = scaled(v);
+                    sv += w;
+                    spv += w * p;
+                    ++count;
+                }
+            }
+            const float p = at(price, i);
+            const float v = at(vol, i);
+            float* row = out.first + (out.n - 1 - i);
+            if (count == n && sv != 0.0)
+                store.value(row, static_cast<float>(spv / sv));
+            else
+                *row = kMissing;
+            if (isPresent(p) && isPresent(v)) {
+                const double w = scaled(v);
+                sv -= w;
+                spv -= w * p;
+                --count;
+            }
+        }
+        return kStatusDone;
+    });
+}
+
+IndicatorStatus lagColumn()
+{
+    const FloatColumn out = output();
+    const FloatColumn in = operand(1);
+    int l;
+    if (out.empty() || in.empty() || !readCount(2, l)) return kStatusInvalid;
+    const std::ptrdiff_t rows = commonRows(in, out);
+    for (std::ptrdiff_t i = 0; i < rows; ++i) {
+        const std::ptrdiff_t src = in.n - 1 - i - l;  // positional: L rows earlier
+        out[out.n - 1 - i] = src >= 0 ? in[src] : kMissing;
+    }
+    return kStatusDone;
+}
 
 IndicatorStatus simpleMovavg() { return windowSumExport<true>(); }
 IndicatorStatus movingSum() { return windowSumExport<false>(); }
@@ -113,6 +300,86 @@ TQRIND32_API std::int16_t cumulativeproduct(void)
         }
         return kStatusDone;
     });
+}
+
+} // extern "C"
+
+extern "C" {
+
+TQRIND32_API std::int16_t exponential_movavg(void) { return exponentialMovavg(); }
+TQRIND32_API std::int16_t adaptive_movavg(void) { return adaptiveMovavg(); }
+TQRIND32_API std::int16_t efficiency(void) { return efficiencyLoop<false>(); }
+TQRIND32_API std::int16_t linwgt_movavg(void) { return linwgtMovavg(); }
+TQRIND32_API std::int16_t volwgt_movavg(void) { return volwgtMovavg(); }
+TQRIND32_API std::int16_t lag(void) { return lagColumn(); }
+
+TQRIND32_API std::int16_t movingproduct(void)
+{
+    const FloatColumn out = output();
+    const FloatColumn in = operand(1);
+    int n;
+    if (out.empty() || in.empty() || !readPeriod(2, n)) return kStatusInvalid;
+    auto counts = [](float v) { return isPresent(v) && v != 0.0f; };
+    return withStore([&](auto store) {
+        double p = 1.0;
+        backwardCountedWindow(
+            in, out, n, counts,
+            [&](float v) {
+                // Beyond +-1E12 further values are counted but not multiplied in.
+                if (p < 1E12 && p > -1E12) p *= v;
+            },
+            [&](float* row, bool full, float cur) {
+                if (full && counts(cur))
+                    store.value(row, static_cast<float>(p));
+                else
+                    *row = kMissing;
+            },
+            [&](float cur) { p /= cur; });
+        return kStatusDone;
+    });
+}
+
+TQRIND32_API std::int16_t simple_old_movavg(void)
+{
+    const FloatColumn out = output();
+    const FloatColumn in = operand(1);
+    int n;
+    if (out.empty() || in.empty() || !readPeriod(2, n)) return kStatusInvalid;
+    const std::ptrdiff_t rows = commonRows(in, out);
+    return withStore([&](auto store) {
+        float p = 0.0f;
+        long count = 0;
+        for (std::ptrdiff_t i = 0; i < rows; ++i) {
+            const float x = in[i];
+            if (isMissing(x)) {
+                out[i] = kMissing;
+                continue;
+            }
+            ++count;
+            if (count < n) {
+                p = static_cast<float>(double(p) + x);
+                out[i] = kMissing;
+                continue;
+            }
+            if (count == n)
+                p = static_cast<float>((double(p) + x) / n);
+            else
+                p = static_cast<float>((double(p) * (n - 1) + x) / n);
+            store.value(&out[i], p);
+        }
+        return kStatusDone;
+    });
+}
+
+TQRIND32_API std::int16_t lead(void)
+{
+    const FloatColumn out = output();
+    const FloatColumn in = operand(1);
+    int l;
+    if (out.empty() || in.empty() || !readPeriod(2, l)) return kStatusInvalid;
+    const std::ptrdiff_t rows = commonRows(in, out);
+    for (std::ptrdiff_t i = 0; i < rows; ++i) out[i] = i + l < in.n ? in[i + l] : kMissing;
+    return kStatusDone;
 }
 
 } // extern "C"

@@ -8,5 +8,10 @@ namespace corv::indlib {
 IndicatorStatus simpleMovavg();
 IndicatorStatus movingSum();
 IndicatorStatus cumulativeTotal();
+IndicatorStatus exponentialMovavg();
+IndicatorStatus adaptiveMovavg();
+IndicatorStatus linwgtMovavg();
+IndicatorStatus volwgtMovavg();
+IndicatorStatus lagColumn();
 
 } // namespace corv::indlib

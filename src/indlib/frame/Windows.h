@@ -4,7 +4,8 @@
 //   WrapReader            forward per-row loop operand: repeats from its first element after its
 //                         last one (a one-element constant supplies its value on every row)
 //   backwardValidWindow   backward window loop over the N most recent present values at or before
-//                         each row, the lower edge only moving down (running sums, counts)
+//                         each row, the lower edge only moving down (running sums, counts);
+//                         backwardCountedWindow: the same with a rule of which values count
 //   MonotonicQueue        extremes over such a window in O(1) per row (values entering at the lower
 //                         edge, leaving at the top), exact
 //   workBuffer<T>(n)      library-owned working memory reused across calls (nullptr on failure:
@@ -39,9 +40,9 @@ struct WrapReader
 //   row(outRow, full, cur)    full: the window holds n values; cur: the row's own input, read
 //                             before anything is written (safe in place),
 //   leave(cur)                when cur is present: it leaves the window.
-template <class Enter, class Row, class Leave>
-void backwardValidWindow(FloatColumn in, FloatColumn out, int n, Enter&& enter, Row&& row,
-                         Leave&& leave)
+template <class Counts, class Enter, class Row, class Leave>
+void backwardCountedWindow(FloatColumn in, FloatColumn out, int n, Counts&& counts, Enter&& enter,
+                           Row&& row, Leave&& leave)
 {
     const std::ptrdiff_t rows = commonRows(in, out);
     std::ptrdiff_t lo = in.n - 1;  // next input index to read downward
@@ -49,18 +50,26 @@ void backwardValidWindow(FloatColumn in, FloatColumn out, int n, Enter&& enter, 
     for (std::ptrdiff_t i = 0; i < rows; ++i) {
         while (count < n && lo >= 0) {
             const float v = in.first[lo--];
-            if (isPresent(v)) {
+            if (counts(v)) {
                 enter(v);
                 ++count;
             }
         }
         const float cur = in.first[in.n - 1 - i];
         row(out.first + (out.n - 1 - i), count == n, cur);
-        if (isPresent(cur)) {
+        if (counts(cur)) {
             leave(cur);
             --count;
         }
     }
+}
+
+template <class Enter, class Row, class Leave>
+void backwardValidWindow(FloatColumn in, FloatColumn out, int n, Enter&& enter, Row&& row,
+                         Leave&& leave)
+{
+    backwardCountedWindow(
+        in, out, n, [](float v) { return isPresent(v); }, enter, row, leave);
 }
 
 // Library-owned scratch memory for kernels that need arrays beyond the columns. The buffer is
