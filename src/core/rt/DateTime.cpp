@@ -386,7 +386,7 @@ QString formatWindowsDate(double serial, const QString& pattern)
             else if (count == 2)
                 out += twoDigits(d.year() % 100);
             else
-                out += QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
+                out += QString::number(d.year());
             break;
         case 'g':
             break; // era: none in these calendars
