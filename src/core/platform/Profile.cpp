@@ -6,7 +6,6 @@
 #include "core/rt/Ansi.h"
 
 #include <QFile>
-#include <QHash>
 #include <QSaveFile>
 
 #include <sys/stat.h>
@@ -42,19 +41,18 @@ QStringView trimmed(QStringView s)
     return s.mid(b, e - b);
 }
 
+// Trimmed copy that shares the text when there is nothing to trim.
 QString trimmedString(const QString& s)
 {
-    return trimmed(QStringView(s)).toString();
-}
-
-QString fold(QStringView s)
-{
-    return s.toString().toCaseFolded();
+    const QStringView t = trimmed(s);
+    return t.size() == s.size() ? s : t.toString();
 }
 
 // Line breaks inside a name or value would start a new line in the file.
 QString oneLine(const QString& s)
 {
+    if (!s.contains(u'\r') && !s.contains(u'\n'))
+        return s;
     QString out = s;
     for (QChar& c : out) {
         if (c == u'\r' || c == u'\n')
@@ -62,6 +60,43 @@ QString oneLine(const QString& s)
     }
     return out;
 }
+
+// Names are compared with simple case folding, as QString::compare(CaseInsensitive) does.
+inline char32_t foldChar(char16_t c)
+{
+    if (c < 128)
+        return (c >= u'A' && c <= u'Z') ? char32_t(c + 32) : char32_t(c);
+    return QChar::toCaseFolded(char32_t(c));
+}
+
+struct NoCaseHash {
+    using is_transparent = void;
+    size_t operator()(QStringView s) const noexcept
+    {
+        size_t h = 1469598103934665603ull;
+        for (QChar c : s) {
+            h ^= foldChar(c.unicode());
+            h *= 1099511628211ull;
+        }
+        return h;
+    }
+};
+
+struct NoCaseEq {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept
+    {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i] && foldChar(a[i].unicode()) != foldChar(b[i].unicode()))
+                return false;
+        }
+        return true;
+    }
+};
+
+using NameIndex = std::unordered_map<QString, qsizetype, NoCaseHash, NoCaseEq>;
 
 struct Line {
     QByteArray raw; // the bytes of the line, without its line end
@@ -75,59 +110,44 @@ struct Section {
     QString name;
     QByteArray headerRaw;
     std::vector<Line> lines;
-    QHash<QString, qsizetype> keys; // folded key -> first line of that key
+    NameIndex keys; // key -> first line of that key
 };
 
 struct Doc {
-    std::vector<Section> sections;    // [0] holds the lines before the first section
-    QHash<QString, qsizetype> index;  // folded name -> first section of that name
+    std::vector<Section> sections; // [0] holds the lines before the first section
+    NameIndex index;               // name -> first section of that name
 
     Doc() { sections.emplace_back(); }
 
-    const Section* find(const QString& name) const
+    Section* find(QStringView name)
     {
-        auto it = index.constFind(fold(trimmed(name)));
-        return it == index.constEnd() ? nullptr : &sections[*it];
+        auto it = index.find(trimmed(name));
+        return it == index.end() ? nullptr : &sections[it->second];
     }
-    Section* find(const QString& name)
-    {
-        auto it = index.constFind(fold(trimmed(name)));
-        return it == index.constEnd() ? nullptr : &sections[*it];
-    }
-    const Line* findKey(const QString& section, const QString& key) const
+    const Line* findKey(QStringView section, QStringView key)
     {
         const Section* s = find(section);
         if (!s)
             return nullptr;
-        auto it = s->keys.constFind(fold(trimmed(key)));
-        return it == s->keys.constEnd() ? nullptr : &s->lines[*it];
+        auto it = s->keys.find(trimmed(key));
+        return it == s->keys.end() ? nullptr : &s->lines[it->second];
     }
 
-    void reindex(Section& s)
+    static void reindex(Section& s)
     {
         s.keys.clear();
         for (qsizetype i = 0; i < qsizetype(s.lines.size()); ++i) {
             if (s.lines[i].isKey)
-                s.keys.insert(fold(s.lines[i].key), i); // later inserts must not replace
+                s.keys.emplace(s.lines[i].key, i); // keeps the first of a name
         }
     }
     void reindexAll()
     {
         index.clear();
-        for (qsizetype i = 1; i < qsizetype(sections.size()); ++i) {
-            const QString f = fold(sections[i].name);
-            if (!index.contains(f))
-                index.insert(f, i);
-        }
+        for (qsizetype i = 1; i < qsizetype(sections.size()); ++i)
+            index.emplace(sections[i].name, i);
     }
 };
-
-Line parseLine(const char* bytes, qsizetype size)
-{
-    Line line;
-    line.raw = QByteArray(bytes, size);
-    return line;
-}
 
 bool isBlankLine(const Line& l)
 {
@@ -148,7 +168,7 @@ std::shared_ptr<Doc> parse(const QByteArray& bytes)
     qsizetype start = 0;
     while (start < n) {
         const char* nl = static_cast<const char*>(memchr(p + start, '\n', size_t(n - start)));
-        qsizetype end = nl ? qsizetype(nl - p) : n;
+        const qsizetype end = nl ? qsizetype(nl - p) : n;
         qsizetype lineEnd = end;
         if (lineEnd > start && p[lineEnd - 1] == '\r')
             --lineEnd;
@@ -167,17 +187,16 @@ std::shared_ptr<Doc> parse(const QByteArray& bytes)
             doc->sections.push_back(std::move(s));
             current = &doc->sections.back();
         } else {
-            Line line = parseLine(p + start, len);
+            Line line;
+            line.raw = QByteArray(p + start, len);
             const qsizetype eq = t.indexOf(u'=');
-            if (!t.isEmpty() && t.front() != u';' && eq > 0) {
+            if (eq > 0 && t.front() != u';') {
                 const QStringView key = trimmed(t.left(eq));
                 if (!key.isEmpty()) {
                     line.isKey = true;
                     line.key = key.toString();
                     line.value = trimmed(t.mid(eq + 1)).toString();
-                    const QString f = line.key.toCaseFolded();
-                    if (!current->keys.contains(f))
-                        current->keys.insert(f, qsizetype(current->lines.size()));
+                    current->keys.emplace(line.key, qsizetype(current->lines.size()));
                 }
             }
             current->lines.push_back(std::move(line));
@@ -213,23 +232,26 @@ QByteArray serialize(const Doc& doc)
 
 struct FileStamp {
     bool exists = false;
+    bool isDir = false;
+    bool writable = true;
     qint64 size = 0;
     qint64 mtimeNs = 0;
     quint64 inode = 0;
-    bool writable = true;
     bool operator==(const FileStamp& o) const
     {
-        return exists == o.exists && size == o.size && mtimeNs == o.mtimeNs && inode == o.inode;
+        return exists == o.exists && isDir == o.isDir && size == o.size && mtimeNs == o.mtimeNs
+               && inode == o.inode;
     }
 };
 
-FileStamp stampOf(const QString& path)
+FileStamp stampOf(const QByteArray& encodedPath)
 {
     FileStamp st;
     struct stat sb;
-    if (::stat(QFile::encodeName(path).constData(), &sb) != 0 || S_ISDIR(sb.st_mode))
+    if (::stat(encodedPath.constData(), &sb) != 0)
         return st;
     st.exists = true;
+    st.isDir = S_ISDIR(sb.st_mode);
     st.size = qint64(sb.st_size);
     st.mtimeNs = qint64(sb.st_mtim.tv_sec) * 1000000000ll + qint64(sb.st_mtim.tv_nsec);
     st.inode = quint64(sb.st_ino);
@@ -237,15 +259,34 @@ FileStamp stampOf(const QString& path)
     return st;
 }
 
+FileStamp stampOf(const QString& path)
+{
+    return stampOf(QFile::encodeName(path));
+}
+
 struct CacheEntry {
     std::shared_ptr<Doc> doc; // null: the file is missing or could not be read
     FileStamp stamp;
-    bool dirty = false;      // changed by a batch, not written yet
+    bool dirty = false;       // changed by a batch, not written yet
     bool tooLarge = false;
 };
 
+// What a file name given by a caller stands for, remembered between calls.
+struct ResolvedName {
+    QString windir;          // the Windows folder when this was worked out
+    QString intended;        // the path before looking at the disk
+    QByteArray encoded;      // `intended` for system calls
+    QString real;            // the path last found for it
+    // The last case-insensitive search for a missing `intended`, valid while its folder is
+    // unchanged.
+    bool searched = false;
+    FileStamp searchedFolder;
+    QString searchResult;
+};
+
 struct ProfileState {
-    std::unordered_map<QString, CacheEntry> files;
+    std::unordered_map<QString, CacheEntry> files; // by real path
+    std::unordered_map<QString, ResolvedName> names; // by the name callers give
     int batchDepth = 0;
 };
 
@@ -254,42 +295,63 @@ ProfileState& state()
     return AppContext::current().state<ProfileState>();
 }
 
-// The path a file name stands for, before looking at the disk.
-QString intendedPath(const QString& file)
+ResolvedName& nameOf(ProfileState& ps, const QString& file)
 {
-    if (FileSys::hasNoFolder(file))
-        return Folders::windir() + u'/' + file;
-    return FileSys::toInternal(file);
+    const QString windir = Folders::windir();
+    ResolvedName& r = ps.names[file];
+    if (r.intended.isEmpty() || r.windir != windir) {
+        r = ResolvedName{};
+        r.windir = windir;
+        r.intended = FileSys::hasNoFolder(file) ? windir + u'/' + file : FileSys::toInternal(file);
+        r.encoded = QFile::encodeName(r.intended);
+    }
+    return r;
 }
 
-// The real path: the intended one when it exists, else an existing spelling in another case,
-// else the intended one.
-QString resolve(const QString& file, FileStamp* stamp)
+// The real path of a name: the intended path when it exists, else an existing spelling in
+// another letter case, else the intended path.
+QString resolve(ResolvedName& r, FileStamp* stamp)
 {
-    const QString path = intendedPath(file);
-    FileStamp st = stampOf(path);
-    if (st.exists) {
-        *stamp = st;
-        return path;
+    *stamp = stampOf(r.encoded);
+    if (stamp->exists) {
+        r.real = r.intended;
+        return r.real;
     }
-    const QString real = FileSys::findCaseInsensitive(path);
-    if (!real.isEmpty() && real != path) {
-        st = stampOf(real);
-        if (st.exists) {
-            *stamp = st;
-            return real;
+    const QString folder = FileSys::folderOf(r.intended);
+    const FileStamp folderStamp = stampOf(folder.isEmpty() ? QStringLiteral(".") : folder);
+    if (!(r.searched && folderStamp.exists && folderStamp == r.searchedFolder)) {
+        r.searchResult = FileSys::findCaseInsensitive(r.intended);
+        r.searchedFolder = folderStamp;
+        r.searched = true;
+    }
+    if (!r.searchResult.isEmpty()) {
+        *stamp = stampOf(r.searchResult);
+        if (stamp->exists) {
+            r.real = r.searchResult;
+            return r.real;
         }
     }
     *stamp = FileStamp{};
-    return path;
+    r.real = r.intended;
+    return r.real;
 }
 
 // The cache entry of a file, read again when the file changed on disk.
 CacheEntry& load(const QString& file, QString* pathOut = nullptr)
 {
     ProfileState& ps = state();
+    ResolvedName& r = nameOf(ps, file);
+    if (!r.real.isEmpty()) {
+        // Changes of a batch in progress are served without looking at the disk.
+        auto it = ps.files.find(r.real);
+        if (it != ps.files.end() && it->second.dirty) {
+            if (pathOut)
+                *pathOut = r.real;
+            return it->second;
+        }
+    }
     FileStamp stamp;
-    const QString path = resolve(file, &stamp);
+    const QString path = resolve(r, &stamp);
     if (pathOut)
         *pathOut = path;
     CacheEntry& e = ps.files[path];
@@ -299,7 +361,7 @@ CacheEntry& load(const QString& file, QString* pathOut = nullptr)
         return e;
     e = CacheEntry{};
     e.stamp = stamp;
-    if (!stamp.exists)
+    if (!stamp.exists || stamp.isDir)
         return e;
     if (stamp.size > kMaxFileSize) {
         e.tooLarge = true;
@@ -322,7 +384,8 @@ bool writeFile(const QString& path, CacheEntry& e)
     QSaveFile out(path);
     out.setDirectWriteFallback(false);
     const QByteArray bytes = serialize(*e.doc);
-    bool ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    const bool ok =
+        out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
     if (!ok) {
         out.cancelWriting();
         // Forget the unwritten change; the next read takes the file as it is on disk.
@@ -342,7 +405,7 @@ bool modify(const QString& file, Change&& change)
 {
     QString path;
     CacheEntry& e = load(file, &path);
-    if (e.tooLarge)
+    if (e.tooLarge || e.stamp.isDir)
         return false;
     if (e.stamp.exists && !e.stamp.writable && !e.dirty)
         return false;
@@ -363,12 +426,10 @@ Section& appendSection(Doc& doc, const QString& name)
 {
     Section s;
     s.hasHeader = true;
-    s.name = trimmedString(name);
-    s.headerRaw = rt::ansi::encode(u'[' + s.name + u']');
+    s.name = name;
+    s.headerRaw = rt::ansi::encode(u'[' + name + u']');
     doc.sections.push_back(std::move(s));
-    const QString f = fold(doc.sections.back().name);
-    if (!doc.index.contains(f))
-        doc.index.insert(f, qsizetype(doc.sections.size() - 1));
+    doc.index.emplace(name, qsizetype(doc.sections.size() - 1));
     return doc.sections.back();
 }
 
@@ -382,12 +443,22 @@ QString stripQuotes(const QString& v)
     return v;
 }
 
+QByteArray keyLine(const QString& key, const QString& value)
+{
+    QByteArray raw(key.size() + 1 + value.size(), Qt::Uninitialized);
+    rt::ansi::encodeInto(key, raw.data());
+    raw[key.size()] = '=';
+    rt::ansi::encodeInto(value, raw.data() + key.size() + 1);
+    return raw;
+}
+
 } // namespace
 
 QString Profile::filePath(const QString& file)
 {
+    ProfileState& ps = state();
     FileStamp st;
-    return resolve(file, &st);
+    return resolve(nameOf(ps, file), &st);
 }
 
 std::optional<QString> Profile::readRaw(const QString& section, const QString& key,
@@ -406,7 +477,7 @@ QString Profile::GetPrivateProfileString(const QString& section, const QString& 
                                          const QString& def, const QString& file, int bufferSize)
 {
     if (bufferSize <= 0)
-        return QString();
+        return QStringLiteral("");
     QString result;
     std::optional<QString> raw;
     if (!section.isEmpty() && !key.isEmpty())
@@ -435,15 +506,15 @@ int Profile::GetPrivateProfileInt(const QString& section, const QString& key, in
         return def;
     qsizetype i = 0;
     bool negative = false;
-    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+')) {
-        negative = s.at(i) == u'-';
+    if (s.at(0) == u'-' || s.at(0) == u'+') {
+        negative = s.at(0) == u'-';
         ++i;
     }
     qint64 v = 0;
     for (; i < s.size() && s.at(i) >= u'0' && s.at(i) <= u'9'; ++i) {
         v = v * 10 + (s.at(i).unicode() - u'0');
-        if (v > qint64(1) << 32)
-            v = qint64(1) << 32; // beyond the range either way; keeps the loop from overflowing
+        if (v > (qint64(1) << 32))
+            v = qint64(1) << 32; // beyond the range either way; keeps the sum from overflowing
     }
     if (negative)
         v = -v;
@@ -458,16 +529,15 @@ bool Profile::WritePrivateProfileString(const QString& section, const QString& k
     const QString k = trimmedString(oneLine(key));
     if (sec.isEmpty() || k.isEmpty())
         return false;
-    const QString v = oneLine(value);
+    const QString v = value.isNull() ? QStringLiteral("") : oneLine(value);
     return modify(file, [&](Doc& doc) {
         Section* s = doc.find(sec);
         if (!s)
             s = &appendSection(doc, sec);
-        const QString f = k.toCaseFolded();
-        auto it = s->keys.constFind(f);
-        if (it != s->keys.constEnd()) {
-            Line& l = s->lines[*it];
-            l.raw = rt::ansi::encode(l.key + u'=' + v);
+        auto it = s->keys.find(QStringView(k));
+        if (it != s->keys.end()) {
+            Line& l = s->lines[it->second];
+            l.raw = keyLine(l.key, v);
             l.value = trimmedString(v);
             return true;
         }
@@ -480,9 +550,9 @@ bool Profile::WritePrivateProfileString(const QString& section, const QString& k
         l.isKey = true;
         l.key = k;
         l.value = trimmedString(v);
-        l.raw = rt::ansi::encode(k + u'=' + v);
+        l.raw = keyLine(k, v);
         s->lines.insert(s->lines.begin() + pos, std::move(l));
-        s->keys.insert(f, pos);
+        s->keys.emplace(k, pos);
         return true;
     });
 }
@@ -490,7 +560,7 @@ bool Profile::WritePrivateProfileString(const QString& section, const QString& k
 QStringList Profile::sectionNames(const QString& file)
 {
     QStringList out;
-    const CacheEntry& e = load(file);
+    CacheEntry& e = load(file);
     if (!e.doc)
         return out;
     for (auto it = e.doc->sections.begin() + 1; it != e.doc->sections.end(); ++it) {
@@ -502,7 +572,7 @@ QStringList Profile::sectionNames(const QString& file)
 
 bool Profile::hasSection(const QString& section, const QString& file)
 {
-    const CacheEntry& e = load(file);
+    CacheEntry& e = load(file);
     return e.doc && e.doc->find(section) != nullptr;
 }
 
@@ -521,31 +591,29 @@ bool Profile::ensureSection(const QString& section, const QString& file)
 
 bool Profile::deleteKey(const QString& section, const QString& key, const QString& file)
 {
+    const QStringView k = trimmed(key);
     return modify(file, [&](Doc& doc) {
         Section* s = doc.find(section);
-        if (!s)
-            return false;
-        const QString f = fold(trimmed(key));
-        if (!s->keys.contains(f))
+        if (!s || s->keys.find(k) == s->keys.end())
             return false;
         auto& lines = s->lines;
         lines.erase(std::remove_if(lines.begin(), lines.end(),
-                                   [&](const Line& l) { return l.isKey && l.key.toCaseFolded() == f; }),
+                                   [&](const Line& l) { return l.isKey && NoCaseEq{}(l.key, k); }),
                     lines.end());
-        doc.reindex(*s);
+        Doc::reindex(*s);
         return true;
     });
 }
 
 bool Profile::deleteSection(const QString& section, const QString& file)
 {
+    const QStringView name = trimmed(section);
     return modify(file, [&](Doc& doc) {
-        const QString f = fold(trimmed(section));
-        if (!doc.index.contains(f))
+        if (!doc.find(name))
             return false;
         auto& secs = doc.sections;
         secs.erase(std::remove_if(secs.begin() + 1, secs.end(),
-                                  [&](const Section& s) { return fold(s.name) == f; }),
+                                  [&](const Section& s) { return NoCaseEq{}(s.name, name); }),
                    secs.end());
         doc.reindexAll();
         return true;
@@ -560,6 +628,7 @@ void Profile::clearCache()
             writeFile(path, e);
     }
     ps.files.clear();
+    ps.names.clear();
 }
 
 Profile::Batch::Batch()
