@@ -127,12 +127,18 @@ int64_t VArray::checkedSize(std::span<const Bounds> bounds)
 {
     if (bounds.empty() || bounds.size() > size_t(kMaxDims))
         err::raise(kErrSubscript);
+    bool anyZero = false;
+    for (const Bounds& b : bounds) {
+        if (b.count() < 0)
+            err::raise(kErrSubscript);
+        anyZero = anyZero || b.count() == 0;
+    }
+    if (anyZero)
+        return 0;
     int64_t total = 1;
     for (const Bounds& b : bounds) {
         const int64_t n = b.count();
-        if (n < 0)
-            err::raise(kErrSubscript);
-        if (n != 0 && total > kMaxElements / n)
+        if (total > kMaxElements / n)
             err::raise(kErrOutOfMemory);
         total *= n;
     }
