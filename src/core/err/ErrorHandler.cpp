@@ -34,15 +34,6 @@ public:
     }
 };
 
-void restoreTop(HandlerState& st)
-{
-    if (st.stoppedTimers.empty())
-        return;
-    auto top = st.stoppedTimers.back();
-    st.stoppedTimers.pop_back();
-    ui::FormTimer::restoreAll(*top);
-}
-
 } // namespace
 
 HandlerState& handlerState()
@@ -62,27 +53,30 @@ int HandleError(const ErrorFacts& facts)
     ++st.calls;
     st.RetCode = 0;
     const bool collecting = facts.number == kCollectingCall;
-    if (!collecting) {
+    if (!collecting || st.reports.empty()) {
         // Asking call: no timer-driven work may start and fail behind the dialog.
-        st.stoppedTimers.push_back(std::make_shared<ui::TimerSuspension>(ui::FormTimer::stopAll()));
-        st.facts = facts;
-        st.fHasReported = false;
-    } else {
-        st.fHasReported = true;
+        st.reports.push_back(PendingReport{facts, ui::FormTimer::stopAll()});
     }
+    st.fHasReported = collecting;
+    const ErrorFacts shown = st.reports.back().facts;
 
     int answer;
     try {
-        answer = errorDialog().ask(st.facts, collecting ? DialogMode::Report : DialogMode::Asking);
+        answer = errorDialog().ask(shown, collecting ? DialogMode::Report : DialogMode::Asking);
     } catch (...) {
         qCritical("The error report dialog failed.");
         answer = code(Answer::End);
     }
-    // The dialog may have raised errors of its own that re-entered the handler.
+    // The dialog may have raised errors of its own that re-entered the handler; their reports
+    // are finished by now, so ours is on top again.
     HandlerState& after = handlerState();
     after.RetCode = answer;
-    if (answer != code(Answer::Collect) && answer != code(Answer::End))
-        restoreTop(after);
+    if (answer != code(Answer::Collect) && !after.reports.empty()) {
+        PendingReport done = std::move(after.reports.back());
+        after.reports.pop_back();
+        if (answer != code(Answer::End))
+            ui::FormTimer::restoreAll(done.stoppedTimers);
+    }
     return answer;
 }
 

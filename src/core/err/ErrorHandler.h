@@ -20,14 +20,9 @@
 // err::ScriptedErrorDialog.
 
 #include "core/err/Error.h"
+#include "core/ui/FormTimer.h"
 
-#include <cstdint>
-#include <memory>
 #include <vector>
-
-namespace corv::ui {
-struct TimerSuspension;
-}
 
 namespace corv::err {
 
@@ -53,14 +48,19 @@ public:
     virtual int ask(const ErrorFacts& facts, DialogMode mode) = 0;
 };
 
+// One report from its asking call to the end of the call that does not answer Collect.
+struct PendingReport {
+    ErrorFacts facts;                 // as the asking call received them
+    ui::TimerSuspension stoppedTimers; // the timers the asking call stopped
+};
+
 // Handler state for the whole run (in the current AppContext).
 struct HandlerState {
     qint32 RetCode = 0;        // the answer being prepared
     bool fHasReported = false; // false in the asking call, true in the collecting call
-    ErrorFacts facts;          // the report in progress (facts of the last asking call)
     int calls = 0;             // number of HandleError calls so far
-    // Timers stopped by asking calls that have not been restarted yet, innermost last.
-    std::vector<std::shared_ptr<ui::TimerSuspension>> stoppedTimers;
+    // Reports in progress, innermost last (an error while the dialog is up nests a report).
+    std::vector<PendingReport> reports;
 };
 
 HandlerState& handlerState();

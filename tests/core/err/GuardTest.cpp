@@ -240,7 +240,7 @@ TEST_F(GuardTest, HandlerStopsTimersWhileTheDialogIsUp)
     EXPECT_TRUE(running.enabled());
     EXPECT_TRUE(running.isTicking());
     EXPECT_FALSE(off.enabled());
-    EXPECT_TRUE(err::handlerState().stoppedTimers.empty());
+    EXPECT_TRUE(err::handlerState().reports.empty());
 }
 
 TEST_F(GuardTest, HandleErrorWithProcedureNames)
@@ -277,4 +277,27 @@ TEST(RuntimeErrorTest, StandardTexts)
     EXPECT_EQ(err::RuntimeError(18, "User generated Bug Report").description(), "User generated Bug Report");
     EXPECT_EQ(err::RuntimeError(12345, "").description(), "Application-defined or object-defined error");
     EXPECT_STREQ(err::RuntimeError(11, "").what(), "Error 11: Division by zero");
+}
+
+TEST_F(GuardTest, ErrorWhileTheDialogIsUpKeepsTheOuterReport)
+{
+    auto dialog = err::ScriptedErrorDialog::install({Answer::Continue /*inner*/, Answer::Collect,
+                                                     Answer::Continue});
+    ui::FormTimer running(1000, true);
+    bool nested = false;
+    dialog->onAsk = [&](const err::ErrorFacts&, DialogMode) {
+        if (!nested) {
+            nested = true;
+            err::guard([] { err::raise(6); }); // an event handler failing behind the dialog
+            EXPECT_FALSE(running.enabled()); // still stopped for the outer report
+        }
+    };
+    err::guard([] { err::raise(11); });
+    ASSERT_EQ(dialog->calls.size(), 3u);
+    EXPECT_EQ(dialog->calls[0].facts.number, 11);
+    EXPECT_EQ(dialog->calls[1].facts.number, 6);
+    EXPECT_EQ(dialog->calls[2].facts.number, 11);
+    EXPECT_EQ(dialog->calls[2].mode, DialogMode::Report);
+    EXPECT_TRUE(running.enabled());
+    EXPECT_TRUE(err::handlerState().reports.empty());
 }
