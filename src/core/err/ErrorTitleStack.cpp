@@ -2,6 +2,8 @@
 
 #include "core/AppContext.h"
 
+#include <algorithm>
+
 namespace corv::ErrorMod {
 
 namespace {
