@@ -4,6 +4,12 @@
 // en-US values unless the [Intl] section of win.ini in the Windows folder overrides them; the host
 // locale is never consulted. Loaded once per AppContext on first use; `Regional::reload()` reads
 // win.ini again (tests, or after the settings changed).
+//
+// Keys of [Intl]: sDecimal, sThousand, sList, sCurrency, s1159, s2359, sShortDate, sLongDate,
+// sTimeFormat, sDate, sTime, iDate, iTime, iTLZero, iCurrDigits, iCurrency, iNegCurr, iDigits,
+// iLzero, iNegNumber. Without sShortDate the short date is built from iDate and sDate (and
+// without iDate/sDate they are taken from sShortDate); likewise the time format from iTime,
+// iTLZero and sTime. Out-of-range numbers and empty separators keep the defaults.
 
 #include <QString>
 
