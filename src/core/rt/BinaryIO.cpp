@@ -315,7 +315,8 @@ void BinaryReader::readRaw(void* out, qint64 size)
     }
     need(size);
     char* dst = static_cast<char*>(out);
-    std::memcpy(dst, cur_, size_t(have));
+    if (have > 0)
+        std::memcpy(dst, cur_, size_t(have));
     cur_ = end_;
     dst += have;
     const qint64 rest = size - have;
