@@ -11,7 +11,8 @@
 #       shared test main (offscreen Qt application) and registers its cases with CTest.
 #
 #   corv_add_benchmark([NAME <name>] [LIBS <lib>...])
-#       One Google Benchmark executable from the .cpp files of the current folder.
+#       One Google Benchmark executable from the .cpp files of the current folder. The shared main
+#       (offscreen Qt application) is used unless a file brings its own.
 
 set(CORV_SRC_ROOT ${CMAKE_SOURCE_DIR}/src)
 
@@ -77,7 +78,7 @@ function(corv_add_benchmark)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${ARG_NAME} ${sources})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} corv_benchmain benchmark::benchmark)
   corv_warnings(${ARG_NAME})
   set_property(GLOBAL APPEND PROPERTY CORV_BENCHMARKS ${ARG_NAME})
 endfunction()

@@ -128,14 +128,3 @@ void BM_ProfileWriteOneKeyOf10k(benchmark::State& state)
 BENCHMARK(BM_ProfileWriteOneKeyOf10k)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// Weak, so that another benchmark file of this folder may bring its own main.
-__attribute__((weak)) int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
