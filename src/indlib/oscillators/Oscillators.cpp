@@ -1,0 +1,433 @@
+// Classic oscillators: commodity channel index, directional movement, relative strength and
+// momentum, stochastics, Williams %R and money flow.
+
+#include "indlib/oscillators/Oscillators.h"
+
+#include "indlib/frame/Frame.h"
+#include "indlib/frame/Windows.h"
+#include "indlib/oscillators/ExtremeWindow.h"
+#include "indlib/patterns/ChangeStatistics.h"
+
+#include <tqrind32/oscillators.h>
+#include <tqrind32/tqrind32.h>
+
+#include <cmath>
+
+namespace corv::indlib {
+
+IndicatorStatus commodityChannelIndex()
+{
+    const FloatColumn out = output();
+    const FloatColumn p1 = operand(1), p2 = operand(2), p3 = operand(3);
+    int p;
+    float f;
+    if (!readPeriod(4, p) || p < 2) return kStatusInvalid;
+    if (!readNumber(5, f) || isMissing(f) || !(f > 0.0f)) return kStatusInvalid;
+    if (out.empty() || p1.empty() || p2.empty() || p3.empty()) return kStatusInvalid;
+
+    // Forward pass: the typical price of every row, kept in the output column.
+    const std::ptrdiff_t rows = commonRows(out, p1, p2, p3);
+    const double third = 0.33333334f;
+    for (std::ptrdiff_t i = 0; i < rows; ++i) {
+        const float a = p1[i], b = p2[i], c = p3[i];
+        if (isMissing(a) || isMissing(b) || isMissing(c))
+            out[i] = kMissing;
+        else
+            out[i] = static_cast<float>((double(c) + b + a) * third);
+    }
+
+    // Backward pass over the typical prices, in place.
+    const double fd = f;
+    return withStore([&](auto store) {
+        double sum = 0.0;
+        int count = 0;
+        std::ptrdiff_t lo = rows - 1;  // next row to join the window at its lower edge
+        for (std::ptrdiff_t c = rows - 1; c >= 0; --c) {
+            while (count < p && lo >= 0) {
+                const float v = out[lo--];
+                if (isPresent(v)) {
+                    sum += v;
+                    ++count;
+                }
+            }
+            const float tp = out[c];
+            if (isMissing(tp)) continue;  // already missing; the window is unchanged
+            if (count < p) {
+                out[c] = kMissing;
+            } else {
+                const float mean = static_cast<float>(sum / p);
+                long double dev = 0.0L;
+                for (std::ptrdiff_t j = c; j > lo; --j) {
+                    const float v = out[j];
+                    if (isPresent(v)) dev += std::fabs(static_cast<long double>(v) - mean);
+                }
+                const double meanDev = static_cast<double>(dev / p);
+                if (dev > 0.0L)
+                    store.value(&out[c], static_cast<float>((double(tp) - mean) / (fd * meanDev)));
+                else
+                    out[c] = kMissing;
+            }
+            sum -= tp;
+            --count;
+        }
+        return kStatusDone;
+    });
+}
+
+IndicatorStatus directionalMovementIndex()
+{
+    const FloatColumn out = output();
+    const FloatColumn hi = operand(1), lo = operand(2), cl = operand(3);
+    float af;
+    if (!readNumber(4, af) || isMissing(af) || !(af > 0.0f) || af > 1.0f) return kStatusInvalid;
+    if (out.empty() || hi.empty() || lo.empty() || cl.empty()) return kStatusInvalid;
+    const std::ptrdiff_t rows = commonRows(out, hi, lo, cl);
+    const double a = af;
+    return withStore([&](auto store) {
+        bool first = true;
+        float prevH = 0, prevL = 0;
+        double plusSum = 0, minusSum = 0;
+        int plusN = 0, minusN = 0;
+        bool seeded = false;
+        float plusAvg = 0, minusAvg = 0;
+        for (std::ptrdiff_t i = 0; i < rows; ++i) {
+            const float h = hi[i], l = lo[i];
+            if (isMissing(h) || isMissing(l) || isMissing(cl[i])) {
+                out[i] = kMissing;
+                continue;
+            }
+            if (first) {
+                first = false;
+                prevH = h;
+                prevL = l;
+                out[i] = kMissing;
+                continue;
+            }
+            const double up = double(h) - prevH;
+            const double down = double(prevL) - l;
+            double plus = 0, minus = 0;
+            if (!(up < 0 && down < 0)) {
+                if (up >= down)
+                    plus = up;
+                else
+                    minus = down;
+            }
+            if (!seeded) {
+                if (plus != 0) {
+                    plusSum += plus;
+                    ++plusN;
+                }
+                if (minus != 0) {
+                    minusSum += minus;
+                    ++minusN;
+                }
+                if (plusN > 0 && minusN > 0) {
+                    plusAvg = static_cast<float>(plusSum / plusN);
+                    minusAvg = static_cast<float>(minusSum / minusN);
+                    seeded = true;
+                }
+            } else {
+                plusAvg = static_cast<float>((1.0 - a) * plusAvg + a * plus);
+                minusAvg = static_cast<float>((1.0 - a) * minusAvg + a * minus);
+            }
+            const double total = double(plusAvg) + minusAvg;
+            if (seeded && total != 0.0)
+                store.value(&out[i], static_cast<float>(std::fabs(double(plusAvg) - minusAvg) * 100.0 / total));
+            else
+                out[i] = kMissing;
+            prevH = h;
+            prevL = l;
+        }
+        return kStatusDone;
+    });
+}
+
+namespace {
+
+// Wilder-smoothed up and down averages over a forward pass. `seedAt` is the number of moves
+// that seed the averages: the row of the seedAt-th move is the first with a value.
+struct WilderAverages
+{
+    int p;
+    float upSum = 0, downSum = 0;
+    float upAvg = 0, downAvg = 0;
+    int moves = 0;
+
+    // Returns true when the averages are defined after this move.
+    bool add(double up, double down)
+    {
+        ++moves;
+        if (moves < p) {
+            upSum = static_cast<float>(upSum + up);
+            downSum = static_cast<float>(downSum + down);
+            return false;
+        }
+        if (moves == p) {
+            upAvg = static_cast<float>((double(upSum) + up) / p);
+            downAvg = static_cast<float>((double(downSum) + down) / p);
+        } else {
+            upAvg = static_cast<float>((double(p - 1) * upAvg + up) / p);
+            downAvg = static_cast<float>((double(p - 1) * downAvg + down) / p);
+        }
+        return true;
+    }
+    // 100 - 100 / (up / down + 1); false when the down average is 0.
+    bool index(float& v) const
+    {
+        if (downAvg == 0.0f) return false;
+        v = static_cast<float>(100.0 - 100.0 / (double(upAvg) / downAvg + 1.0));
+        return true;
+    }
+};
+
+} // namespace
+
+IndicatorStatus relativeStrengthIndex()
+{
+    const FloatColumn out = output();
+    const FloatColumn x = operand(1);
+    int p;
+    if (!readPeriod(2, p) || out.empty() || x.empty()) return kStatusInvalid;
+    const std::ptrdiff_t rows = commonRows(out, x);
+    return withStore([&](auto store) {
+        WilderAverages w{p};
+        std::ptrdiff_t i = 0;
+        for (; i < rows && isMissing(x[i]); ++i) out[i] = kMissing;
+        if (i == rows) return kStatusDone;
+        float prev = x[i];
+        out[i++] = kMissing;
+        for (; i < rows; ++i) {
+            const float v = x[i];
+            if (isMissing(v)) {
+                out[i] = kMissing;
+                continue;
+            }
+            const double d = double(v) - prev;
+            prev = v;
+            float r;
+            if (w.add(d > 0 ? d : 0.0, d < 0 ? -d : 0.0) && w.index(r))
+                store.value(&out[i], r);
+            else
+                out[i] = kMissing;
+        }
+        return kStatusDone;
+    });
+}
+
+namespace {
+
+IndicatorStatus relativeMomentumIndex()
+{
+    int p;
+    if (!readPeriod(3, p)) return kStatusInvalid;
+    if (const IndicatorStatus s = netChange(); s != kStatusDone) return s;
+    const FloatColumn out = output();
+    return withStore([&](auto store) {
+        WilderAverages w{p};
+        for (std::ptrdiff_t i = 0; i < out.n; ++i) {
+            const float d = out[i];
+            if (isMissing(d)) continue;  // already missing
+            float r;
+            if (w.add(d > 0 ? d : 0.0, d < 0 ? -double(d) : 0.0) && w.index(r))
+                store.value(&out[i], r);
+            else
+                out[i] = kMissing;
+        }
+        return kStatusDone;
+    });
+}
+
+template <bool kPercentR>
+IndicatorStatus stochasticLine()
+{
+    const FloatColumn out = output();
+    const FloatColumn hi = operand(1), lo = operand(2), cl = operand(3);
+    int p;
+    if (!readPeriod(4, p) || out.empty() || hi.empty() || lo.empty() || cl.empty())
+        return kStatusInvalid;
+    // The close is aligned at its last row with the others; the walk stops at the shortest.
+    FloatColumn o = out;
+    if (cl.n < o.n) {
+        o.first += o.n - cl.n;
+        o.n = cl.n;
+    }
+    const float* cEnd = cl.first + (cl.n - 1);
+    const float* hEnd = hi.first + (hi.n - 1);
+    const float* lEnd = lo.first + (lo.n - 1);
+    return withStore([&](auto store) {
+        const bool ok = backwardExtremeWindow<true, true>(
+            hi, lo, o, p, [&](std::ptrdiff_t i, float* row, bool full, float hh, float ll) {
+                const float h = hEnd[-i], l = lEnd[-i], c = cEnd[-i];
+                if (isMissing(h) || isMissing(l) || isMissing(c) || !full || hh == ll) {
+                    *row = kMissing;
+                    return;
+                }
+                const double range = double(hh) - ll;
+                if constexpr (kPercentR)
+                    store.value(row, static_cast<float>((double(hh) - c) * 100.0 / range));
+                else
+                    store.value(row, static_cast<float>((double(c) - ll) * 100.0 / range));
+            });
+        return ok ? kStatusDone : kStatusNoMemory;
+    });
+}
+
+enum class FlowOutput { Index, Positive, Negative };
+
+template <FlowOutput kOut>
+IndicatorStatus moneyFlow()
+{
+    const FloatColumn out = output();
+    const FloatColumn p1 = operand(1), p2 = operand(2), p3 = operand(3), p4 = operand(4);
+    const FloatColumn vol = operand(5);
+    int p;
+    if (!readPeriod(6, p)) return kStatusInvalid;
+    if (out.empty() || p1.empty() || p2.empty() || p3.empty() || p4.empty() || vol.empty())
+        return kStatusInvalid;
+    if (!scratchAvailable()) return kStatusNoMemory;
+    const FloatColumn dir = slotColumn(mapEntry(frame().ScratchSlot));
+    const std::ptrdiff_t rows = commonRows(out, p1, p2, p3, p4, dir);
+    return withStore([&](auto store) {
+        // Forward pass: mean price into the output, direction flags into the scratch column.
+        bool havePrev = false;
+        float prevS = 0;
+        const double quarter = 2.5e-7f;
+        for (std::ptrdiff_t i = 0; i < rows; ++i) {
+            const float a = p1[i], b = p2[i], c = p3[i], d = p4[i];
+            if (isMissing(a) || isMissing(b) || isMissing(c) || isMissing(d)) {
+                out[i] = kMissing;
+                dir[i] = 0.0f;
+                continue;
+            }
+            const double t = (double(d) + c + b + a) * 1000000.0;
+            store.value(&out[i], static_cast<float>(t * quarter));
+            const float s = static_cast<float>(t);
+            std::int16_t flag = 0;
+            if (havePrev) flag = s > prevS ? 1 : (s < prevS ? -1 : 0);
+            dir[i] = flag;
+            prevS = s;
+            havePrev = true;
+        }
+
+        // Backward pass: a window of P rows; the newest row of a full window receives the flows
+        // before the next older row joins. Row 0 never joins, so rows 0..P stay without output.
+        const std::ptrdiff_t volShift = vol.n - out.n;  // volume aligned at its last row
+        auto volumeAt = [&](std::ptrdiff_t r) { return vol.first[r + volShift]; };
+        const std::ptrdiff_t lowest = std::max<std::ptrdiff_t>(1, -volShift);
+        double pos = 0.0, neg = 0.0;
+        int count = 0;
+        std::ptrdiff_t written = rows;  // rows at or above this index have their output
+        for (std::ptrdiff_t j = rows - 1; j >= lowest; --j) {
+            if (count == p) {
+                const std::ptrdiff_t r = j + p;
+                const double flow = double(volumeAt(r)) * out[r];
+                const float dr = dir[r];
+                float v;
+                if constexpr (kOut == FlowOutput::Positive) {
+                    v = static_cast<float>(pos);
+                } else if constexpr (kOut == FlowOutput::Negative) {
+                    v = static_cast<float>(neg);
+                } else {
+                    if (pos == 0.0 && neg == 0.0) v = 50.0f;
+                    else if (neg == 0.0) v = 100.0f;
+                    else if (pos / neg + 1.0 == 0.0) v = kMissing;
+                    else v = static_cast<float>(100.0 - 100.0 / (pos / neg + 1.0));
+                }
+                if (isMissing(v)) out[r] = kMissing;
+                else store.value(&out[r], v);
+                written = r;
+                if (dr > 0) pos -= flow;
+                else if (dr < 0) neg -= flow;
+                --count;
+            }
+            const float dj = dir[j];
+            if (dj > 0) pos += double(volumeAt(j)) * out[j];
+            else if (dj < 0) neg += double(volumeAt(j)) * out[j];
+            ++count;
+        }
+        fillMissing(out.first, out.first + written);
+        return kStatusDone;
+    });
+}
+
+} // namespace
+
+IndicatorStatus stochasticK() { return stochasticLine<false>(); }
+IndicatorStatus williamsPercentR() { return stochasticLine<true>(); }
+
+IndicatorStatus stochasticD()
+{
+    if (const IndicatorStatus s = stochasticK(); s != kStatusDone) return s;
+    setMapEntry(1, mapEntry(0));
+    setMapEntry(2, mapEntry(5));
+    return simple_old_movavg();
+}
+
+} // namespace corv::indlib
+
+using namespace corv::indlib;
+
+extern "C" {
+
+TQRIND32_API std::int16_t commodity_channel_index(void) { return commodityChannelIndex(); }
+TQRIND32_API std::int16_t directional_movement_index(void) { return directionalMovementIndex(); }
+TQRIND32_API std::int16_t relative_strength_index(void) { return relativeStrengthIndex(); }
+TQRIND32_API std::int16_t relative_momentum_index(void) { return relativeMomentumIndex(); }
+TQRIND32_API std::int16_t stochastic_k(void) { return stochasticK(); }
+TQRIND32_API std::int16_t williams_percent_r(void) { return williamsPercentR(); }
+TQRIND32_API std::int16_t money_flow_index(void) { return moneyFlow<FlowOutput::Index>(); }
+TQRIND32_API std::int16_t positive_money_flow(void) { return moneyFlow<FlowOutput::Positive>(); }
+TQRIND32_API std::int16_t negative_money_flow(void) { return moneyFlow<FlowOutput::Negative>(); }
+TQRIND32_API std::int16_t parabolic(void) { return kStatusInvalid; }
+
+TQRIND32_API std::int16_t simple_stochastic_k(void)
+{
+    setMapEntry(4, mapEntry(2));
+    setMapEntry(2, mapEntry(1));
+    setMapEntry(3, mapEntry(1));
+    return stochasticK();
+}
+
+TQRIND32_API std::int16_t stochastic_d(void) { return stochasticD(); }
+
+TQRIND32_API std::int16_t simple_stochastic_d(void)
+{
+    setMapEntry(5, mapEntry(3));
+    setMapEntry(4, mapEntry(2));
+    setMapEntry(2, mapEntry(1));
+    setMapEntry(3, mapEntry(1));
+    return stochasticD();
+}
+
+TQRIND32_API std::int16_t stochastic_slow_d(void)
+{
+    if (const IndicatorStatus s = stochasticK(); s != kStatusDone) return s;
+    setMapEntry(1, mapEntry(0));
+    setMapEntry(2, mapEntry(5));
+    if (const IndicatorStatus s = simple_old_movavg(); s != kStatusDone) return s;
+    setMapEntry(1, mapEntry(0));
+    setMapEntry(2, mapEntry(6));
+    return simple_old_movavg();
+}
+
+TQRIND32_API std::int16_t simple_stochastic_slow_d(void)
+{
+    setMapEntry(6, mapEntry(4));
+    setMapEntry(5, mapEntry(3));
+    setMapEntry(4, mapEntry(2));
+    setMapEntry(2, mapEntry(1));
+    setMapEntry(3, mapEntry(1));
+    return stochastic_slow_d();
+}
+
+TQRIND32_API std::int16_t stochastic_RSI(void)
+{
+    if (const IndicatorStatus s = relativeStrengthIndex(); s != kStatusDone) return s;
+    setMapEntry(1, mapEntry(0));
+    setMapEntry(2, mapEntry(0));
+    setMapEntry(4, mapEntry(3));
+    setMapEntry(3, mapEntry(0));
+    return stochasticK();
+}
+
+} // extern "C"
