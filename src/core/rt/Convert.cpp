@@ -356,12 +356,11 @@ bool IsNumeric(const QString& text)
 
 double Val(const QString& text)
 {
-    // Spaces, tabs and line feeds are ignored anywhere.
+    // Blanks, tabs and line feeds are ignored anywhere (a carriage return ends the number).
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')
-            && c != QLatin1Char('\r'))
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
             s += c;
     const int n = s.size();
     int i = 0;
