@@ -1,0 +1,418 @@
+#include "controls/GraphControl.h"
+
+#include "controls/GraphRenderer.h"
+
+#include <QDrag>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <exception>
+
+namespace corv {
+
+using namespace graph;
+
+namespace {
+
+const char* const kDragMime = "application/x-corv-graph-drag";
+
+int buttonCode(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return ButtonLeft;
+    case Qt::RightButton: return ButtonRight;
+    case Qt::MiddleButton: return ButtonMiddle;
+    default: return 0;
+    }
+}
+
+int buttonsCode(Qt::MouseButtons b)
+{
+    return (b & Qt::LeftButton ? ButtonLeft : 0) | (b & Qt::RightButton ? ButtonRight : 0) |
+           (b & Qt::MiddleButton ? ButtonMiddle : 0);
+}
+
+int shiftCode(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? ShiftShift : 0) | (m & Qt::ControlModifier ? ShiftCtrl : 0) |
+           (m & Qt::AltModifier ? ShiftAlt : 0);
+}
+
+// Windows virtual-key code of a Qt key (letters, digits, arrows and the common keys).
+int keyCode(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 0x70 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_End: return 0x23;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Delete: return 0x2E;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_Tab: return 0x09;
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Alt: return 0x12;
+    default: return 0;
+    }
+}
+
+Qt::CursorShape shapeOf(int code)
+{
+    switch (code) {
+    case PointerIBeam: return Qt::IBeamCursor;
+    case PointerCross: return Qt::CrossCursor;
+    case PointerSizeWE: return Qt::SizeHorCursor;
+    case PointerHand: return Qt::PointingHandCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+// Events reach chart code from the event loop; nothing may escape into Qt.
+template <class F>
+void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        qWarning("GraphControl: event handler failed: %s", e.what());
+    } catch (...) {
+        qWarning("GraphControl: event handler failed");
+    }
+}
+
+} // namespace
+
+GraphControl::GraphControl(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Pego1"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    layoutOptions_.reserveScrollBar = true;
+    scroll_ = new QScrollBar(Qt::Horizontal, this);
+    scroll_->hide();
+    connect(scroll_, &QScrollBar::actionTriggered, this, [this](int a) { guarded([&] { onScrollAction(a); }); });
+    connect(scroll_, &QScrollBar::sliderReleased, this, [this] {
+        guarded([&] { requestHorzScroll(4, scroll_->sliderPosition()); syncScrollBar(); });
+    });
+}
+
+GraphControl::~GraphControl() = default;
+
+qint64 GraphControl::hWnd() const
+{
+    return hObject();
+}
+
+void GraphControl::setRubberBand(const QVector<QLineF>& lines, qint32 color)
+{
+    rubber_ = lines;
+    rubberColor_ = color;
+    update();
+}
+
+void GraphControl::clearRubberBand()
+{
+    rubber_.clear();
+    update();
+}
+
+const QImage& GraphControl::cachedImage()
+{
+    if (!cacheValid_ || cache_.size() != size() * devicePixelRatioF())
+        rebuildImage();
+    return cache_;
+}
+
+void GraphControl::rebuildImage()
+{
+    const qreal dpr = devicePixelRatioF();
+    const QSize px = QSize(std::max(1, width()), std::max(1, height())) * dpr;
+    if (cache_.size() != px)
+        cache_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
+    cache_.setDevicePixelRatio(dpr);
+    QPainter p(&cache_);
+    GraphRenderer::render(p, model(), graphLayout());
+    cacheValid_ = true;
+    syncScrollBar();
+}
+
+void GraphControl::imageInvalidated()
+{
+    cacheValid_ = false;
+    update();
+}
+
+void GraphControl::overlayChanged()
+{
+    update();
+}
+
+void GraphControl::pointerChanged(int code)
+{
+    setCursor(shapeOf(code));
+}
+
+void GraphControl::launchMaximized()
+{
+    auto* copy = new GraphControl;
+    copy->setAttribute(Qt::WA_DeleteOnClose);
+    copy->model() = model();
+    copy->touch();
+    copy->setWindowTitle(MainTitle());
+    copy->showMaximized();
+}
+
+void GraphControl::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(QPoint(0, 0), cachedImage());
+    const GraphLayout& L = graphLayout();
+    GraphRenderer::renderCursor(p, model(), L);
+    if (zooming_) {
+        QRectF r(QPointF(std::min(zoomStart_.x(), zoomEnd_.x()), L.plotX.top()),
+                 QPointF(std::max(zoomStart_.x(), zoomEnd_.x()), L.plotX.bottom()));
+        QColor fill = toQColor(TextColor());
+        fill.setAlpha(40);
+        p.fillRect(r, fill);
+        fill.setAlpha(160);
+        p.setPen(QPen(fill, 1, Qt::DashLine));
+        p.drawRect(r);
+    }
+    if (!rubber_.isEmpty()) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(toQColor(rubberColor_), 1));
+        p.drawLines(rubber_);
+    }
+}
+
+void GraphControl::resizeEvent(QResizeEvent*)
+{
+    cacheValid_ = false;
+    syncScrollBar();
+}
+
+void GraphControl::syncScrollBar()
+{
+    const GraphModel& m = model();
+    const bool show = m.ZoomMode && m.pointsToGraph > 0 && m.pointsToGraph < m.points();
+    if (!show) {
+        scroll_->hide();
+        return;
+    }
+    syncingScroll_ = true;
+    scroll_->setGeometry(0, height() - layoutOptions_.scrollBarHeight, width(), layoutOptions_.scrollBarHeight);
+    scroll_->setRange(1, std::max(1, m.points() - m.pointsToGraph + 1));
+    scroll_->setPageStep(m.pointsToGraph);
+    scroll_->setSingleStep(1);
+    scroll_->setValue(m.HorzScrollPos);
+    scroll_->show();
+    syncingScroll_ = false;
+}
+
+void GraphControl::onScrollAction(int action)
+{
+    if (syncingScroll_)
+        return;
+    int code = -1;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: code = 0; break;
+    case QAbstractSlider::SliderSingleStepAdd: code = 1; break;
+    case QAbstractSlider::SliderPageStepSub: code = 2; break;
+    case QAbstractSlider::SliderPageStepAdd: code = 3; break;
+    case QAbstractSlider::SliderMove: code = 5; break;
+    case QAbstractSlider::SliderToMaximum: code = 6; break;
+    case QAbstractSlider::SliderToMinimum: code = 7; break;
+    default: return;
+    }
+    requestHorzScroll(code, scroll_->sliderPosition());
+    scroll_->setSliderPosition(HorzScrollPos());
+}
+
+int GraphControl::separatorAt(QPointF pos)
+{
+    if (!MultiAxesSizing())
+        return -1;
+    const GraphLayout& L = graphLayout();
+    for (int a = 0; a + 1 < L.axisCount(); ++a) {
+        const double top = L.axes[size_t(a)].rect.bottom(), bottom = L.axes[size_t(a) + 1].rect.top();
+        if (pos.y() >= top - 1 && pos.y() <= bottom + 1 && pos.x() >= L.plotX.left() && pos.x() <= L.plotX.right())
+            return a;
+    }
+    return -1;
+}
+
+void GraphControl::updatePointer(QPointF pos)
+{
+    int code = ArrowCursor();
+    if (zooming_ || AllowZooming() == PEAZ_HORIZONTAL)
+        code = ZoomCursor();
+    if (separatorAt(pos) >= 0 || sizingAxis_ >= 0) {
+        setCursor(Qt::SizeVerCursor);
+        currentPointer_ = code;
+        return;
+    }
+    if (AllowDataHotSpots() || AllowSubsetHotSpots() || AllowGraphAnnotHotSpots()) {
+        if (hitTest(pos).nHotSpotType != PEHS_NONE)
+            code = HandCursor();
+    }
+    currentPointer_ = code;
+    setCursor(shapeOf(code));
+}
+
+void GraphControl::mousePressEvent(QMouseEvent* e)
+{
+    guarded([&] {
+        const QPointF pos = e->position();
+        pressButton_ = buttonCode(e->button());
+        const int shift = shiftCode(e->modifiers());
+        setFocus(Qt::MouseFocusReason);
+        raiseMouseDown(pressButton_, shift, pos);
+        const GraphLayout& L = graphLayout();
+        if (pressButton_ == ButtonLeft && (sizingAxis_ = separatorAt(pos)) >= 0)
+            return;
+        if (pressButton_ == ButtonLeft && AllowZooming() == PEAZ_HORIZONTAL && L.plotX.contains(pos)) {
+            zooming_ = true;
+            zoomStart_ = zoomEnd_ = pos;
+            return;
+        }
+        const HotSpot h = hitTest(pos);
+        if (h.nHotSpotType != PEHS_NONE)
+            raiseHotSpot(h, false);
+        if (MouseCursorControl() && CursorMode() == PECM_FLOATING && pressButton_ != ButtonRight) {
+            const int p = int(std::lround(L.pixelToX(pos.x()))) - 1;
+            if (p >= L.first && p < L.first + L.count)
+                setCursorPoint(p);
+        }
+    });
+}
+
+void GraphControl::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    guarded([&] {
+        const QPointF pos = e->position();
+        raiseMouseDown(buttonCode(e->button()), shiftCode(e->modifiers()), pos);
+        const HotSpot h = hitTest(pos);
+        if (h.nHotSpotType != PEHS_NONE)
+            raiseHotSpot(h, true);
+    });
+}
+
+void GraphControl::mouseMoveEvent(QMouseEvent* e)
+{
+    guarded([&] {
+        const QPointF pos = e->position();
+        if (sizingAxis_ >= 0) {
+            // Move the boundary: the two neighbouring axes share their heights anew.
+            const GraphLayout& L = graphLayout();
+            const int a = sizingAxis_;
+            const QRectF r1 = L.axes[size_t(a)].rect, r2 = L.axes[size_t(a) + 1].rect;
+            const double total = r1.height() + r2.height();
+            const double h1 = std::clamp(pos.y() - r1.top(), 12.0, total - 12.0);
+            const double p1 = MultiAxesProportions(a), p2 = MultiAxesProportions(a + 1);
+            double sum = 0;
+            for (int i = 0; i < L.axisCount(); ++i)
+                sum += L.axes[size_t(i)].rect.height();
+            const double pairShare = (p1 > 0 && p2 > 0) ? p1 + p2 : total / sum;
+            setMultiAxesProportions(a, pairShare * h1 / total);
+            setMultiAxesProportions(a + 1, pairShare * (total - h1) / total);
+            for (int i = 0; i < L.axisCount(); ++i)
+                if (MultiAxesProportions(i) <= 0)
+                    setMultiAxesProportions(i, L.axes[size_t(i)].rect.height() / sum);
+            imageInvalidated();
+        } else if (zooming_) {
+            zoomEnd_ = pos;
+            update();
+        }
+        updatePointer(pos);
+        raiseMouseMove(buttonsCode(e->buttons()), shiftCode(e->modifiers()), pos);
+    });
+}
+
+void GraphControl::mouseReleaseEvent(QMouseEvent* e)
+{
+    guarded([&] {
+        const QPointF pos = e->position();
+        sizingAxis_ = -1;
+        if (zooming_) {
+            zooming_ = false;
+            zoomEnd_ = pos;
+            update();
+            if (std::abs(zoomEnd_.x() - zoomStart_.x()) >= 3)
+                zoomToPixels(zoomStart_.x(), zoomEnd_.x());
+        }
+        raiseMouseUp(buttonCode(e->button()), shiftCode(e->modifiers()), pos);
+    });
+}
+
+void GraphControl::keyPressEvent(QKeyEvent* e)
+{
+    guarded([&] { raiseKeyDown(keyCode(e->key()), shiftCode(e->modifiers())); });
+}
+
+void GraphControl::Drag()
+{
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kDragMime), QByteArray::number(hObject()));
+    drag->setMimeData(mime);
+    drag->exec(Qt::MoveAction);
+}
+
+void GraphControl::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!e->mimeData()->hasFormat(QString::fromLatin1(kDragMime)))
+        return;
+    e->acceptProposedAction();
+    guarded([&] {
+        if (events.DragOver)
+            events.DragOver(float(e->position().x() * kTwipsPerPixel), float(e->position().y() * kTwipsPerPixel), 0);
+    });
+}
+
+void GraphControl::dragMoveEvent(QDragMoveEvent* e)
+{
+    e->acceptProposedAction();
+    guarded([&] {
+        if (events.DragOver)
+            events.DragOver(float(e->position().x() * kTwipsPerPixel), float(e->position().y() * kTwipsPerPixel), 2);
+    });
+}
+
+void GraphControl::dragLeaveEvent(QDragLeaveEvent*)
+{
+    guarded([&] {
+        if (events.DragOver)
+            events.DragOver(0, 0, 1);
+    });
+}
+
+void GraphControl::dropEvent(QDropEvent* e)
+{
+    e->acceptProposedAction();
+    guarded([&] {
+        if (events.DragDrop)
+            events.DragDrop(float(e->position().x() * kTwipsPerPixel), float(e->position().y() * kTwipsPerPixel));
+    });
+}
+
+} // namespace corv

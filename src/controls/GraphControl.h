@@ -1,0 +1,79 @@
+#pragma once
+// The chart drawing surface as a widget: paints the model from a cached image that the redraw
+// actions rebuild, shows the floating cursor, the zoom box and a drawing's rubber band over it,
+// offers the horizontal scroll bar while zoomed, and turns mouse, key, scroll and drag input into
+// the surface's events.
+
+#include "controls/GraphSurface.h"
+
+#include <QImage>
+#include <QLineF>
+#include <QVector>
+#include <QWidget>
+
+class QScrollBar;
+
+namespace corv {
+
+class GraphControl : public QWidget, public graph::GraphSurface {
+    Q_OBJECT
+public:
+    explicit GraphControl(QWidget* parent = nullptr);
+    ~GraphControl() override;
+
+    QSize clientSize() const override { return size(); }
+    qint64 hWnd() const override;
+
+    // Lines drawn over the image without rebuilding it (a drawing in progress), client pixels.
+    void setRubberBand(const QVector<QLineF>& lines, qint32 color);
+    void clearRubberBand();
+
+    // Starts dragging (the chart drags a series to another subgraph): DragOver and DragDrop
+    // events follow on the surface it is dropped on.
+    void Drag();
+
+    // The image as painted now (rebuilt when an action asked for it).
+    const QImage& cachedImage();
+
+    QSize sizeHint() const override { return QSize(800, 500); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dragMoveEvent(QDragMoveEvent*) override;
+    void dragLeaveEvent(QDragLeaveEvent*) override;
+    void dropEvent(QDropEvent*) override;
+
+    void imageInvalidated() override;
+    void overlayChanged() override;
+    void pointerChanged(int code) override;
+    void launchMaximized() override;
+
+private:
+    void rebuildImage();
+    void syncScrollBar();
+    void onScrollAction(int action);
+    void updatePointer(QPointF pos);
+    int separatorAt(QPointF pos);
+
+    QImage cache_;
+    bool cacheValid_ = false;
+    QScrollBar* scroll_ = nullptr;
+    bool syncingScroll_ = false;
+    // Zoom box.
+    bool zooming_ = false;
+    QPointF zoomStart_, zoomEnd_;
+    // Dragging the boundary between two axes.
+    int sizingAxis_ = -1;
+    QVector<QLineF> rubber_;
+    qint32 rubberColor_ = 0;
+    int pressButton_ = 0;
+};
+
+} // namespace corv

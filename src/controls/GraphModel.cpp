@@ -1,0 +1,114 @@
+#include "controls/GraphModel.h"
+
+namespace corv::graph {
+
+void GraphModel::setShape(int subsets, int points)
+{
+    subsets = std::max(0, subsets);
+    points = std::max(0, points);
+    if (subsets == subsets_ && points == points_)
+        return;
+    std::vector<float> y(size_t(subsets) * size_t(points), 0.0f);
+    std::vector<quint32> c(y.size(), kNoPointColor);
+    const int ks = std::min(subsets, subsets_), kp = std::min(points, points_);
+    for (int s = 0; s < ks; ++s) {
+        std::copy_n(yData_.begin() + ptrdiff_t(size_t(s) * size_t(points_)), kp,
+                    y.begin() + ptrdiff_t(size_t(s) * size_t(points)));
+        std::copy_n(pointColors_.begin() + ptrdiff_t(size_t(s) * size_t(points_)), kp,
+                    c.begin() + ptrdiff_t(size_t(s) * size_t(points)));
+    }
+    yData_.swap(y);
+    pointColors_.swap(c);
+    subsets_ = subsets;
+    points_ = points;
+}
+
+int GraphModel::annotationCount() const
+{
+    // An annotation exists where its X, Y and type are given; the other lists may be shorter.
+    return std::min({GraphAnnotationX.size(), GraphAnnotationY.size(), GraphAnnotationType.size()});
+}
+
+AxisSettings& GraphModel::axis(int a)
+{
+    a = std::max(0, a);
+    if (size_t(a) >= axes.size())
+        axes.resize(size_t(a) + 1);
+    return axes[size_t(a)];
+}
+
+const AxisSettings& GraphModel::axisOrDefault(int a) const
+{
+    static const AxisSettings none;
+    return a >= 0 && size_t(a) < axes.size() ? axes[size_t(a)] : none;
+}
+
+int GraphModel::axisCount() const
+{
+    int n = 0, used = 0;
+    for (int v : MultiAxesSubsets.values()) {
+        if (used >= subsets_)
+            break;
+        ++n;
+        used += std::max(0, v);
+    }
+    return std::max(1, n);
+}
+
+void GraphModel::axisSubsets(int a, int& first, int& count) const
+{
+    if (MultiAxesSubsets.size() == 0) {
+        first = 0;
+        count = a == 0 ? subsets_ : 0;
+        return;
+    }
+    int start = 0;
+    for (int i = 0; i < a && i < MultiAxesSubsets.size(); ++i)
+        start += std::max(0, MultiAxesSubsets.get(i));
+    first = std::min(start, subsets_);
+    const int n = a == axisCount() - 1 ? subsets_ - first : std::max(0, MultiAxesSubsets.get(a));
+    count = std::max(0, std::min(n, subsets_ - first));
+}
+
+int GraphModel::axisOfSubset(int s) const
+{
+    const int n = axisCount();
+    for (int a = 0; a < n; ++a) {
+        int f, c;
+        axisSubsets(a, f, c);
+        if (s >= f && s < f + c)
+            return a;
+    }
+    return n - 1;
+}
+
+bool GraphModel::subsetDrawn(int s) const
+{
+    if (RandomSubsetsToGraph.size() == 0)
+        return true;
+    const auto& v = RandomSubsetsToGraph.values();
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+int GraphModel::groupSize(int method)
+{
+    switch (method) {
+    case PEGPM_HIGHLOWCLOSE: return 3;
+    case PEGPM_OPENHIGHLOWCLOSE:
+    case PEGPM_BOXPLOT: return 4;
+    default: return 1;
+    }
+}
+
+void GraphModel::visibleRange(int& first, int& count) const
+{
+    if (ZoomMode && pointsToGraph > 0 && points_ > 0) {
+        count = std::min(pointsToGraph, points_);
+        first = std::clamp(HorzScrollPos, 1, points_ - count + 1) - 1;
+        return;
+    }
+    first = 0;
+    count = points_;
+}
+
+} // namespace corv::graph

@@ -1,0 +1,668 @@
+#include "controls/GraphRenderer.h"
+
+#include "controls/GraphDecimate.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace corv::graph {
+
+namespace {
+
+QColor withAlpha(QColor c, int a)
+{
+    c.setAlpha(a);
+    return c;
+}
+
+// Everything the per-series painters need about one axis and the X window.
+struct Ctx {
+    QPainter& p;
+    const GraphModel& m;
+    const GraphLayout& L;
+    int axis;
+    double k;       // pixels per point
+    bool dense;     // more than one point per pixel column
+    std::vector<int> bounds;  // column boundaries when dense
+    double px(int point) const { return L.xToPixel(point + 1); }
+    double py(double v) const { return L.yToPixel(axis, v); }
+    double colX(size_t c) const { return std::floor(L.plotX.left()) + double(c) + 0.5; }
+};
+
+std::vector<int> columnBounds(const GraphLayout& L)
+{
+    const int columns = std::max(1, int(std::ceil(L.plotX.width())));
+    std::vector<int> b(size_t(columns) + 1);
+    const double k = L.pixelsPerPoint();
+    const double left = std::floor(L.plotX.left());
+    const int lo = L.first, hi = L.first + L.count;
+    for (int c = 0; c <= columns; ++c) {
+        // First point whose pixel lies at or right of column c.
+        const double gx = (left + c - L.plotX.left()) / k + L.xLo;
+        b[size_t(c)] = std::clamp(int(std::ceil(gx - 1)), lo, hi);
+    }
+    b[size_t(columns)] = hi;
+    return b;
+}
+
+// Batches of shapes by colour.
+template <class Shape>
+using ByColor = std::map<qint32, std::vector<Shape>>;
+
+void flushRects(QPainter& p, const ByColor<QRect>& rects)
+{
+    p.setPen(Qt::NoPen);
+    for (const auto& [c, v] : rects) {
+        p.setBrush(toQColor(c));
+        p.drawRects(v.data(), int(v.size()));
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+// A line through the subset's points; breaks at nulls; one polyline per run of one colour.
+void drawLineSeries(Ctx& c, int s, bool area)
+{
+    const GraphModel& m = c.m;
+    const float* d = m.subsetData(s);
+    const double w = GraphRenderer::lineWidth(m.SubsetLineTypes.get(s));
+    struct Run { qint32 color; QPolygonF pts; };
+    std::vector<Run> runs;
+    QPolygonF cur;
+    qint32 curColor = 0;
+    auto flush = [&]() {
+        if (cur.size() >= 1)
+            runs.push_back({curColor, cur});
+        cur.clear();
+    };
+    auto add = [&](double x, double y, qint32 col, bool join) {
+        if (!cur.isEmpty() && col != curColor) {
+            const QPointF last = cur.last();
+            flush();
+            if (join)
+                cur << last;
+        }
+        curColor = col;
+        cur << QPointF(x, y);
+    };
+    if (c.dense) {
+        std::vector<ColumnStats> cols;
+        aggregateColumns(d, c.bounds, m.NullDataValue, cols);
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const ColumnStats& st = cols[i];
+            if (!st.any()) {
+                if (c.bounds[i + 1] > c.bounds[i])
+                    flush();
+                continue;
+            }
+            const double x = c.colX(i);
+            const qint32 col = m.colorOf(s, st.lastPoint);
+            const bool join = !cur.isEmpty();
+            add(x, c.py(st.first), col, join);
+            if (st.min != st.max) {
+                const bool rising = st.last >= st.first;
+                add(x, c.py(rising ? st.min : st.max), col, true);
+                add(x, c.py(rising ? st.max : st.min), col, true);
+            }
+            add(x, c.py(st.last), col, true);
+        }
+    } else {
+        const int end = c.L.first + c.L.count;
+        // One point either side of the window so lines run to the edges.
+        const int b = std::max(0, c.L.first - 1), e = std::min(m.points(), end + 1);
+        for (int p = b; p < e; ++p) {
+            const float v = d[p];
+            if (v == m.NullDataValue) {
+                flush();
+                continue;
+            }
+            add(c.px(p), c.py(v), m.colorOf(s, p), true);
+        }
+    }
+    flush();
+    c.p.setRenderHint(QPainter::Antialiasing, true);
+    if (area) {
+        const double base = std::clamp(c.py(c.L.axes[size_t(c.axis)].log ? 0 : 0.0),
+                                       c.L.axes[size_t(c.axis)].rect.top(),
+                                       c.L.axes[size_t(c.axis)].rect.bottom());
+        c.p.setPen(Qt::NoPen);
+        for (const Run& r : runs) {
+            if (r.pts.size() < 2)
+                continue;
+            QPolygonF poly = r.pts;
+            poly << QPointF(r.pts.last().x(), base) << QPointF(r.pts.first().x(), base);
+            c.p.setBrush(withAlpha(toQColor(r.color), 70));
+            c.p.drawPolygon(poly);
+        }
+        c.p.setBrush(Qt::NoBrush);
+    }
+    QPen pen(QColor(), w);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    for (const Run& r : runs) {
+        pen.setColor(toQColor(r.color));
+        c.p.setPen(pen);
+        if (r.pts.size() == 1)
+            c.p.drawPoint(r.pts.first());
+        else
+            c.p.drawPolyline(r.pts);
+    }
+}
+
+void drawSymbol(QPainter& p, int type, QPointF at, double r)
+{
+    if (type == PEPT_PLUS) {
+        p.drawLine(QPointF(at.x() - r, at.y()), QPointF(at.x() + r, at.y()));
+        p.drawLine(QPointF(at.x(), at.y() - r), QPointF(at.x(), at.y() + r));
+    } else {
+        QPolygonF d;
+        d << QPointF(at.x(), at.y() - r) << QPointF(at.x() + r, at.y()) << QPointF(at.x(), at.y() + r)
+          << QPointF(at.x() - r, at.y());
+        p.drawPolygon(d);
+    }
+}
+
+void drawPointSeries(Ctx& c, int s)
+{
+    const GraphModel& m = c.m;
+    const float* d = m.subsetData(s);
+    c.p.setRenderHint(QPainter::Antialiasing, true);
+    if (c.dense) {
+        std::vector<ColumnStats> cols;
+        aggregateColumns(d, c.bounds, m.NullDataValue, cols);
+        ByColor<QPointF> pts;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (!cols[i].any())
+                continue;
+            auto& v = pts[m.colorOf(s, cols[i].lastPoint)];
+            v.push_back(QPointF(c.colX(i), c.py(cols[i].min)));
+            if (cols[i].max != cols[i].min)
+                v.push_back(QPointF(c.colX(i), c.py(cols[i].max)));
+        }
+        for (const auto& [col, v] : pts) {
+            c.p.setPen(QPen(toQColor(col), 1.5));
+            c.p.drawPoints(v.data(), int(v.size()));
+        }
+        return;
+    }
+    const int type = m.SubsetPointTypes.get(s);
+    const double r = std::clamp(c.k * 0.35, 1.5, 3.5);
+    for (int p = c.L.first; p < c.L.first + c.L.count; ++p) {
+        const float v = d[p];
+        if (v == m.NullDataValue)
+            continue;
+        const QColor col = toQColor(m.colorOf(s, p));
+        c.p.setPen(QPen(col, 1));
+        c.p.setBrush(type == PEPT_PLUS ? QBrush() : QBrush(col));
+        drawSymbol(c.p, type, QPointF(c.px(p), c.py(v)), r);
+    }
+    c.p.setBrush(Qt::NoBrush);
+}
+
+void drawBarSeries(Ctx& c, int s)
+{
+    const GraphModel& m = c.m;
+    const float* d = m.subsetData(s);
+    const AxisLayout& ax = c.L.axes[size_t(c.axis)];
+    const double base = ax.log ? ax.rect.bottom() : std::clamp(c.py(0.0), ax.rect.top(), ax.rect.bottom());
+    ByColor<QRect> rects;
+    auto span = [&](int x, int w, double y1, double y2, qint32 col) {
+        int top = int(std::floor(std::min(y1, y2)));
+        int bot = int(std::ceil(std::max(y1, y2)));
+        if (bot - top < 1)
+            bot = top + 1;
+        rects[col].push_back(QRect(x, top, w, bot - top));
+    };
+    if (c.dense) {
+        std::vector<ColumnStats> cols;
+        aggregateColumns(d, c.bounds, m.NullDataValue, cols);
+        const int x0 = int(std::floor(c.L.plotX.left()));
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (!cols[i].any())
+                continue;
+            const double hi = c.py(std::max(cols[i].max, 0.0f)), lo = c.py(std::min(cols[i].min, 0.0f));
+            span(x0 + int(i), 1, ax.log ? c.py(cols[i].max) : hi, ax.log ? base : lo, m.colorOf(s, cols[i].lastPoint));
+        }
+    } else {
+        const double share = m.BarWidth > 0 && m.BarWidth <= 1 ? m.BarWidth : 0.8;
+        int w = std::max(1, int(std::floor(c.k * share)));
+        if (c.k >= 3)
+            w = std::min(w, int(std::floor(c.k)) - 1);
+        for (int p = c.L.first; p < c.L.first + c.L.count; ++p) {
+            const float v = d[p];
+            if (v == m.NullDataValue)
+                continue;
+            const int x = int(std::floor(c.px(p) - w / 2.0 + 0.5));
+            span(x, w, c.py(v), base, m.colorOf(s, p));
+        }
+    }
+    c.p.setRenderHint(QPainter::Antialiasing, false);
+    flushRects(c.p, rects);
+}
+
+// High-low-close, open-high-low-close and box (candlestick) groups.
+void drawPriceBars(Ctx& c, int s, int method)
+{
+    const GraphModel& m = c.m;
+    const float* hiD = m.subsetData(s);
+    const float* loD = m.subsetData(s + 1);
+    const float* aD = m.subsetData(s + 2);
+    const float* bD = method == PEGPM_HIGHLOWCLOSE ? nullptr : m.subsetData(s + 3);
+    const float nul = m.NullDataValue;
+    c.p.setRenderHint(QPainter::Antialiasing, false);
+    ByColor<QRect> wicks, outlines, fills;
+    auto vspan = [](ByColor<QRect>& to, qint32 col, int x, int w, double y1, double y2) {
+        int top = int(std::floor(std::min(y1, y2) + 0.5));
+        int bot = int(std::floor(std::max(y1, y2) + 0.5)) + 1;
+        to[col].push_back(QRect(x, top, w, std::max(1, bot - top)));
+    };
+    if (c.dense) {
+        // One high-low stroke per pixel column; columns merge into a band.
+        std::vector<ColumnStats> hs, ls;
+        aggregateColumns(hiD, c.bounds, nul, hs);
+        aggregateColumns(loD, c.bounds, nul, ls);
+        const int x0 = int(std::floor(c.L.plotX.left()));
+        for (size_t i = 0; i < hs.size(); ++i) {
+            if (!hs[i].any() || !ls[i].any())
+                continue;
+            vspan(wicks, m.colorOf(s, hs[i].lastPoint), x0 + int(i), 1, c.py(hs[i].max), c.py(ls[i].min));
+        }
+        flushRects(c.p, wicks);
+        return;
+    }
+    const double k = c.k;
+    int body = std::max(1, int(std::floor(k * 0.7)));
+    if (k >= 3)
+        body = std::min(body, int(std::floor(k)) - 1);
+    if (body % 2 == 0 && body > 2)
+        --body;  // odd widths centre on the one-pixel wick
+    const int tick = std::clamp(int(std::floor((k - 1) / 2)), 1, 6);
+    for (int p = c.L.first; p < c.L.first + c.L.count; ++p) {
+        const float h = hiD[p], l = loD[p];
+        if (h == nul || l == nul)
+            continue;
+        const int cx = int(std::floor(c.px(p)));
+        const qint32 col = m.colorOf(s, p);
+        const double yh = c.py(h), yl = c.py(l);
+        vspan(wicks, col, cx, 1, yh, yl);
+        if (k < 3)
+            continue;
+        if (method == PEGPM_HIGHLOWCLOSE) {
+            if (aD[p] != nul)
+                vspan(wicks, col, cx + 1, tick, c.py(aD[p]), c.py(aD[p]));
+        } else if (method == PEGPM_OPENHIGHLOWCLOSE) {
+            if (aD[p] != nul)
+                vspan(wicks, col, cx - tick, tick, c.py(aD[p]), c.py(aD[p]));
+            if (bD[p] != nul)
+                vspan(wicks, col, cx + 1, tick, c.py(bD[p]), c.py(bD[p]));
+        } else {
+            const float a = aD[p], b = bD[p];
+            if (a == nul || b == nul)
+                continue;
+            // The box runs between the third and fourth subsets; it is filled with the third's
+            // colour when the third is the higher one, else with the fourth's.
+            const qint32 fill = a >= b ? m.colorOf(s + 2, p) : m.colorOf(s + 3, p);
+            const int x = cx - body / 2;
+            const double ya = c.py(a), yb = c.py(b);
+            vspan(outlines, col, x, body, ya, yb);
+            int top = int(std::floor(std::min(ya, yb) + 0.5));
+            int bot = int(std::floor(std::max(ya, yb) + 0.5)) + 1;
+            if (body > 2 && bot - top > 2 && fill != col)
+                fills[fill].push_back(QRect(x + 1, top + 1, body - 2, bot - top - 2));
+        }
+    }
+    flushRects(c.p, wicks);
+    flushRects(c.p, outlines);
+    flushRects(c.p, fills);
+}
+
+void drawGrid(QPainter& p, const GraphModel& m, const GraphLayout& L)
+{
+    const int glc = m.GridLineControl;
+    QPen pen(withAlpha(toQColor(m.GraphForeColor), 150), 1);
+    pen.setStyle(m.GridStyle == PEGS_DOT ? Qt::DotLine : m.GridStyle == PEGS_DASH ? Qt::DashLine : Qt::SolidLine);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(pen);
+    if (glc == PEGLC_BOTH || glc == PEGLC_YAXIS) {
+        for (const AxisLayout& ax : L.axes) {
+            for (double t : ax.ticks) {
+                const double y = std::floor(ax.rect.bottom() - (t - ax.lo) / (ax.hi - ax.lo) * ax.rect.height()) + 0.5;
+                if (y > ax.rect.top() + 1 && y < ax.rect.bottom() - 1)
+                    p.drawLine(QPointF(ax.rect.left(), y), QPointF(ax.rect.right(), y));
+            }
+        }
+    }
+    if (glc == PEGLC_BOTH || glc == PEGLC_XAXIS) {
+        const int n = std::min(m.VertLineAnnotation.size(), m.VertLineAnnotationType.size());
+        for (int i = 0; i < n; ++i) {
+            if (m.VertLineAnnotationType.get(i) != PELAT_GRIDLINE)
+                continue;
+            const double gx = m.VertLineAnnotation.get(i);
+            if (gx < L.xLo || gx > L.xHi)
+                continue;
+            const double x = std::floor(L.xToPixel(gx)) + 0.5;
+            for (const AxisLayout& ax : L.axes)
+                p.drawLine(QPointF(x, ax.rect.top()), QPointF(x, ax.rect.bottom()));
+        }
+    }
+}
+
+void drawAnnotations(QPainter& p, const GraphModel& m, const GraphLayout& L)
+{
+    const int n = m.annotationCount();
+    if (n == 0 || !m.ShowAnnotations)
+        return;
+    QFont f = L.font;
+    f.setPixelSize(std::max(6, L.font.pixelSize() * std::max(10, m.GraphAnnotationTextSize) / 100));
+    p.setFont(f);
+    const double r = 4;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPolygonF line;
+    int lineAxis = -1;
+    qint32 lineColor = 0;
+    bool dotted = false;
+    auto flushLine = [&]() {
+        if (line.size() >= 2) {
+            QPen pen(toQColor(lineColor), 1.2);
+            if (dotted)
+                pen.setStyle(Qt::DotLine);
+            p.setClipRect(L.axes[size_t(lineAxis)].rect);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawPolyline(line);
+        }
+        line.clear();
+    };
+    QPointF corner1, corner2;
+    for (int i = 0; i < n; ++i) {
+        const int type = m.GraphAnnotationType.get(i);
+        const int a = std::clamp(m.GraphAnnotationAxis.get(i), 0, L.axisCount() - 1);
+        const double gx = m.GraphAnnotationX.get(i), gy = m.GraphAnnotationY.get(i);
+        const QPointF at(L.xToPixel(gx), L.yToPixel(a, gy));
+        const qint32 colv = m.GraphAnnotationColor.get(i);
+        const QColor col = toQColor(colv);
+        if (type == PEGAT_THIN_SOLIDLINE || type == PEGAT_DOT_LINE) {
+            flushLine();
+            line << at;
+            lineAxis = a;
+            lineColor = colv;
+            dotted = type == PEGAT_DOT_LINE;
+            continue;
+        }
+        if (type == PEGAT_LINECONTINUE) {
+            if (!line.isEmpty())
+                line << at;
+            continue;
+        }
+        flushLine();
+        if (type == PEGAT_TOPLEFT) { corner1 = at; continue; }
+        if (type == PEGAT_BOTTOMRIGHT) { corner2 = at; continue; }
+        const QRectF& clip = L.axes[size_t(a)].rect;
+        if (type == PEGAT_RECT_THIN || type == PEGAT_ELLIPSE_THIN) {
+            p.setClipRect(clip);
+            p.setPen(QPen(col, 1));
+            p.setBrush(Qt::NoBrush);
+            const QRectF box = QRectF(corner1, corner2).normalized();
+            if (type == PEGAT_RECT_THIN) p.drawRect(box); else p.drawEllipse(box);
+            continue;
+        }
+        if (gx < L.xLo - 1 || gx > L.xHi + 1)
+            continue;
+        p.setClipRect(clip);
+        p.setPen(QPen(col, 1.2));
+        p.setBrush(Qt::NoBrush);
+        switch (type) {
+        case PEGAT_SMALL_CROSS:
+            p.drawLine(at + QPointF(-r, -r), at + QPointF(r, r));
+            p.drawLine(at + QPointF(-r, r), at + QPointF(r, -r));
+            break;
+        case PEGAT_SMALL_SQUARESOLID:
+            p.setPen(Qt::NoPen);
+            p.setBrush(col);
+            p.drawRect(QRectF(at.x() - r + 1, at.y() - r + 1, 2 * r - 2, 2 * r - 2));
+            break;
+        case PEGAT_SMALL_UPTRIANGLE:
+        case PEGAT_SMALL_UPTRIANGLESOLID:
+        case PEGAT_SMALL_DOWNTRIANGLE:
+        case PEGAT_SMALL_DOWNTRIANGLESOLID: {
+            const bool up = type == PEGAT_SMALL_UPTRIANGLE || type == PEGAT_SMALL_UPTRIANGLESOLID;
+            const bool solid = type == PEGAT_SMALL_UPTRIANGLESOLID || type == PEGAT_SMALL_DOWNTRIANGLESOLID;
+            const double dy = up ? -r : r;
+            QPolygonF t;
+            t << QPointF(at.x(), at.y() + dy) << QPointF(at.x() - r, at.y() - dy) << QPointF(at.x() + r, at.y() - dy);
+            if (solid) {
+                p.setBrush(col);
+            }
+            p.drawPolygon(t);
+            break;
+        }
+        default:
+            break;
+        }
+        const QString text = m.GraphAnnotationText.get(i);
+        if (!text.isEmpty()) {
+            p.setPen(col);
+            const QPointF to = type == PEGAT_NOSYMBOL ? at : at + QPointF(r + 2, 0);
+            p.drawText(QRectF(to.x(), to.y() - 20, 2000, 40), Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+    }
+    flushLine();
+    p.setClipping(false);
+    p.setBrush(Qt::NoBrush);
+}
+
+void drawTitleLine(QPainter& p, const QRectF& r, const QString& text)
+{
+    QString l, c, rt;
+    splitTitle(text, l, c, rt);
+    if (!l.isEmpty()) p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, l);
+    if (!c.isEmpty()) p.drawText(r, Qt::AlignHCenter | Qt::AlignVCenter, c);
+    if (!rt.isEmpty()) p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, rt);
+}
+
+void drawAxesAndLabels(QPainter& p, const GraphModel& m, const GraphLayout& L)
+{
+    const QColor text = toQColor(m.TextColor);
+    const QColor frame = withAlpha(text, 110);
+    const QFontMetricsF fm(L.font);
+    p.setFont(L.font);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int a = 0; a < L.axisCount(); ++a) {
+        const AxisLayout& ax = L.axes[size_t(a)];
+        const QRectF r = ax.rect;
+        p.setPen(QPen(frame, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(std::floor(r.left()) + 0.5, std::floor(r.top()) + 0.5,
+                          std::floor(r.width()) - 1, std::floor(r.height()) - 1));
+        const double edge = m.YAxisOnRight ? std::floor(r.right()) : std::floor(r.left());
+        const double dir = m.YAxisOnRight ? 1 : -1;
+        double lastY = -1e9;
+        for (size_t i = 0; i < ax.ticks.size(); ++i) {
+            const double y = std::floor(L.scaleToPixel(a, ax.ticks[i])) + 0.5;
+            if (y < r.top() - 0.5 || y > r.bottom() + 0.5)
+                continue;
+            p.setPen(QPen(frame, 1));
+            p.drawLine(QPointF(edge, y), QPointF(edge + dir * 4, y));
+            const double h = fm.height();
+            double ty = y - h / 2;
+            ty = std::clamp(ty, r.top() - 2, r.bottom() - h + 2);
+            if (std::fabs(ty - lastY) < h)
+                continue;
+            lastY = ty;
+            p.setPen(text);
+            const QRectF tr = m.YAxisOnRight ? QRectF(edge + 7, ty, L.yLabelWidth - 7, h)
+                                             : QRectF(edge - L.yLabelWidth, ty, L.yLabelWidth - 7, h);
+            p.drawText(tr, (m.YAxisOnRight ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, ax.tickLabels[int(i)]);
+        }
+    }
+    // X marks below the last axis: ticks always, texts where they do not overlap.
+    const QRectF band = L.xLabelBand;
+    const double axisBottom = L.axes.empty() ? band.top() : std::floor(L.axes.back().rect.bottom());
+    const int n = std::min(m.VertLineAnnotation.size(), m.VertLineAnnotationType.size());
+    double lastRight = -1e9;
+    QFont lf = L.font;
+    lf.setPixelSize(std::max(6, L.font.pixelSize() * std::clamp(m.LineAnnotationTextSize, 50, 150) / 100));
+    p.setFont(lf);
+    const QFontMetricsF lfm(lf);
+    for (int i = 0; i < n; ++i) {
+        const double gx = m.VertLineAnnotation.get(i);
+        if (gx < L.xLo || gx > L.xHi)
+            continue;
+        const double x = std::floor(L.xToPixel(gx)) + 0.5;
+        p.setPen(QPen(frame, 1));
+        p.drawLine(QPointF(x, axisBottom), QPointF(x, axisBottom + 4));
+        const QString t = markText(m.VertLineAnnotationText.get(i));
+        if (t.isEmpty())
+            continue;
+        const double w = lfm.horizontalAdvance(t);
+        double left = x - w / 2;
+        left = std::clamp(left, band.left(), std::max(band.left(), band.right() + L.yLabelWidth - w));
+        if (left < lastRight + 8)
+            continue;
+        lastRight = left + w;
+        p.setPen(text);
+        p.drawText(QRectF(left, band.top() + 4, w + 1, band.height() - 4), Qt::AlignLeft | Qt::AlignVCenter, t);
+    }
+    p.setFont(L.font);
+    if (!L.bottomTitleRect.isNull()) {
+        p.setPen(text);
+        drawTitleLine(p, L.bottomTitleRect, m.MultiBottomTitles.get(0));
+        if (!m.XAxisLabel.isEmpty())
+            p.drawText(L.bottomTitleRect, Qt::AlignHCenter | Qt::AlignVCenter, m.XAxisLabel);
+    }
+    for (size_t i = 0; i < L.titleLines.size(); ++i) {
+        p.setFont(L.titleBold[i] ? L.titleFont : L.font);
+        p.setPen(text);
+        drawTitleLine(p, L.titleLines[i], L.titleTexts[int(i)]);
+    }
+}
+
+void drawLegend(QPainter& p, const GraphModel& m, const GraphLayout& L)
+{
+    if (L.legend.empty())
+        return;
+    p.setFont(L.font);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    // A soft panel behind each axis' entries keeps them readable over the data.
+    std::map<int, QRectF> panels;
+    for (const LegendEntry& e : L.legend)
+        panels[e.axis] = panels[e.axis].isNull() ? e.rect : panels[e.axis].united(e.rect);
+    QColor bg = toQColor(m.GraphBackColor);
+    bg.setAlpha(200);
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    for (const auto& [a, r] : panels)
+        p.drawRoundedRect(r.adjusted(-4, 0, 0, 0), 3, 3);
+    p.setBrush(Qt::NoBrush);
+    for (const LegendEntry& e : L.legend) {
+        const QColor col = toQColor(m.SubsetColors.get(e.subset));
+        const double cy = e.rect.center().y();
+        const int method = m.PlottingMethods.get(e.subset);
+        if (method == PEGPM_LINE || method == PEGPM_POINT) {
+            p.setPen(QPen(col, 2));
+            p.drawLine(QPointF(e.rect.left(), cy), QPointF(e.rect.left() + 10, cy));
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(col);
+            p.drawRect(QRectF(e.rect.left() + 1, cy - 4, 8, 8));
+            p.setBrush(Qt::NoBrush);
+        }
+        p.setPen(toQColor(m.TextColor));
+        p.drawText(QRectF(e.rect.left() + 14, e.rect.top(), e.rect.width() - 14, e.rect.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, e.text);
+    }
+}
+
+} // namespace
+
+double GraphRenderer::lineWidth(int lineType)
+{
+    switch (lineType) {
+    case PELT_MEDIUM_SOLID: return 2.0;
+    case PELT_MEDIUM_THIN_SOLID: return 1.6;
+    case PELT_MEDIUM_THICK_SOLID: return 2.4;
+    default: return 1.1;
+    }
+}
+
+void GraphRenderer::render(QPainter& p, const GraphModel& m, const GraphLayout& L)
+{
+    p.save();
+    p.fillRect(QRect(QPoint(0, 0), L.size), toQColor(m.DeskColor));
+    const QColor back = toQColor(m.GraphBackColor);
+    for (const AxisLayout& ax : L.axes)
+        p.fillRect(ax.rect, back);
+    if (!m.GridInFront)
+        drawGrid(p, m, L);
+    if (!m.AnnotationsInFront)
+        drawAnnotations(p, m, L);
+    const double k = L.pixelsPerPoint();
+    const bool dense = k < 1.0;
+    std::vector<int> bounds;
+    if (dense)
+        bounds = columnBounds(L);
+    for (int a = 0; a < L.axisCount(); ++a) {
+        const AxisLayout& ax = L.axes[size_t(a)];
+        if (L.count <= 0 || ax.subsetCount <= 0)
+            continue;
+        p.setClipRect(ax.rect.adjusted(1, 1, -1, -1));
+        Ctx c{p, m, L, a, k, dense, bounds};
+        const int end = ax.firstSubset + ax.subsetCount;
+        for (int s = ax.firstSubset; s < end;) {
+            const int method = m.PlottingMethods.get(s);
+            int group = GraphModel::groupSize(method);
+            if (s + group > end)
+                group = 1;
+            if (m.subsetDrawn(s)) {
+                if (group > 1)
+                    drawPriceBars(c, s, method);
+                else if (method == PEGPM_BAR)
+                    drawBarSeries(c, s);
+                else if (method == PEGPM_POINT)
+                    drawPointSeries(c, s);
+                else
+                    drawLineSeries(c, s, method == PEGPM_AREA);
+            }
+            s += group;
+        }
+        p.setClipping(false);
+    }
+    if (m.GridInFront)
+        drawGrid(p, m, L);
+    if (m.AnnotationsInFront)
+        drawAnnotations(p, m, L);
+    drawAxesAndLabels(p, m, L);
+    drawLegend(p, m, L);
+    p.restore();
+}
+
+void GraphRenderer::renderCursor(QPainter& p, const GraphModel& m, const GraphLayout& L)
+{
+    if (m.CursorMode != PECM_FLOATING || L.axes.empty())
+        return;
+    const int pt = m.CursorPoint;
+    if (pt < L.first || pt >= L.first + L.count)
+        return;
+    const double x = std::floor(L.xToPixel(pt + 1)) + 0.5;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(withAlpha(toQColor(m.TextColor), 170), 1, Qt::DashLine);
+    p.setPen(pen);
+    p.drawLine(QPointF(x, L.axes.front().rect.top()), QPointF(x, L.axes.back().rect.bottom()));
+    const int s = std::clamp(m.CursorSubset, 0, std::max(0, m.subsets() - 1));
+    if (m.validCell(s, pt) && !m.isNull(m.y(s, pt))) {
+        const int a = m.axisOfSubset(s);
+        const double y = L.yToPixel(a, m.y(s, pt));
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setBrush(toQColor(m.colorOf(s, pt)));
+        p.setPen(QPen(toQColor(m.GraphBackColor), 1));
+        p.drawEllipse(QPointF(x, y), 3.5, 3.5);
+    }
+    p.restore();
+}
+
+} // namespace corv::graph

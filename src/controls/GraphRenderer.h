@@ -1,0 +1,23 @@
+#pragma once
+// Draws the chart surface's model with QPainter on any paint device (widget cache, image, SVG,
+// printer). Long series are reduced to at most one mark per pixel column; each series is drawn
+// with few calls (one polyline or one batch of rectangles per colour).
+
+#include "controls/GraphLayout.h"
+#include "controls/GraphModel.h"
+
+#include <QPainter>
+
+namespace corv::graph {
+
+class GraphRenderer {
+public:
+    // The whole image: desk, axes, grid, series, annotations, labels, legend and titles.
+    static void render(QPainter& p, const GraphModel& m, const GraphLayout& L);
+    // The floating cursor (drawn over the image by the widget).
+    static void renderCursor(QPainter& p, const GraphModel& m, const GraphLayout& L);
+    // Pen width in pixels of a subset line type.
+    static double lineWidth(int lineType);
+};
+
+} // namespace corv::graph
