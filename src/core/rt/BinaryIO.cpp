@@ -212,6 +212,20 @@ void BinaryWriter::writeArrayAt(const VArray& a, int depth)
         writePod(int32_t(b.count()));
         writePod(b.lower);
     }
+    writeElementsOf(a, depth);
+}
+
+void BinaryWriter::writeArrayElements(const VArray& array)
+{
+    if (!array.isAllocated())
+        err::raise(9);
+    if (!isStorableElementType(uint16_t(array.elementType())))
+        unsupported("array element type");
+    writeElementsOf(array, 1);
+}
+
+void BinaryWriter::writeElementsOf(const VArray& a, int depth)
+{
     const int64_t n = a.size();
     switch (a.elementType()) {
     case VarType::Integer: writeBlock(a.data<int16_t>(), n); break;
@@ -447,8 +461,27 @@ VArray BinaryReader::readArrayAt(VarType t, int depth)
         }
     }
     VArray a(t, std::span<const Bounds>(bounds));
+    readElementsInto(a, depth);
+    return a;
+}
+
+void BinaryReader::readArrayElements(VArray& a)
+{
+    if (!a.isAllocated())
+        err::raise(9);
+    if (!isStorableElementType(uint16_t(a.elementType())))
+        unsupported("array element type");
+    if (a.size() > remaining() / minElementBytes(a.elementType()))
+        pastEnd();
+    readElementsInto(a, 1);
+}
+
+void BinaryReader::readElementsInto(VArray& a, int depth)
+{
+    const int64_t total = a.size();
     if (total == 0)
-        return a;
+        return;
+    const VarType t = a.elementType();
 
     auto readBlock = [&](auto* p) {
         using T = std::remove_pointer_t<decltype(p)>;
@@ -482,7 +515,6 @@ VArray BinaryReader::readArrayAt(VarType t, int depth)
             v = readVariantAt(depth);
         break;
     }
-    return a;
 }
 
 VArray BinaryReader::readElements()

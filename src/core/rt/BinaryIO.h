@@ -45,8 +45,11 @@ public:
 
     // A tagged value (type word and value). 458 for values that cannot be stored (objects).
     void writeVariant(const Variant& v);
-    // An array without type word: descriptor and elements.
+    // An array without type word: descriptor and elements (a dynamic array variable).
     void writeArray(const VArray& array);
+    // The elements only, in storage order, without type word or descriptor (a fixed-size array
+    // variable, or a table column whose size the file gives elsewhere). 9 when unallocated.
+    void writeArrayElements(const VArray& array);
     // Upper bound N of a property array as a Long, then its elements 1..N as tagged values.
     void writeElements(const VArray& props);
 
@@ -59,6 +62,7 @@ private:
     void maybeFlush();
     void writeVariantAt(const Variant& v, int depth);
     void writeArrayAt(const VArray& array, int depth);
+    void writeElementsOf(const VArray& array, int depth);
     template <class T>
     void writePod(T v);
     template <class T>
@@ -92,6 +96,9 @@ public:
     Variant readVariant();
     // An array of the element type without type word (descriptor and elements).
     VArray readArray(VarType elementType);
+    // Fills an allocated array with its elements in storage order (the counterpart of
+    // writeArrayElements); 62 when the input cannot hold them, 9 when the array is unallocated.
+    void readArrayElements(VArray& array);
     // A Long N (62 when negative values or the file cannot hold N values), then N tagged values:
     // a Variant array 0..N with element 0 Empty.
     VArray readElements();
@@ -107,6 +114,7 @@ public:
 private:
     Variant readVariantAt(int depth);
     VArray readArrayAt(VarType elementType, int depth);
+    void readElementsInto(VArray& a, int depth);
     uint16_t readWord();
     qint64 deviceLeft() const;
     [[noreturn]] void pastEnd() const;

@@ -34,6 +34,7 @@ struct KeyedPos {
     KeyedPos(int32_t index) : hasIndex(true), index(index) {}
     KeyedPos(const QString& key) : hasKey(true), key(key) {}
     KeyedPos(const char16_t* key) : hasKey(true), key(QString::fromUtf16(key)) {}
+    KeyedPos(const char* key) : hasKey(true), key(QString::fromUtf8(key)) {}
     bool given() const { return hasIndex || hasKey; }
 
     bool hasIndex = false;

@@ -319,3 +319,35 @@ TEST(BinaryIO, BareValuesOfTheCatalogueFiles)
     EXPECT_EQ(r.readDouble(), -0.5);
     EXPECT_EQ(errorOf([&] { r.readInteger(); }), 62);
 }
+
+// Table columns of the catalogue files: elements only, a two-dimensional column position by
+// position (the first index, the row, varying fastest).
+TEST(BinaryIO, ElementsOnlyOfFixedColumns)
+{
+    VArray codes(VarType::Integer, {{0, 2}, {0, 1}}); // rows 0..2, positions 0..1
+    for (int32_t pos = 0; pos <= 1; ++pos)
+        for (int32_t row = 0; row <= 2; ++row)
+            codes.at<int16_t>(row, pos) = int16_t(10 * pos + row);
+    VArray names = VArray::vector(VarType::String, 0, 1);
+    names.strings() = {"", "RSI"};
+
+    QByteArray out;
+    BinaryWriter w(out);
+    w.writeArrayElements(codes);
+    w.writeArrayElements(names);
+    EXPECT_EQ(out.toHex(), hex("0000 0100 0200 0a00 0b00 0c00 0000 0300525349").toHex());
+
+    VArray codes2(VarType::Integer, {{0, 2}, {0, 1}});
+    VArray names2 = VArray::vector(VarType::String, 0, 1);
+    BinaryReader r(out);
+    r.readArrayElements(codes2);
+    r.readArrayElements(names2);
+    EXPECT_EQ(codes2, codes);
+    EXPECT_EQ(names2, names);
+
+    VArray big = VArray::vector(VarType::Single, 0, 99);
+    EXPECT_EQ(errorOf([&] { BinaryReader(out).readArrayElements(big); }), 62);
+    VArray unalloc(VarType::Long);
+    EXPECT_EQ(errorOf([&] { BinaryReader(out).readArrayElements(unalloc); }), 9);
+    EXPECT_EQ(errorOf([&] { BinaryWriter(out).writeArrayElements(unalloc); }), 9);
+}
