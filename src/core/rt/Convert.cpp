@@ -350,8 +350,8 @@ QString CStr(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False
 bool IsNumeric(const QString& text)
 {
     double v = 0;
-    // A number too large for a Double is still numeric text.
-    return parseRegional(text, v) != ParseResult::NotNumeric;
+    // A number beyond the Double range does not count: CDbl would fail on it.
+    return parseRegional(text, v) == ParseResult::Ok;
 }
 
 double Val(const QString& text)
@@ -423,22 +423,18 @@ double Val(const QString& text)
     return out == 0 ? 0.0 : out;
 }
 
-QString Hex(int64_t v)
+namespace {
+QString radixText(int64_t v, int width, int base)
 {
-    if (v >= -32768 && v < 0)
-        return QString::number(static_cast<uint16_t>(v), 16).toUpper();
     if (v < 0)
-        return QString::number(static_cast<uint32_t>(v), 16).toUpper();
-    return QString::number(static_cast<uint64_t>(v), 16).toUpper();
+        return QString::number(width == 16 ? uint64_t(uint16_t(v)) : uint64_t(uint32_t(v)), base)
+            .toUpper();
+    return QString::number(static_cast<uint64_t>(v), base).toUpper();
 }
+} // namespace
 
-QString Oct(int64_t v)
-{
-    if (v >= -32768 && v < 0)
-        return QString::number(static_cast<uint16_t>(v), 8);
-    if (v < 0)
-        return QString::number(static_cast<uint32_t>(v), 8);
-    return QString::number(static_cast<uint64_t>(v), 8);
-}
+QString Hex(int64_t v, int width) { return radixText(v, width, 16); }
+
+QString Oct(int64_t v, int width) { return radixText(v, width, 8); }
 
 } // namespace corv::rt

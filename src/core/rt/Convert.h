@@ -34,7 +34,8 @@ QString CStrSingle(float v);
 QString CStr(int32_t v);
 QString CStr(bool v); // "True" / "False"
 
-// Whether CDbl would accept the text (regional separators, spaces, sign, currency, "&H", exponent).
+// Whether CDbl would accept the text (regional separators, spaces, sign, currency, "&H",
+// exponent); a number beyond the Double range is not numeric.
 bool IsNumeric(const QString& text);
 // Parses a number as CDbl does; false when the text is not numeric.
 bool tryParseNumber(const QString& text, double& out);
@@ -48,8 +49,9 @@ double Val(const QString& text);
 // 1234.5 with 15 gives "12345" and 3.
 void decimalDigits(double v, int significant, QString& digits, int& exponent);
 
-// Hex and octal text of an integer as Hex()/Oct() print it.
-QString Hex(int64_t v);
-QString Oct(int64_t v);
+// Hex and octal text as Hex()/Oct() print them; a negative value shows its two's complement in
+// `width` bits: 16 for an Integer (Hex(-1) = "FFFF"), 32 for a Long ("FFFFFFFF").
+QString Hex(int64_t v, int width = 32);
+QString Oct(int64_t v, int width = 32);
 
 } // namespace corv::rt

@@ -146,7 +146,7 @@ TEST_F(ConvertTest, IsNumericTable)
         {"1,000.25", true}, {"1e5", true},     {"1.5E-3", true},  {"1D2", true},
         {"&HFF", true},    {"&hff", true},     {"&O17", true},    {"$5", true},
         {"-$5.00", true},  {"$-5", true},      {"(5)", true},     {"5-", true},
-        {"1e999", true},   {"", false},        {" ", false},      {".", false},
+        {"1e999", false},  {"", false},        {" ", false},      {".", false},
         {"-", false},      {"1.2.3", false},   {"abc", false},    {"12a", false},
         {"1 2", false},    {"1e", false},      {"&H", false},     {"&HFG", false},
         {",5", false},     {"(5", false},      {"5)", false},     {"--5", false},
@@ -218,8 +218,9 @@ TEST_F(ConvertTest, RegionalSeparatorsApplyExceptToVal)
 TEST_F(ConvertTest, HexAndOct)
 {
     EXPECT_EQ(Hex(255), QStringLiteral("FF"));
-    EXPECT_EQ(Hex(-1), QStringLiteral("FFFF"));
+    EXPECT_EQ(Hex(-1, 16), QStringLiteral("FFFF"));
+    EXPECT_EQ(Hex(-1), QStringLiteral("FFFFFFFF"));
     EXPECT_EQ(Hex(-32769), QStringLiteral("FFFF7FFF"));
     EXPECT_EQ(Oct(8), QStringLiteral("10"));
-    EXPECT_EQ(Oct(-1), QStringLiteral("177777"));
+    EXPECT_EQ(Oct(-1, 16), QStringLiteral("177777"));
 }
