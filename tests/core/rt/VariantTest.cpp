@@ -1,4 +1,6 @@
+#include "core/AppContext.h"
 #include "core/err/Error.h"
+#include "core/rt/Regional.h"
 #include "core/rt/Arr.h"
 #include "core/rt/VArray.h"
 #include "core/rt/Variant.h"
@@ -204,4 +206,18 @@ TEST(Arr, SplitAndJoin)
     mixed.item(3) = Variant::fromBoolean(true);
     EXPECT_EQ(arr::join(mixed, "|"), "1|2.5|True");
     EXPECT_EQ(errorOf([] { arr::join(VArray(VarType::String, {{0, 1}, {0, 1}})); }), 5);
+}
+
+TEST(Variant, TextFollowsTheRegionalSettings)
+{
+    ScopedAppContext ctx{ScopedAppContext::KeepFolders};
+    RegionalSettings rs;
+    rs.decimal = ",";
+    rs.thousand = ".";
+    Regional::set(rs);
+    EXPECT_EQ(Variant::fromDouble(2.5).toString(), "2,5");
+    EXPECT_EQ(Variant::fromSingle(0.25f).toString(), "0,25");
+    EXPECT_EQ(Variant::fromCurrency(-1.25).toString(), "-1,25");
+    EXPECT_DOUBLE_EQ(Variant::fromString("1,5").toDouble(), 1.5);
+    EXPECT_EQ(Variant::fromString("2,5").toLong(), 2);
 }
