@@ -273,3 +273,28 @@ TEST(IndlibMovingAverages, NegativeMarkerIsAnOrdinaryValue)
     EXPECT_EQ(out[0], -3.4E38f);
     EXPECT_EQ(out[1], 1.0f);
 }
+
+TEST(IndlibMovingAverages, AdaptiveStaysWithinTheDataAcrossMissingRows)
+{
+    // Changes next to a missing row count as 0, so the ratio stays in [0, 1] and the average
+    // between the smallest and the largest value.
+    const auto in = randomColumn(5000, 123, 4);
+    float lo = 3.4E38f, hi = -3.4E38f;
+    for (float v : in)
+        if (!miss(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+    for (int n : {2, 10}) {
+        auto avg = run1(adaptive_movavg, in, float(n));
+        auto er = run1(efficiency, in, float(n));
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            if (miss(in[i])) {
+                EXPECT_TRUE(miss(avg[i]) && miss(er[i]));
+                continue;
+            }
+            if (miss(avg[i])) continue;
+            EXPECT_GE(avg[i], lo);
+            EXPECT_LE(avg[i], hi);
+            EXPECT_GE(er[i], 0.0f);
+            EXPECT_LE(er[i], 1.0f + 1e-6f);
+        }
+    }
+}

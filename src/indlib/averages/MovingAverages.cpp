@@ -124,6 +124,14 @@ IndicatorStatus exponentialMovavg()
 
 namespace {
 
+// Absolute change between neighbouring rows. A change to or from a missing row counts as 0: taken
+// literally, |x - 3.4E38| would swamp the running sum of changes and, once removed again, leave
+// only rounding noise, which drives the ratio outside [0, 1] and the average to infinity.
+inline double change(float a, float b)
+{
+    return (isMissing(a) || isMissing(b)) ? 0.0 : std::fabs(double(a) - double(b));
+}
+
 // Efficiency ratio and Kaufman's adaptive average share one forward loop.
 template <bool kAdaptive>
 IndicatorStatus efficiencyLoop()
@@ -147,12 +155,12 @@ IndicatorStatus efficiencyLoop()
                 continue;
             }
             if (t - s < n) {
-                if (t != s) c += std::fabs(double(xt) - double(x[t - 1]));
+                if (t != s) c += change(xt, x[t - 1]);
                 out[t] = kMissing;
                 avg = xt;
                 continue;
             }
-            const double c1 = c + std::fabs(double(xt) - double(x[t - 1]));
+            const double c1 = c + change(xt, x[t - 1]);
             const double er = c1 == 0.0 ? 0.0 : std::fabs(double(xt) - double(x[s])) / c1;
             if constexpr (kAdaptive) {
                 const double sc = slow + er * (fast - slow);
@@ -161,7 +169,7 @@ IndicatorStatus efficiencyLoop()
             } else {
                 store.value(&out[t], static_cast<float>(er));
             }
-            c = c1 - std::fabs(double(x[s + 1]) - double(x[s]));
+            c = c1 - change(x[s + 1], x[s]);
             ++s;
         }
         return kStatusDone;

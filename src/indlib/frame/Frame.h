@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace corv::indlib {
 
@@ -218,6 +219,44 @@ IndicatorStatus combining(std::int16_t code, Step&& step)
     frame().OutputCombineCode = 0;
     return s;
 }
+
+// The operands of a composite as it found them. A composite rewrites map entries before each
+// step; it names its own operands by their position on entry (op(j)), so steps can be chained and
+// composites nested. On destruction the entries are set back to what the caller had.
+class CompositeOperands
+{
+public:
+    static constexpr int kEntries = 32;
+    CompositeOperands()
+    {
+        for (int k = 0; k < kEntries; ++k) saved_[k] = frame().SlotMap[k];
+    }
+    ~CompositeOperands() { restore(); }
+    CompositeOperands(const CompositeOperands&) = delete;
+    CompositeOperands& operator=(const CompositeOperands&) = delete;
+
+    // Slot number of the composite's operand j (0 = its output).
+    int op(int j) const { return (j >= 0 && j < kEntries) ? saved_[j] : -1; }
+    // Slot number of the scratch column as seen on entry.
+    int scratch() const
+    {
+        const int s = frame().ScratchSlot;
+        return (s >= 0 && s < kEntries) ? saved_[s] : mapEntry(s);
+    }
+    // Sets entries 0..count-1 to the given slot numbers (the layout the next step reads).
+    void set(std::initializer_list<int> slots) const
+    {
+        int k = 0;
+        for (int s : slots) setMapEntry(k++, s);
+    }
+    void restore() const
+    {
+        for (int k = 0; k < kEntries; ++k) frame().SlotMap[k] = saved_[k];
+    }
+
+private:
+    std::int16_t saved_[kEntries];
+};
 
 // Restore identity for entries 0..last.
 inline void restoreIdentity(int last)

@@ -1,6 +1,8 @@
 #pragma once
 // Loop and window helpers shared by the kernels.
 //
+//   forwardPerRow<K>(op)  forward per-row loop over K wrapping operands: rows with a missing
+//                         operand are written missing, the others get op(store, row, values)
 //   WrapReader            forward per-row loop operand: repeats from its first element after its
 //                         last one (a one-element constant supplies its value on every row)
 //   backwardValidWindow   backward window loop over the N most recent present values at or before
@@ -31,6 +33,38 @@ struct WrapReader
         return v;
     }
 };
+
+// Forward per-row loop over operands 1..K with wrapping. A row with any missing operand is
+// written missing directly; otherwise op(store, row, const float* values) decides (store.value,
+// store.flag, a direct copy or a missing row). Status 1 when an operand is not registered.
+template <int K, class Op>
+IndicatorStatus forwardPerRow(Op op)
+{
+    const FloatColumn out = output();
+    FloatColumn cols[K];
+    for (int k = 0; k < K; ++k) {
+        cols[k] = operand(k + 1);
+        if (cols[k].empty()) return kStatusInvalid;
+    }
+    if (out.empty()) return kStatusInvalid;
+    return withStore([&](auto store) {
+        std::ptrdiff_t pos[K] = {};
+        for (std::ptrdiff_t i = 0; i < out.n; ++i) {
+            float v[K];
+            bool missing = false;
+            for (int k = 0; k < K; ++k) {
+                v[k] = cols[k].first[pos[k]];
+                if (++pos[k] == cols[k].n) pos[k] = 0;
+                missing |= isMissing(v[k]);
+            }
+            if (missing)
+                out[i] = kMissing;
+            else
+                op(store, &out[i], v);
+        }
+        return kStatusDone;
+    });
+}
 
 // Backward window loop. Output and input are aligned at their last rows; the loop covers
 // min(in.n, out.n) rows from the last; the window may reach input rows below the first aligned
