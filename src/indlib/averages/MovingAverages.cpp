@@ -124,15 +124,14 @@ IndicatorStatus exponentialMovavg()
 
 namespace {
 
-// Absolute change between neighbouring rows. A change to or from a missing row counts as 0: taken
-// literally, |x - 3.4E38| would swamp the running sum of changes and, once removed again, leave
-// only rounding noise, which drives the ratio outside [0, 1] and the average to infinity.
-inline double change(float a, float b)
-{
-    return (isMissing(a) || isMissing(b)) ? 0.0 : std::fabs(double(a) - double(b));
-}
-
-// Efficiency ratio and Kaufman's adaptive average share one forward loop.
+// Efficiency ratio and Kaufman's adaptive average share one forward loop. The window runs from
+// row s (present) to row t; C is the sum of the absolute changes inside it.
+//
+// Changes are taken between neighbouring present rows: a missing row is stepped over, so its
+// neighbours are compared with each other. (Taken literally, a change to or from a missing row
+// is about 3.4E38; it would swamp C and, once removed again, leave only rounding noise, driving
+// the ratio outside [0, 1] and the average to infinity.) Without missing rows this is exactly the
+// change between neighbouring rows.
 template <bool kAdaptive>
 IndicatorStatus efficiencyLoop()
 {
@@ -143,6 +142,7 @@ IndicatorStatus efficiencyLoop()
     const std::ptrdiff_t rows = commonRows(x, out);
     return withStore([&](auto store) {
         std::ptrdiff_t s = 0;
+        std::ptrdiff_t last = -1;  // last present row before t
         double c = 0.0;
         double avg = 0.0;
         const double slow = 2.0 / (30.0 + 1.0);
@@ -154,13 +154,15 @@ IndicatorStatus efficiencyLoop()
                 out[t] = kMissing;
                 continue;
             }
+            const double step = (t != s && last >= s) ? std::fabs(double(xt) - double(x[last])) : 0.0;
+            last = t;
             if (t - s < n) {
-                if (t != s) c += change(xt, x[t - 1]);
+                c += step;
                 out[t] = kMissing;
                 avg = xt;
                 continue;
             }
-            const double c1 = c + change(xt, x[t - 1]);
+            const double c1 = c + step;
             const double er = c1 == 0.0 ? 0.0 : std::fabs(double(xt) - double(x[s])) / c1;
             if constexpr (kAdaptive) {
                 const double sc = slow + er * (fast - slow);
@@ -169,8 +171,11 @@ IndicatorStatus efficiencyLoop()
             } else {
                 store.value(&out[t], static_cast<float>(er));
             }
-            c = c1 - change(x[s + 1], x[s]);
-            ++s;
+            // The window start moves to the next present row; the change to it leaves C.
+            std::ptrdiff_t next = s + 1;
+            while (isMissing(x[next])) ++next;  // stops at t at the latest
+            c = c1 - std::fabs(double(x[next]) - double(x[s]));
+            s = next;
         }
         return kStatusDone;
     });
