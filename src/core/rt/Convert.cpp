@@ -343,8 +343,6 @@ QString CStr(double v) { return generalNumber(v, 15); }
 
 QString CStrSingle(float v) { return generalNumber(static_cast<double>(v), 7); }
 
-QString CStr(int32_t v) { return QString::number(v); }
-
 QString CStr(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 
 bool IsNumeric(const QString& text)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <cstdint>
 
 namespace corv::rt {
@@ -31,7 +32,15 @@ float CSng(const QString& text);
 // exponent form "1E+16" / "1.5E-05" outside the fixed range, regional decimal separator.
 QString CStr(double v);
 QString CStrSingle(float v);
-QString CStr(int32_t v);
+// A float argument takes the Single rules (7 digits), as CStr of a Single does.
+inline QString CStr(float v) { return CStrSingle(v); }
+// Whole numbers in decimal.
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+QString CStr(T v)
+{
+    return QString::number(v);
+}
 QString CStr(bool v); // "True" / "False"
 
 // Whether CDbl would accept the text (regional separators, spaces, sign, currency, "&H",

@@ -718,11 +718,11 @@ QString FormatSingle(float value, const QString& pattern)
     return formatNumber(static_cast<double>(value), 7, pattern);
 }
 
-QString Format(int value, const QString& pattern)
+QString formatWhole(long long value, const QString& pattern)
 {
     if (pattern.isEmpty())
         return QString::number(value);
-    return formatNumber(value, 15, pattern);
+    return formatNumber(static_cast<double>(value), 15, pattern);
 }
 
 QString FormatDate(double serial, const QString& pattern)

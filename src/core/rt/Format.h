@@ -22,14 +22,24 @@
 
 #include <QString>
 
+#include <concepts>
+
 namespace corv::rt {
 
 // Format of a Double (an empty pattern gives CStr's text).
 QString Format(double value, const QString& pattern = {});
 // Format of a Single: the same with 7 significant digits (an empty pattern gives CStrSingle's).
 QString FormatSingle(float value, const QString& pattern = {});
-// Format of a whole number.
-QString Format(int value, const QString& pattern = {});
+// A float argument takes the Single rules.
+inline QString Format(float value, const QString& pattern = {}) { return FormatSingle(value, pattern); }
+// Format of a whole number (an empty pattern gives its decimal digits).
+QString formatWhole(long long value, const QString& pattern);
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+QString Format(T value, const QString& pattern = {})
+{
+    return formatWhole(static_cast<long long>(value), pattern);
+}
 // Format of a date value (an empty pattern gives CStrDate's text).
 QString FormatDate(double serial, const QString& pattern = {});
 // Format of a text: a numeric text is formatted as its number, a date text as its date, any

@@ -134,6 +134,16 @@ TEST_F(ConvertTest, CStrSingleTable)
         EXPECT_EQ(CStrSingle(c.in), QString::fromLatin1(c.out)) << c.out;
 }
 
+TEST_F(ConvertTest, CStrOverloadsFollowTheArgumentType)
+{
+    EXPECT_EQ(CStr(0.1f), QStringLiteral("0.1"));
+    EXPECT_EQ(CStr(double(0.1f)), QStringLiteral("0.100000001490116"));
+    EXPECT_EQ(CStr(-32768), QStringLiteral("-32768"));
+    EXPECT_EQ(CStr(int64_t(1) << 40), QStringLiteral("1099511627776"));
+    EXPECT_EQ(CStr(true), QStringLiteral("True"));
+    EXPECT_EQ(CStr(false), QStringLiteral("False"));
+}
+
 TEST_F(ConvertTest, IsNumericTable)
 {
     struct Case {

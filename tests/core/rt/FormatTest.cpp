@@ -131,6 +131,8 @@ TEST_F(FormatTest, SingleAndWholeNumbers)
     EXPECT_EQ(FormatSingle(3.4e38f, ""), QStringLiteral("3.4E+38"));
     EXPECT_EQ(Format(1234, "#,##0"), QStringLiteral("1,234"));
     EXPECT_EQ(Format(-7, ""), QStringLiteral("-7"));
+    EXPECT_EQ(Format(int64_t(1) << 40, "#,##0"), QStringLiteral("1,099,511,627,776"));
+    EXPECT_EQ(Format(0.1f, "0.0000000000"), QStringLiteral("0.1000000000")); // float: Single rules
 }
 
 TEST_F(FormatTest, DatePatterns)
