@@ -98,9 +98,20 @@ QString generalNumber(double v, int sig)
     return out;
 }
 
+// White space around a number: blanks, tabs and line breaks.
 bool isBlank(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    switch (c.unicode()) {
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    case '\v':
+    case '\f':
+        return true;
+    default:
+        return false;
+    }
 }
 
 int digitValue(QChar c, int base)

@@ -151,7 +151,7 @@ TEST_F(ConvertTest, IsNumericTable)
         bool numeric;
     };
     const Case cases[] = {
-        {"1", true},       {" 12 ", true},     {"-1", true},      {"+1", true},
+        {"1", true},       {" 12 ", true},     {"\t5\r\n", true},     {"-1", true},      {"+1", true},
         {"1.5", true},     {".5", true},       {"5.", true},      {"1,000", true},
         {"1,000.25", true}, {"1e5", true},     {"1.5E-3", true},  {"1D2", true},
         {"&HFF", true},    {"&hff", true},     {"&O17", true},    {"$5", true},
