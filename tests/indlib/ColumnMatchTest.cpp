@@ -1,0 +1,177 @@
+// Column matching (union and common dates) and the circular refresh.
+
+#include "IndlibTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace corv::indlib::test;
+
+namespace {
+
+struct Series
+{
+    std::vector<double> dates;
+    std::vector<float> values;
+};
+
+// Registers inputs as the host does and runs the alignment; returns the row count and fills the
+// axis and the aligned columns (cut to the row count).
+struct Aligned
+{
+    std::int32_t rows = 0;
+    std::vector<double> axis;
+    std::vector<std::vector<float>> cols;
+};
+
+Aligned align(std::vector<Series> in, bool unionMode, std::vector<std::int32_t> excluded, std::vector<std::int32_t> fill,
+              std::size_t capacity = 20, double first = 0, double last = 1e6, bool restrict = false,
+              bool wholeDays = false, std::int32_t candidate = 0)
+{
+    const std::int32_t a = std::int32_t(in.size());
+    Aligned r;
+    r.axis.assign(capacity, -1);
+    r.cols.assign(in.size(), std::vector<float>(capacity, -1.0f));
+    for (std::int32_t i = 0; i < a; ++i) {
+        registerColumn(i + 1, in[i].values);
+        registerColumn(a + i + 1, r.cols[i]);
+        registerDates(2 * a + i + 1, in[i].dates);
+    }
+    registerDates(0, r.axis);
+    r.rows = unionMode ? or_match_columns2(a, first, last, restrict, excluded.data(), fill.data(), wholeDays)
+                       : and_match_columns2(a, first, last, restrict, candidate, excluded.data(), fill.data(), wholeDays);
+    if (r.rows >= 0) {
+        r.axis.resize(r.rows);
+        for (auto& c : r.cols) c.resize(r.rows);
+    }
+    return r;
+}
+
+const Series kA{{1, 2, 4}, {10, 20, 40}};
+const Series kB{{2, 3}, {200, 300}};
+
+} // namespace
+
+TEST(IndlibColumnMatch, UnionOfDates)
+{
+    auto r = align({kA, kB}, true, {0, 0}, {0, 0});
+    ASSERT_EQ(r.rows, 4);
+    EXPECT_EQ(r.axis, (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_TRUE(sameColumn(r.cols[0], {10, 20, M, 40}));
+    EXPECT_TRUE(sameColumn(r.cols[1], {M, 200, 300, M}));
+
+    r = align({kA, kB}, true, {0, 0}, {1, 1});
+    EXPECT_TRUE(sameColumn(r.cols[0], {10, 20, 20, 40}));
+    EXPECT_TRUE(sameColumn(r.cols[1], {M, 200, 300, 300}));
+}
+
+TEST(IndlibColumnMatch, UnionDropsDatesWithoutAnyValue)
+{
+    Series a{{1, 2, 5}, {1, 2, M}};
+    Series b{{1, 5}, {3, M}};
+    auto r = align({a, b}, true, {0, 0}, {0, 0});
+    ASSERT_EQ(r.rows, 2);
+    EXPECT_EQ(r.axis, (std::vector<double>{1, 2}));
+}
+
+TEST(IndlibColumnMatch, ExcludedInputTakesNoPart)
+{
+    Series c{{0.5, 7}, {1, 2}};
+    auto r = align({kA, c}, true, {0, 1}, {0, 0});
+    ASSERT_EQ(r.rows, 3);
+    EXPECT_EQ(r.axis, (std::vector<double>{1, 2, 4}));
+    EXPECT_TRUE(sameColumn(r.cols[1], {M, M, M}));
+    r = align({kA, kB, c}, false, {0, 0, 1}, {0, 0, 0});
+    ASSERT_EQ(r.rows, 1);
+    EXPECT_TRUE(sameColumn(r.cols[2], {M}));
+}
+
+TEST(IndlibColumnMatch, CommonDates)
+{
+    auto r = align({kA, kB}, false, {0, 0}, {0, 0});
+    ASSERT_EQ(r.rows, 1);
+    EXPECT_EQ(r.axis, (std::vector<double>{2}));
+    EXPECT_TRUE(sameColumn(r.cols[0], {20}));
+    EXPECT_TRUE(sameColumn(r.cols[1], {200}));
+}
+
+TEST(IndlibColumnMatch, CommonDatesWithALongerBarInput)
+{
+    // Daily input and a weekly input with the fill flag. With the candidate flag the weekly input
+    // takes no part in choosing dates: each day takes the last weekly value at or before it.
+    Series daily{{1, 2, 3, 8, 9}, {1, 2, 3, 8, 9}};
+    Series weekly{{1, 8}, {100, 800}};
+    auto r = align({daily, weekly}, false, {0, 0}, {0, 1}, 20, 0, 1e6, false, false, 1);
+    ASSERT_EQ(r.rows, 5);
+    EXPECT_TRUE(sameColumn(r.cols[1], {100, 100, 100, 800, 800}));
+    // Without it the weekly dates take part: days 2 and 3 are passed over.
+    r = align({daily, weekly}, false, {0, 0}, {0, 1});
+    ASSERT_EQ(r.rows, 3);
+    EXPECT_EQ(r.axis, (std::vector<double>{1, 8, 9}));
+    EXPECT_TRUE(sameColumn(r.cols[1], {100, 800, 800}));
+}
+
+TEST(IndlibColumnMatch, WholeDays)
+{
+    Series a{{5 + 14.5 / 24}, {1}};
+    Series b{{5.0}, {2}};
+    auto r = align({a, b}, false, {0, 0}, {0, 0}, 20, 0, 1e6, false, true);
+    ASSERT_EQ(r.rows, 1);
+    EXPECT_EQ(r.axis[0], 5.0);
+    r = align({a, b}, true, {0, 0}, {0, 0}, 20, 0, 1e6, false, true);
+    ASSERT_EQ(r.rows, 1);
+    EXPECT_TRUE(sameColumn(r.cols[0], {1}));
+    EXPECT_TRUE(sameColumn(r.cols[1], {2}));
+}
+
+TEST(IndlibColumnMatch, FirstAndLastDates)
+{
+    auto r = align({kA, kB}, true, {0, 0}, {0, 0}, 20, 2, 3, true);
+    EXPECT_EQ(r.axis, (std::vector<double>{2, 3}));
+    r = align({kA, kB}, true, {0, 0}, {0, 0}, 20, 2, 3, false);
+    EXPECT_EQ(r.axis, (std::vector<double>{2, 3, 4}));  // without the restrict flag the last date does not stop it
+    r = align({kA, kB}, false, {0, 0}, {0, 0}, 20, 3, 1e6, false);
+    EXPECT_EQ(r.rows, 0);
+}
+
+TEST(IndlibColumnMatch, FullDestinationAsksForMoreRows)
+{
+    EXPECT_EQ(align({kA, kB}, true, {0, 0}, {0, 0}, 2).rows, -1);
+    EXPECT_EQ(align({kA, kB}, true, {0, 0}, {0, 0}, 5).rows, 4);
+    // The common-date alignment never writes past the registered rows either.
+    Series a{{1, 2, 3}, {1, 2, 3}};
+    EXPECT_EQ(align({a, a}, false, {0, 0}, {0, 0}, 2).rows, 2);
+}
+
+TEST(IndlibColumnMatch, BadRegistrations)
+{
+    std::vector<std::int32_t> flags(3, 0);
+    EXPECT_EQ(or_match_columns2(0, 0, 1, 0, flags.data(), flags.data(), 0), 0);
+    EXPECT_EQ(and_match_columns2(2000, 0, 1, 0, 0, flags.data(), flags.data(), 0), 0);
+    // Only fill inputs: the alignment ends instead of looping.
+    Series a{{1, 2}, {1, 2}};
+    auto r = align({a, a}, false, {0, 0}, {1, 1});
+    EXPECT_EQ(r.rows, 2);
+}
+
+TEST(IndlibColumnMatch, CircularRefresh)
+{
+    std::vector<double> src{10, 11, 13}, tgt{10, 11, 12, 13};
+    std::vector<float> sv{1, 2, 3}, tv{9, 9, 9, 9};
+    std::int32_t srcAt = -1, tgtAt = -1;
+    refresh_circular_loop(1, 1, src.data(), tgt.data(), tv.data(), sv.data(), 3, 4, 10, 13, &srcAt, &tgtAt);
+    EXPECT_TRUE(sameColumn(tv, {1, 2, M, 3}));
+    EXPECT_EQ(srcAt, 1);
+    EXPECT_EQ(tgtAt, 1);
+
+    // Source ends before the end date: the rest of the target becomes missing.
+    std::vector<float> tv2{9, 9, 9, 9};
+    refresh_circular_loop(1, 1, src.data(), tgt.data(), tv2.data(), sv.data(), 2, 4, 10, 13, &srcAt, &tgtAt);
+    EXPECT_TRUE(sameColumn(tv2, {1, 2, M, M}));
+    // No source row: nothing happens when the last row is below 1.
+    std::vector<float> tv3{9, 9, 9, 9};
+    refresh_circular_loop(1, 1, src.data(), tgt.data(), tv3.data(), sv.data(), 0, 4, 10, 13, &srcAt, &tgtAt);
+    EXPECT_EQ(tv3, (std::vector<float>{9, 9, 9, 9}));
+    // Start beyond the source's last row: the begin date counts as the last date seen.
+    refresh_circular_loop(4, 2, src.data(), tgt.data(), tv3.data(), sv.data(), 3, 4, 10, 13, &srcAt, &tgtAt);
+    EXPECT_TRUE(sameColumn(tv3, {9, M, M, M}));
+}
