@@ -23,7 +23,7 @@ struct Fills
     explicit Fills(std::size_t n) : le(n, M), lx(n, M), se(n, M), sx(n, M) {}
 };
 
-std::vector<float> run(Fn fn, Fills& f, int n, std::int16_t expectStatus = 0)
+std::vector<float> run(Fn fn, Fills& f, float n, std::int16_t expectStatus = 0)
 {
     std::vector<float> out = outColumn(f.le.size());
     EXPECT_EQ(call(fn, out, {f.le, f.lx, f.se, f.sx, n}), expectStatus);
