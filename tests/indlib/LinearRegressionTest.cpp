@@ -147,3 +147,64 @@ TEST(LinearRegression, MatchesPlainFit)
 }
 
 } // namespace
+
+namespace {
+
+// The slope on time with the running sums exactly as defined (ranks, then the backward window;
+// several pairs at a time in extended precision). The library's fast path must match bit for bit.
+std::vector<float> slopeReference(const std::vector<float>& y, int p)
+{
+    const long n = long(y.size());
+    std::vector<float> x(n, M), out(n);
+    float rank = 0;
+    for (long i = 0; i < n; ++i)
+        if (!missing(y[i])) x[i] = (rank += 1.0f);
+    long lo = n - 1;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int count = 0;
+    for (long i = n - 1; i >= 0; --i) {
+        if (count == p - 1) {
+            while (lo >= 0) {
+                const long j = lo--;
+                if (!missing(y[j])) {
+                    sx += x[j], sy += y[j], sxx += double(x[j]) * x[j], sxy += double(x[j]) * y[j];
+                    ++count;
+                    break;
+                }
+            }
+        } else if (count < p) {
+            long double ax = sx, ay = sy, axx = sxx, axy = sxy;
+            while (count < p && lo >= 0) {
+                const long j = lo--;
+                if (!missing(y[j])) {
+                    ax += x[j], ay += y[j], axx += (long double)x[j] * x[j], axy += (long double)x[j] * y[j];
+                    ++count;
+                }
+            }
+            sx = double(ax), sy = double(ay), sxx = double(axx), sxy = double(axy);
+        }
+        if (count == p) {
+            const float d = float(sxx - sx * sx / p);
+            out[i] = d == 0 ? M : float((sxy - sx * sy / p) / double(d));
+        } else {
+            out[i] = M;
+        }
+        if (!missing(y[i])) {
+            sx -= x[i], sy -= y[i], sxx -= double(x[i]) * x[i], sxy -= double(x[i]) * y[i];
+            --count;
+        }
+    }
+    return out;
+}
+
+TEST(LinearRegression, SlopeOnTimeIsBitExact)
+{
+    for (double gaps : {0.0, 0.003, 0.3}) {
+        for (int p : {3, 20, 77}) {
+            const std::vector<float> y = randomWalk(30000, unsigned(p + int(gaps * 1000)), gaps);
+            EXPECT_EQ(run1(linear_regression1_slope, y, {p}), slopeReference(y, p)) << p << " " << gaps;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,327 @@
+// Kernels of the linear regressions, included twice by LinearRegression.cpp (once per code path,
+// see FixedDivisor.h); no include guard on purpose.
+
+#include "indlib/oscillators/FixedDivisor.h"
+
+
+struct Sums
+{
+    double x = 0, y = 0, xx = 0, yy = 0, xy = 0;
+};
+
+// Divisors fixed over a pass: P and (P - 1) x P.
+struct Divisors
+{
+    FixedDivisor byP;
+    FixedDivisor byPPm1;
+    explicit Divisors(int p) : byP(p), byPPm1(double(p - 1) * double(p)) {}
+};
+
+// Derived quantities of a full window of p pairs.
+struct Line
+{
+    const Sums& s;
+    double p;
+    const Divisors& div;
+
+    double sxx() const { return s.xx - div.byP(s.x * s.x); }
+    double sxy() const { return s.xy - div.byP(s.x * s.y); }
+    double pxx() const { return p * s.xx - s.x * s.x; }
+    double pyy() const { return p * s.yy - s.y * s.y; }
+    double pxy() const { return p * s.xy - s.x * s.y; }
+    double r(bool& defined) const
+    {
+        const double d = pxx() * pyy();
+        defined = d > 0.0;
+        return defined ? pxy() / std::sqrt(d) : 0.0;
+    }
+    double standardError() const
+    {
+        const double px = pxx();
+        if (px == 0.0) return 0.0;
+        const double inner = div.byPPm1(pyy() - pxy() * pxy() / px);
+        return inner > 0.0 ? std::sqrt(inner) : 0.0;  // a negative rounding residue gives 0
+    }
+};
+
+// Backward window pass over the pairs (x, y), aligned with the output at their last rows.
+// rule(outRow, sums, full, ownX, ownY) writes the row. NeedYY: whether the rule uses Σy².
+template <bool NeedYY, class Rule>
+void pairWindowPass(FloatColumn xs, FloatColumn ys, FloatColumn out, int p, Rule&& rule)
+{
+    const std::ptrdiff_t rows = commonRows(xs, ys, out);
+    const float* lx = xs.first + xs.n - 1;  // next pair to read downward
+    const float* ly = ys.first + ys.n - 1;
+    const float* cx = lx;
+    const float* cy = ly;
+    float* o = out.first + out.n - 1;
+    Sums s;
+    int count = 0;
+    for (std::ptrdiff_t i = 0; i < rows; ++i, --cx, --cy, --o) {
+        if (count < p) {
+            if (count == p - 1) {
+                while (lx >= xs.first && ly >= ys.first) {
+                    const float x = *lx--, y = *ly--;
+                    if (isPresent(x) && isPresent(y)) {
+                        const double dx = x, dy = y;
+                        s.x += dx;
+                        s.y += dy;
+                        s.xx += dx * dx;
+                        if constexpr (NeedYY) s.yy += dy * dy;
+                        s.xy += dx * dy;
+                        ++count;
+                        break;
+                    }
+                }
+            } else {
+                long double ax = s.x, ay = s.y, axx = s.xx, ayy = s.yy, axy = s.xy;
+                while (count < p && lx >= xs.first && ly >= ys.first) {
+                    const float x = *lx--, y = *ly--;
+                    if (isPresent(x) && isPresent(y)) {
+                        const long double dx = x, dy = y;
+                        ax += dx;
+                        ay += dy;
+                        axx += dx * dx;
+                        if constexpr (NeedYY) ayy += dy * dy;
+                        axy += dx * dy;
+                        ++count;
+                    }
+                }
+                s.x = double(ax);
+                s.y = double(ay);
+                s.xx = double(axx);
+                s.yy = double(ayy);
+                s.xy = double(axy);
+            }
+        }
+        const float x = *cx, y = *cy;
+        rule(o, s, count == p, x, y);
+        if (isPresent(x) && isPresent(y)) {
+            const double dx = x, dy = y;
+            s.x -= dx;
+            s.y -= dy;
+            s.xx -= dx * dx;
+            if constexpr (NeedYY) s.yy -= dy * dy;
+            s.xy -= dx * dy;
+            --count;
+        }
+    }
+}
+
+
+template <Out K, bool OnTime, class Store>
+void writeRow(const Store& store, float* row, const Sums& s, const Divisors& div, double p, float x, float y, int h)
+{
+    const Line l{s, p, div};
+    if constexpr (K == Out::R || K == Out::R2) {
+        bool defined;
+        const double r = l.r(defined);
+        store.value(row, static_cast<float>(K == Out::R ? r : r * r));
+    } else if constexpr (K == Out::StdErr) {
+        store.value(row, static_cast<float>(l.standardError()));
+    } else if constexpr (OnTime) {
+        const double sxx = l.sxx();
+        if (K == Out::Slope) {
+            const float sxxSingle = static_cast<float>(sxx);
+            if (sxxSingle == 0.0f) {
+                *row = kMissing;
+                return;
+            }
+            store.value(row, static_cast<float>(l.sxy() / double(sxxSingle)));
+            return;
+        }
+        if (sxx == 0.0 || isMissing(x) || isMissing(y)) {
+            *row = kMissing;
+            return;
+        }
+        const double bFull = l.sxy() / sxx;
+        const double b = K == Out::PredChange ? double(static_cast<float>(bFull)) : bFull;
+        const double a = div.byP(s.y - b * s.x);
+        const double fitted = (double(x) + double(h)) * b + a;
+        store.value(row, static_cast<float>(K == Out::PredChange ? fitted - double(y) : fitted));
+    } else {
+        const double sxx = l.sxx();
+        if (sxx == 0.0) {
+            *row = kMissing;
+            return;
+        }
+        const double b = l.sxy() / sxx;
+        if constexpr (K == Out::Slope) {
+            store.value(row, static_cast<float>(b));
+        } else {
+            const double a = div.byP(s.y - b * s.x);
+            if constexpr (K == Out::YIntercept) store.value(row, static_cast<float>(a));
+            else store.value(row, b == 0.0 ? 0.0f : static_cast<float>(-a / b));
+        }
+    }
+}
+
+
+#if KERNEL_FUSED
+// Slope on time, for the usual call (plain store, output and series of one length, ranks exact
+// as Singles): the ranks are not written into the output first but counted down during the
+// backward pass, which gives the same x values; chunks of rows without a missing value take their
+// sums row by row and their quotients four rows at a time. Same operations, same results.
+inline bool slopeOnTimeFast(FloatColumn out, FloatColumn ys, int p, const Divisors& div)
+{
+    const std::ptrdiff_t n = ys.n;
+    if (out.n != n || frame().OutputCombineCode != 0) return false;
+    std::ptrdiff_t valid = 0;
+    for (std::ptrdiff_t i = 0; i < n; ++i) valid += isPresent(ys[i]);
+    if (valid > (std::ptrdiff_t(1) << 24)) return false;
+
+    const float* const y = ys.first;
+    float* const o = out.first;
+    std::ptrdiff_t lo = n - 1;  // next row to read downward
+    double rankLo = double(valid), rankCur = double(valid);
+    Sums s;
+    int count = 0;
+    const double pd = p;
+    auto writeSlope = [&](std::ptrdiff_t i) {
+        const float sxx = static_cast<float>(s.xx - div.byP(s.x * s.x));
+        o[i] = sxx == 0.0f ? kMissing : static_cast<float>((s.xy - div.byP(s.x * s.y)) / double(sxx));
+    };
+    std::ptrdiff_t i = n - 1;
+    while (i >= 0) {
+        if (count == p - 1) {
+            constexpr int kChunk = 32;
+            while (i + 1 >= kChunk && lo + 1 >= kChunk) {
+                bool gap = false;
+                for (int j = 0; j < kChunk; ++j) gap |= (y[lo - j] > kMissingLimit) | (y[i - j] > kMissingLimit);
+                if (gap) break;
+                __builtin_prefetch(y + lo - 768, 0);
+                __builtin_prefetch(o + i - 768, 1);
+                alignas(32) double ax[kChunk], ay[kChunk], axx[kChunk], axy[kChunk];
+                for (int j = 0; j < kChunk; ++j) {
+                    const double xi = rankLo - j, yi = y[lo - j];
+                    s.x += xi;
+                    s.y += yi;
+                    s.xx += xi * xi;
+                    s.xy += xi * yi;
+                    ax[j] = s.x;
+                    ay[j] = s.y;
+                    axx[j] = s.xx;
+                    axy[j] = s.xy;
+                    const double xo = rankCur - j, yo = y[i - j];
+                    s.x -= xo;
+                    s.y -= yo;
+                    s.xx -= xo * xo;
+                    s.xy -= xo * yo;
+                }
+                const __m256d vp = _mm256_set1_pd(div.byP.d), rp = _mm256_set1_pd(div.byP.r);
+                auto byP = [&](__m256d a) {
+                    const __m256d q = _mm256_mul_pd(a, rp);
+                    return _mm256_fmadd_pd(_mm256_fnmadd_pd(q, vp, a), rp, q);
+                };
+                alignas(16) float res[kChunk];
+                alignas(16) float sxxs[kChunk];
+                for (int j = 0; j < kChunk; j += 4) {
+                    const __m256d sx = _mm256_load_pd(ax + j);
+                    const __m128 sxx = _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_load_pd(axx + j), byP(_mm256_mul_pd(sx, sx))));
+                    const __m256d sxy = _mm256_sub_pd(_mm256_load_pd(axy + j), byP(_mm256_mul_pd(sx, _mm256_load_pd(ay + j))));
+                    _mm_store_ps(sxxs + j, sxx);
+                    _mm_store_ps(res + j, _mm256_cvtpd_ps(_mm256_div_pd(sxy, _mm256_cvtps_pd(sxx))));
+                }
+                for (int j = 0; j < kChunk; ++j) o[i - j] = sxxs[j] == 0.0f ? kMissing : res[j];
+                lo -= kChunk;
+                i -= kChunk;
+                rankLo -= kChunk;
+                rankCur -= kChunk;
+            }
+            if (i < 0) break;
+        }
+        // One row by the general rule.
+        if (count < p) {
+            if (count == p - 1) {
+                while (lo >= 0) {
+                    const float v = y[lo--];
+                    if (isPresent(v)) {
+                        const double xi = rankLo--, yi = v;
+                        s.x += xi;
+                        s.y += yi;
+                        s.xx += xi * xi;
+                        s.xy += xi * yi;
+                        ++count;
+                        break;
+                    }
+                }
+            } else {
+                long double ax = s.x, ay = s.y, axx = s.xx, axy = s.xy;
+                while (count < p && lo >= 0) {
+                    const float v = y[lo--];
+                    if (isPresent(v)) {
+                        const long double xi = rankLo--, yi = v;
+                        ax += xi;
+                        ay += yi;
+                        axx += xi * xi;
+                        axy += xi * yi;
+                        ++count;
+                    }
+                }
+                s.x = double(ax);
+                s.y = double(ay);
+                s.xx = double(axx);
+                s.xy = double(axy);
+            }
+        }
+        const float yo = y[i];
+        if (count == p) writeSlope(i);
+        else o[i] = kMissing;
+        if (isPresent(yo)) {
+            const double xo = rankCur--, dy = yo;
+            s.x -= xo;
+            s.y -= dy;
+            s.xx -= xo * xo;
+            s.xy -= xo * dy;
+            --count;
+        }
+        --i;
+    }
+    (void)pd;
+    return true;
+}
+#endif
+
+// Regression on time over the ranks held in the output column (general path).
+template <Out K>
+IndicatorStatus onTime(FloatColumn out, FloatColumn ys, int p, int h)
+{
+    const Divisors div(p);
+#if KERNEL_FUSED
+    if constexpr (K == Out::Slope)
+        if (slopeOnTimeFast(out, ys, p, div)) return kStatusDone;
+#endif
+    return withStore([&](auto store) {
+        // Step 1: the ranks of the valid values, held in the output column.
+        const std::ptrdiff_t n = commonRows(out, ys);
+        float rank = 0.0f;
+        for (std::ptrdiff_t i = 0; i < n; ++i) {
+            if (isMissing(ys[i])) {
+                out[i] = kMissing;
+            } else {
+                rank += 1.0f;
+                store.value(&out[i], rank);
+            }
+        }
+        // Step 2: the window pass with the ranks as x.
+        pairWindowPass<needsYY(K)>(out, ys, out, p, [&](float* row, const Sums& s, bool full, float x, float y) {
+            if (!full) *row = kMissing;
+            else writeRow<K, true>(store, row, s, div, double(p), x, y, h);
+        });
+        return kStatusDone;
+    });
+}
+
+// Regression of y on x.
+template <Out K>
+IndicatorStatus onSeries(FloatColumn out, FloatColumn xs, FloatColumn ys, int p)
+{
+    const Divisors div(p);
+    return withStore([&](auto store) {
+        pairWindowPass<needsYY(K)>(xs, ys, out, p, [&](float* row, const Sums& s, bool full, float x, float y) {
+            if (!full) *row = kMissing;
+            else writeRow<K, false>(store, row, s, div, double(p), x, y, 0);
+        });
+        return kStatusDone;
+    });
+}
