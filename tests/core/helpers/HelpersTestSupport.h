@@ -1,7 +1,16 @@
 #pragma once
 #include "core/err/Error.h"
 
+#include <QString>
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace corv::test {
 
