@@ -4,16 +4,11 @@
 // list in the environment variable CORV_RUNTIME_LIBRARY_PATH, then by the system loader's own search.
 // Where none is found the caller's feature answers "not available on this platform".
 
-#include <string>
-
 namespace corv::indlib {
 
 // dlopen handle, or nullptr when the library is not available here.
 void* openRuntimeLibrary(const char* fileName);
 void closeRuntimeLibrary(void* handle);
 void* runtimeSymbol(void* handle, const char* name);
-
-// The text a host shows for a run-time library that cannot be found.
-inline constexpr const char* kNotAvailableText = "not available on this platform";
 
 } // namespace corv::indlib
