@@ -141,6 +141,14 @@ void BM_EntryPrice(benchmark::State& s)
     });
 }
 
+void BM_MaxValueSinceEntryFilled3(benchmark::State& s)
+{
+    runKernel(s, maxvalue_since_entry_filled, [](Call& c) {
+        for (const auto& f : fills()) c.column(f);
+        c.column(series()).number(3);
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_StandardDeviation20)->Unit(benchmark::kMillisecond);
@@ -151,3 +159,4 @@ BENCHMARK(BM_LinearRegression1StandardError20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinearRegression2Slope20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarsActive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntryPrice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaxValueSinceEntryFilled3)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,296 @@
+// Price targets, stop levels, trailing levels, entry activation, inactivity flags and extremes of
+// a column since a trade event, read from a strategy's fill and signal columns in one forward
+// pass with the fill-form position state.
+
+#include "indlib/frame/Frame.h"
+#include "indlib/frame/Windows.h"
+#include "indlib/trading/TradeEvents.h"
+
+#include <tqrind32/trading.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace corv::indlib;
+using namespace corv::indlib::trade;
+
+namespace {
+
+constexpr float kFarBelow = -3.4E13f;  // reference of a long trade without a high on the row
+constexpr float kFarAbove = 3.4E13f;
+
+// T: a distance that must be present and not negative.
+bool readDistance(int k, double& t)
+{
+    float v;
+    if (!readNumber(k, v) || isMissing(v) || !(v >= 0.0f)) return false;
+    t = v;
+    return true;
+}
+
+struct Columns
+{
+    FloatColumn c[9];
+    std::ptrdiff_t rows = 0;
+
+    // Loads the output and operands 1..count; false when one is not registered.
+    bool load(int count)
+    {
+        c[0] = output();
+        rows = c[0].n;
+        for (int k = 0; k <= count; ++k) {
+            if (k > 0) c[k] = operand(k);
+            if (c[k].empty()) return false;
+            rows = std::min(rows, c[k].n);
+        }
+        return true;
+    }
+    const FloatColumn& operator[](int k) const { return c[k]; }
+};
+
+enum class Form { Points, Percent };
+
+// Profit-target flags (levels = false) and levels (levels = true): 1 price, 2-5 fills, 6 T.
+template <Form F>
+IndicatorStatus priceTarget(bool levels)
+{
+    double t;
+    if (!readDistance(6, t)) return kStatusInvalid;
+    Columns c;
+    if (!c.load(5)) return kStatusInvalid;
+    return withStore([&](auto store) {
+        FillPosition pos;
+        for (std::ptrdiff_t i = 0; i < c.rows; ++i) {
+            pos.step(c[2][i], c[3][i], c[4][i], c[5][i]);
+            float* row = &c[0][i];
+            if (pos.side == kFlat) {
+                store.value(row, levels ? kMissing : 0.0f);
+                continue;
+            }
+            const float price = c[1][i];
+            if (isMissing(price)) continue;  // the row is left as it was
+            const double e = pos.entry, p = price;
+            double v;
+            if (levels) {
+                if (pos.side == kLong) v = F == Form::Points ? e + t : (t * 0.01 + 1.0) * e;
+                else v = F == Form::Points ? e - t : e - e * t * 0.01;
+            } else {
+                const double gain = pos.side == kLong ? p - e : e - p;
+                v = (F == Form::Points ? gain : gain * 100.0 / e) >= t ? 1.0 : 0.0;
+            }
+            store.value(row, static_cast<float>(v));
+        }
+        return kStatusDone;
+    });
+}
+
+// Fixed stop level at a distance from the entry: 1-4 fills, 5 T.
+template <Form F>
+IndicatorStatus priceFloor()
+{
+    double t;
+    if (!readDistance(5, t)) return kStatusInvalid;
+    Columns c;
+    if (!c.load(4)) return kStatusInvalid;
+    return withStore([&](auto store) {
+        FillPosition pos;
+        for (std::ptrdiff_t i = 0; i < c.rows; ++i) {
+            pos.step(c[1][i], c[2][i], c[3][i], c[4][i]);
+            float* row = &c[0][i];
+            const double e = pos.entry;
+            if (pos.side == kFlat) *row = kMissing;
+            else if (pos.side == kLong) store.value(row, static_cast<float>(F == Form::Points ? e - t : e - e * t * 0.01));
+            else store.value(row, static_cast<float>(F == Form::Points ? e + t : e * t * 0.01 + e));
+        }
+        return kStatusDone;
+    });
+}
+
+// Trailing level from the best price since the entry: 1 high, 2 low, 3-6 fills, 7 T.
+template <Form F>
+IndicatorStatus trailingPrice()
+{
+    double t;
+    if (!readDistance(7, t)) return kStatusInvalid;
+    Columns c;
+    if (!c.load(6)) return kStatusInvalid;
+    return withStore([&](auto store) {
+        FillPosition pos;
+        float best = 0.0f;
+        for (std::ptrdiff_t i = 0; i < c.rows; ++i) {
+            pos.step(c[3][i], c[4][i], c[5][i], c[6][i]);
+            if (pos.entered()) best = pos.entry;
+            const float high = c[1][i], low = c[2][i];
+            float* row = &c[0][i];
+            if (pos.side == kLong) {
+                if (isPresent(high) && high > best) best = high;
+                const double x = best;
+                store.value(row, static_cast<float>(F == Form::Points ? x - t : x - x * t * 0.01));
+            } else if (pos.side == kShort) {
+                if (isPresent(low) && low < best) best = low;
+                const double x = best;
+                store.value(row, static_cast<float>(F == Form::Points ? x + t : x * t * 0.01 + x));
+            } else {
+                *row = kMissing;
+            }
+        }
+        return kStatusDone;
+    });
+}
+
+// The entry price once the trade has been more than T ahead: 1 high, 2 low, 3-6 fills, 7 T.
+template <Form F>
+IndicatorStatus entryActivation()
+{
+    double t;
+    if (!readDistance(7, t)) return kStatusInvalid;
+    Columns c;
+    if (!c.load(6)) return kStatusInvalid;
+    return withStore([&](auto store) {
+        FillPosition pos;
+        bool active = false;
+        for (std::ptrdiff_t i = 0; i < c.rows; ++i) {
+            pos.step(c[3][i], c[4][i], c[5][i], c[6][i]);
+            if (pos.entered()) active = false;
+            const float high = c[1][i], low = c[2][i];
+            const double e = pos.entry;
+            float* row = &c[0][i];
+            if (pos.side == kFlat) {
+                *row = kMissing;
+                continue;
+            }
+            if (pos.side == kLong && isPresent(high)) {
+                const double gain = double(high) - e;
+                if ((F == Form::Points ? gain : gain * 100.0 / e) > t) active = true;
+            } else if (pos.side == kShort && isPresent(low)) {
+                const double gain = e - double(low);
+                if ((F == Form::Points ? gain : gain * 100.0 / e) > t) active = true;
+            }
+            if (active) store.value(row, pos.entry);
+            else *row = kMissing;
+        }
+        return kStatusDone;
+    });
+}
+
+// A trade older than N bars without a favourable move of more than T within its last N bars:
+// 1 high, 2 low, 3-6 fills, 7 T, 8 N.
+template <Form F>
+IndicatorStatus priceInactivity()
+{
+    double t;
+    int n;
+    if (!readDistance(7, t) || !readPeriod(8, n)) return kStatusInvalid;
+    Columns c;
+    if (!c.load(6)) return kStatusInvalid;
+    const FloatColumn& high = c[1];
+    const FloatColumn& low = c[2];
+    return withStore([&](auto store) {
+        FillPosition pos;
+        std::ptrdiff_t k = 0;
+        for (std::ptrdiff_t i = 0; i < c.rows; ++i) {
+            pos.step(c[3][i], c[4][i], c[5][i], c[6][i]);
+            if (pos.entered()) k = 0;
+            float* row = &c[0][i];
+            if (pos.side == kFlat) {
+                store.value(row, 0.0f);
+                continue;
+            }
+            ++k;
+            bool moved = false;
+            const std::ptrdiff_t stop = std::max<std::ptrdiff_t>(0, i - n + 1);
+            if (pos.side == kLong) {
+                double r = isPresent(high[i]) ? double(high[i]) : double(kFarBelow);
+                for (std::ptrdiff_t j = i; j >= stop && !moved; --j) {
+                    const float l = low[j], h = high[j];
+                    if (isPresent(l)) {
+                        const double rise = r - double(l);
+                        if ((F == Form::Points ? rise : rise * 100.0 / double(l)) > t) moved = true;
+                    }
+                    if (!moved && isPresent(h) && double(h) > r) r = h;
+                }
+            } else {
+                double r = isPresent(low[i]) ? double(low[i]) : double(kFarAbove);
+                for (std::ptrdiff_t j = i; j >= stop && !moved; --j) {
+                    const float l = low[j], h = high[j];
+                    if (isPresent(h)) {
+                        const double fall = double(h) - r;
+                        if ((F == Form::Points ? fall : fall * 100.0 / double(h)) > t) moved = true;
+                    }
+                    if (!moved && isPresent(l) && double(l) < r) r = l;
+                }
+            }
+            store.value(row, (k > n && !moved) ? 1.0f : 0.0f);
+        }
+        return kStatusDone;
+    });
+}
+
+// Highest (Max) or lowest value of operand 5 from the N-th most recent event of operands a and b
+// through the current row: 1-4 events, 5 value column, 6 N. A running extreme over the rows since
+// that event, kept in a monotonic queue as the event moves on (O(1) per row on average).
+template <class Event, bool Max>
+IndicatorStatus extremeSince(int a, int b, int minN, bool entryFills)
+{
+    int n;
+    if (!readCount(6, n) || n < minN) return kStatusInvalid;
+    Columns c;
+    if (!c.load(5)) return kStatusInvalid;
+    using Better = std::conditional_t<Max, std::greater<float>, std::less<float>>;
+    using Queue = MonotonicQueue<Better>;
+    typename Queue::Entry* ring = workBuffer<typename Queue::Entry, 6>(static_cast<std::size_t>(c.rows) + 1);
+    if (ring == nullptr) return kStatusNoMemory;
+    const FloatColumn& values = c[5];
+    return withStore([&](auto store) {
+        Queue q(ring, c.rows + 1);
+        FillPosition pos;
+        EventCursor<Event> nth(c[a].first, c[b].first, n > 0 ? n : 1);
+        std::ptrdiff_t events = 0, left = 0;
+        for (std::ptrdiff_t i = 0; i < c.rows; ++i) {
+            if (entryFills) pos.step(c[1][i], c[2][i], c[3][i], c[4][i]);
+            events += eventsOnRow<Event>(c[a][i], c[b][i]);
+            const float v = values[i];
+            if (isPresent(v)) q.push(i, v);
+            float* row = &c[0][i];
+            if (entryFills && pos.roundTrip) {
+                if (isMissing(v)) *row = kMissing;
+                else store.value(row, v);
+            } else if (n == 0 || events < n) {
+                store.value(row, 0.0f);
+            } else {
+                nth.follow(events);
+                for (; left < nth.row; ++left) q.popIfFront(left);
+                if (q.empty()) *row = kMissing;
+                else store.value(row, q.best());
+            }
+        }
+        return kStatusDone;
+    });
+}
+
+} // namespace
+
+extern "C" {
+
+TQRIND32_API std::int16_t price_change_target_points(void) { return priceTarget<Form::Points>(false); }
+TQRIND32_API std::int16_t price_change_target_percent(void) { return priceTarget<Form::Percent>(false); }
+TQRIND32_API std::int16_t price_change_targetvalue_points(void) { return priceTarget<Form::Points>(true); }
+TQRIND32_API std::int16_t price_change_targetvalue_percent(void) { return priceTarget<Form::Percent>(true); }
+TQRIND32_API std::int16_t price_floor_points(void) { return priceFloor<Form::Points>(); }
+TQRIND32_API std::int16_t price_floor_percent(void) { return priceFloor<Form::Percent>(); }
+TQRIND32_API std::int16_t trailing_price_points(void) { return trailingPrice<Form::Points>(); }
+TQRIND32_API std::int16_t trailing_price_percent(void) { return trailingPrice<Form::Percent>(); }
+TQRIND32_API std::int16_t entry_price_point_activation(void) { return entryActivation<Form::Points>(); }
+TQRIND32_API std::int16_t entry_price_percent_activation(void) { return entryActivation<Form::Percent>(); }
+TQRIND32_API std::int16_t price_inactivity_points(void) { return priceInactivity<Form::Points>(); }
+TQRIND32_API std::int16_t price_inactivity_percent(void) { return priceInactivity<Form::Percent>(); }
+TQRIND32_API std::int16_t maxvalue_since_entry_activated(void) { return extremeSince<ActivationEvent, true>(1, 3, 1, false); }
+TQRIND32_API std::int16_t maxvalue_since_entry_filled(void) { return extremeSince<FillEvent, true>(1, 3, 1, true); }
+TQRIND32_API std::int16_t maxvalue_since_exit_activated(void) { return extremeSince<ActivationEvent, true>(1, 3, 1, false); }
+TQRIND32_API std::int16_t maxvalue_since_exit_filled(void) { return extremeSince<FillEvent, true>(2, 4, 0, false); }
+TQRIND32_API std::int16_t minvalue_since_entry_activated(void) { return extremeSince<ActivationEvent, false>(1, 3, 1, false); }
+TQRIND32_API std::int16_t minvalue_since_entry_filled(void) { return extremeSince<FillEvent, false>(1, 3, 1, true); }
+TQRIND32_API std::int16_t minvalue_since_exit_activated(void) { return extremeSince<ActivationEvent, false>(1, 3, 1, false); }
+TQRIND32_API std::int16_t minvalue_since_exit_filled(void) { return extremeSince<FillEvent, false>(2, 4, 0, false); }
+
+} // extern "C"
