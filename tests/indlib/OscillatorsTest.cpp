@@ -111,6 +111,25 @@ TEST(Oscillators, MatchTheDefinitionsOnRandomColumns)
     }
 }
 
+TEST(Oscillators, RelativeStrengthIndexIsExactOverLongAndDecayingSeries)
+{
+    for (int p : {2, 14, 100}) {
+        std::vector<float> x = randomColumn(200000, 100 + unsigned(p), 50), out(x.size());
+        Call c;
+        c.column(x).number(float(p));
+        EXPECT_EQ(c.run(out, relative_strength_index), 0);
+        EXPECT_TRUE(sameColumn(out, refRsi(x, p))) << "period " << p;
+    }
+    // One rise, then a long fall: the up average decays below the normal float range.
+    std::vector<float> fall(3000);
+    for (std::size_t i = 0; i < fall.size(); ++i) fall[i] = i == 1 ? 1000.0f : 999.0f - 0.25f * float(i);
+    std::vector<float> out(fall.size());
+    Call c;
+    c.column(fall).number(14);
+    EXPECT_EQ(c.run(out, relative_strength_index), 0);
+    EXPECT_TRUE(sameColumn(out, refRsi(fall, 14)));
+}
+
 TEST(Oscillators, CommodityChannelIndex)
 {
     std::vector<float> hi{3, 3, 3, 3}, lo{3, 3, 3, 3}, cl{3, 3, 3, 3}, out(4, -1);

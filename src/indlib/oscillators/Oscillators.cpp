@@ -12,6 +12,10 @@
 #include <tqrind32/tqrind32.h>
 
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corv::indlib {
 
@@ -144,41 +148,149 @@ IndicatorStatus directionalMovementIndex()
 
 namespace {
 
-// Wilder-smoothed up and down averages over a forward pass. `seedAt` is the number of moves
-// that seed the averages: the row of the seedAt-th move is the first with a value.
+// One Wilder step: float(((p - 1) x avg + move) / p), computed in double and rounded to float,
+// for avg, move >= 0. The division sits on the loop-carried path of the averages, so the
+// quotient is formed with a multiplication by precomputed factors and rounded to float by bit
+// arithmetic; when that approximation (within a few double ulps) lies near a float rounding
+// boundary, or outside the normal float range, the step falls back to the exact division. The
+// result is always bit for bit that of the plain formula.
+template <bool kFma = false>
+struct WilderStep
+{
+    double p, pm1, c, inv;
+
+    explicit WilderStep(int period)
+        : p(period), pm1(period - 1), c(double(period - 1) / period), inv(1.0 / period)
+    {
+    }
+
+    double exact(double avg, double move) const
+    {
+        return static_cast<float>((pm1 * avg + move) / p);
+    }
+
+    [[gnu::always_inline]] double operator()(double avg, double move) const
+    {
+        double q;
+        if constexpr (kFma)
+            q = __builtin_fma(avg, c, move * inv);
+        else
+            q = avg * c + move * inv;
+        std::uint64_t bits;
+        std::memcpy(&bits, &q, sizeof bits);
+        const std::uint32_t low = static_cast<std::uint32_t>(bits) & 0x1FFFFFFFu;
+        const std::uint32_t e = static_cast<std::uint32_t>(bits >> 52);
+        const bool nearBoundary = low - (0x10000000u - 64u) < 128u;
+        const bool outOfRange = e - 897u > 1149u - 897u && bits != 0;
+        if (nearBoundary || outOfRange) [[unlikely]]
+            return exact(avg, move);
+#if defined(__SSE2__)
+        const __m128i b = _mm_castpd_si128(_mm_set_sd(q));
+        const __m128i r = _mm_and_si128(_mm_add_epi64(b, _mm_set_epi64x(0, 0x10000000)),
+                                        _mm_set_epi64x(0, static_cast<long long>(~0x1FFFFFFFull)));
+        return _mm_cvtsd_f64(_mm_castsi128_pd(r));
+#else
+        bits = (bits + 0x10000000u) & ~0x1FFFFFFFull;
+        double out;
+        std::memcpy(&out, &bits, sizeof out);
+        return out;
+#endif
+    }
+};
+
+// The positive part of a move, without a data-dependent branch.
+inline double positivePart(double d)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(d), _mm_setzero_pd()));
+#else
+    return d > 0.0 ? d : 0.0;
+#endif
+}
+
+// Wilder-smoothed up and down averages over a forward pass: the first p - 1 moves are summed,
+// the p-th seeds the averages ((sum + move) / p), later moves smooth them. Every sum and average
+// is rounded to float after each step.
+template <bool kFma = false>
 struct WilderAverages
 {
+    explicit WilderAverages(int period) : p(period), step(period) {}
+
     int p;
+    WilderStep<kFma> step;
     float upSum = 0, downSum = 0;
-    float upAvg = 0, downAvg = 0;
+    double upAvg = 0, downAvg = 0;  // float values
     int moves = 0;
 
     // Returns true when the averages are defined after this move.
-    bool add(double up, double down)
+    [[gnu::always_inline]] bool add(double up, double down)
     {
+        if (moves >= p) [[likely]] {
+            upAvg = step(upAvg, up);
+            downAvg = step(downAvg, down);
+            return true;
+        }
         ++moves;
         if (moves < p) {
             upSum = static_cast<float>(upSum + up);
             downSum = static_cast<float>(downSum + down);
             return false;
         }
-        if (moves == p) {
-            upAvg = static_cast<float>((double(upSum) + up) / p);
-            downAvg = static_cast<float>((double(downSum) + down) / p);
-        } else {
-            upAvg = static_cast<float>((double(p - 1) * upAvg + up) / p);
-            downAvg = static_cast<float>((double(p - 1) * downAvg + down) / p);
-        }
+        upAvg = static_cast<float>((double(upSum) + up) / p);
+        downAvg = static_cast<float>((double(downSum) + down) / p);
         return true;
     }
     // 100 - 100 / (up / down + 1); false when the down average is 0.
-    bool index(float& v) const
+    [[gnu::always_inline]] bool index(float& v) const
     {
-        if (downAvg == 0.0f) return false;
-        v = static_cast<float>(100.0 - 100.0 / (double(upAvg) / downAvg + 1.0));
+        if (downAvg == 0.0) return false;
+        v = static_cast<float>(100.0 - 100.0 / (upAvg / downAvg + 1.0));
         return true;
     }
 };
+
+} // namespace
+
+namespace {
+
+// The forward pass of the relative strength index from the second valid value on.
+template <bool kFma, class Store>
+[[gnu::always_inline]] inline void rsiPass(const float* x, float* out, std::ptrdiff_t i,
+                                           std::ptrdiff_t rows, int p, double prev, Store store)
+{
+    WilderAverages<kFma> w{p};
+    for (; i < rows; ++i) {
+        const float v = x[i];
+        if (isMissing(v)) {
+            out[i] = kMissing;
+            continue;
+        }
+        const double vd = v;
+        const double d = vd - prev;
+        prev = vd;
+        float r;
+        if (w.add(positivePart(d), positivePart(-d)) && w.index(r))
+            store.value(&out[i], r);
+        else
+            out[i] = kMissing;
+    }
+}
+
+#if defined(__x86_64__)
+// The same pass compiled for processors with fused multiply-add (results are identical).
+template <class Store>
+[[gnu::target("fma")]] void rsiPassFma(const float* x, float* out, std::ptrdiff_t i,
+                                       std::ptrdiff_t rows, int p, double prev, Store store)
+{
+    rsiPass<true>(x, out, i, rows, p, prev, store);
+}
+
+bool haveFma()
+{
+    static const bool fma = __builtin_cpu_supports("fma");
+    return fma;
+}
+#endif
 
 } // namespace
 
@@ -190,26 +302,18 @@ IndicatorStatus relativeStrengthIndex()
     if (!readPeriod(2, p) || out.empty() || x.empty()) return kStatusInvalid;
     const std::ptrdiff_t rows = commonRows(out, x);
     return withStore([&](auto store) {
-        WilderAverages w{p};
         std::ptrdiff_t i = 0;
         for (; i < rows && isMissing(x[i]); ++i) out[i] = kMissing;
         if (i == rows) return kStatusDone;
-        float prev = x[i];
+        const float prev = x[i];
         out[i++] = kMissing;
-        for (; i < rows; ++i) {
-            const float v = x[i];
-            if (isMissing(v)) {
-                out[i] = kMissing;
-                continue;
-            }
-            const double d = double(v) - prev;
-            prev = v;
-            float r;
-            if (w.add(d > 0 ? d : 0.0, d < 0 ? -d : 0.0) && w.index(r))
-                store.value(&out[i], r);
-            else
-                out[i] = kMissing;
+#if defined(__x86_64__)
+        if (haveFma()) {
+            rsiPassFma(x.first, out.first, i, rows, p, prev, store);
+            return kStatusDone;
         }
+#endif
+        rsiPass<false>(x.first, out.first, i, rows, p, prev, store);
         return kStatusDone;
     });
 }
@@ -223,12 +327,12 @@ IndicatorStatus relativeMomentumIndex()
     if (const IndicatorStatus s = netChange(); s != kStatusDone) return s;
     const FloatColumn out = output();
     return withStore([&](auto store) {
-        WilderAverages w{p};
+        WilderAverages<> w{p};
         for (std::ptrdiff_t i = 0; i < out.n; ++i) {
             const float d = out[i];
             if (isMissing(d)) continue;  // already missing
             float r;
-            if (w.add(d > 0 ? d : 0.0, d < 0 ? -double(d) : 0.0) && w.index(r))
+            if (w.add(positivePart(d), positivePart(-double(d))) && w.index(r))
                 store.value(&out[i], r);
             else
                 out[i] = kMissing;
@@ -255,7 +359,7 @@ IndicatorStatus stochasticLine()
     const float* hEnd = hi.first + (hi.n - 1);
     const float* lEnd = lo.first + (lo.n - 1);
     return withStore([&](auto store) {
-        const bool ok = backwardExtremeWindow<true, true>(
+        const bool ok = trailingExtremeWindow<true, true>(
             hi, lo, o, p, [&](std::ptrdiff_t i, float* row, bool full, float hh, float ll) {
                 const float h = hEnd[-i], l = lEnd[-i], c = cEnd[-i];
                 if (isMissing(h) || isMissing(l) || isMissing(c) || !full || hh == ll) {

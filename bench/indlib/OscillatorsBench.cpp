@@ -1,0 +1,120 @@
+// Speed of the oscillators, moving extremes, change statistics, candlestick and price patterns
+// and breakout signals over 10,000,000 random-walk bars, one core. Reports ns_per_bar.
+
+#include <tqrind32/tqrind32.h>
+#include <tqrind32/candles.h>
+#include <tqrind32/changestats.h>
+#include <tqrind32/movinghighlow.h>
+#include <tqrind32/oscillators.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kBars = 10'000'000;
+
+struct Ohlcv
+{
+    std::vector<float> open, high, low, close, volume;
+};
+
+const Ohlcv& bars()
+{
+    static const Ohlcv b = [] {
+        Ohlcv r;
+        std::mt19937 rng(1234);
+        std::normal_distribution<float> step(0.0f, 0.5f);
+        std::uniform_real_distribution<float> wick(0.0f, 0.4f);
+        std::uniform_real_distribution<float> vol(1000.0f, 100000.0f);
+        float x = 100.0f;
+        for (std::vector<float>* v : {&r.open, &r.high, &r.low, &r.close, &r.volume}) v->resize(kBars);
+        for (std::size_t i = 0; i < kBars; ++i) {
+            const float o = x;
+            x = std::max(1.0f, x + step(rng));
+            r.open[i] = o;
+            r.close[i] = x;
+            r.high[i] = std::max(o, x) + wick(rng);
+            r.low[i] = std::min(o, x) - wick(rng);
+            r.volume[i] = vol(rng);
+        }
+        return r;
+    }();
+    return b;
+}
+
+void reg(std::int32_t slot, const float* first, const float* last)
+{
+    float fv, cnt;
+    Set_Parameter_Pointers2(&slot, const_cast<float*>(first), const_cast<float*>(last), &fv, &cnt);
+}
+
+struct Operands
+{
+    std::vector<float> out = std::vector<float>(kBars);
+    std::deque<float> constants;
+    std::int32_t next = 1;
+    Operands& column(const std::vector<float>& c)
+    {
+        reg(next++, c.data(), c.data() + c.size() - 1);
+        return *this;
+    }
+    Operands& number(float v)
+    {
+        constants.push_back(v);
+        reg(next++, &constants.back(), &constants.back());
+        return *this;
+    }
+};
+
+template <class Setup>
+void run(benchmark::State& state, std::int16_t (*fn)(), Setup setup)
+{
+    Operands p;
+    setup(p);
+    reg(0, p.out.data(), p.out.data() + p.out.size() - 1);
+    for (auto _ : state) {
+        // Composites rewrite the slot map; register the output again as the host does.
+        reg(0, p.out.data(), p.out.data() + p.out.size() - 1);
+        benchmark::DoNotOptimize(fn());
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_bar"] = benchmark::Counter(
+        double(kBars) * state.iterations() * 1e-9,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+#define KERNEL(name, fn, ...)                                                                      \
+    void BM_##name(benchmark::State& state)                                                        \
+    {                                                                                              \
+        const Ohlcv& b = bars();                                                                   \
+        run(state, fn, [&](Operands& p) { p __VA_ARGS__; });                                       \
+    }                                                                                              \
+    BENCHMARK(BM_##name)->Unit(benchmark::kMillisecond)
+
+KERNEL(RelativeStrengthIndex14, relative_strength_index, .column(b.close).number(14));
+KERNEL(MovingHigh20, moving_high, .column(b.close).number(20));
+KERNEL(MovingLow20, moving_low, .column(b.close).number(20));
+KERNEL(MovingRange20, moving_range, .column(b.high).column(b.low).number(20));
+KERNEL(StochasticK14, stochastic_k, .column(b.high).column(b.low).column(b.close).number(14));
+KERNEL(WilliamsPercentR14, williams_percent_r, .column(b.high).column(b.low).column(b.close).number(14));
+KERNEL(CommodityChannelIndex20, commodity_channel_index,
+       .column(b.high).column(b.low).column(b.close).number(20).number(0.015f));
+KERNEL(DirectionalMovement, directional_movement_index,
+       .column(b.high).column(b.low).column(b.close).number(1.0f / 14));
+KERNEL(MoneyFlowIndex14, money_flow_index,
+       .column(b.open).column(b.high).column(b.low).column(b.close).column(b.volume).number(14));
+KERNEL(RelativeMomentumIndex, relative_momentum_index, .column(b.close).number(3).number(14));
+KERNEL(NetChange5, net_change, .column(b.close).number(5));
+KERNEL(IncreaseSum20, increase_sum, .column(b.close).number(20).number(1));
+KERNEL(IncreaseMaximum20, increase_maximum, .column(b.close).number(20).number(1));
+KERNEL(LongWhiteDay, long_white_day_candle, .column(b.open).column(b.high).column(b.low).column(b.close));
+KERNEL(BullishEngulfing, bullish_engulfing, .column(b.open).column(b.high).column(b.low).column(b.close));
+KERNEL(MorningStar, morning_star, .column(b.open).column(b.high).column(b.low).column(b.close));
+
+} // namespace
