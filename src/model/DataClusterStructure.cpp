@@ -1,0 +1,219 @@
+// Data cluster: creation, counts, look-ups of inputs and outputs, per-frequency collections.
+
+#include "model/datacluster.h"
+
+#include "core/err/Guard.h"
+#include "core/err/ProcFrame.h"
+#include "model/ColumnObject.h"
+#include "model/DateColumnObject.h"
+#include "model/Node.h"
+#include "model/OutputObject.h"
+#include "model/detail/Neighbours.h"
+
+namespace corv {
+
+using modeldetail::frequencyText;
+
+datacluster::datacluster() : uniqueid(ObjectModule::NewUniqueId()) {}
+
+datacluster::~datacluster() = default;
+
+int16_t datacluster::NumberInputs() const { return int16_t(InputColumnObjs.count()); }
+
+int16_t datacluster::numberoutputs()
+{
+    if (OutputFrequency.isEmpty())
+        return 0;
+    // No outputs of the cluster frequency among the output collections counts as none.
+    const auto cols = OutputColumns();
+    return cols ? int16_t(cols->count()) : int16_t(0);
+}
+
+int32_t datacluster::NumberRows() { return NumberRowsFreq(frequency); }
+
+void datacluster::setNumberRows(int32_t n) { setNumberRowsFreq(frequency, n); }
+
+QString datacluster::InputName(int16_t inputnum) const
+{
+    if (inputnum < 1)
+        err::raise(9);
+    if (inputnum > InputColumnObjs.count())
+        return {};
+    return InputColumnObjs.item(inputnum)->name;
+}
+
+QString datacluster::InputUniqueName(int16_t inputnum) const
+{
+    return InputColumnObjs.item(inputnum)->uniquename;
+}
+
+int32_t datacluster::scanInputs(const QString& name, bool ignoreCase) const
+{
+    const auto cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int32_t i = 1; i <= InputColumnObjs.count(); ++i) {
+        if (InputColumnObjs.item(i)->uniquename.compare(name, cs) == 0)
+            return i;
+    }
+    return 0;
+}
+
+std::shared_ptr<ColumnObject> datacluster::InputColumn(const rt::Variant& i) const
+{
+    if (i.isString()) {
+        if (i.toString().isEmpty())
+            return nullptr;
+        return InputColumnObjs.item(i.toString());
+    }
+    return InputColumnObjs.item(i.toLong());
+}
+
+std::shared_ptr<OutputObject> datacluster::InputSources(const rt::Variant& index) const
+{
+    if (index.isString())
+        return InputSourceOutObjs.item(index.toString());
+    return InputSourceOutObjs.item(index.toLong());
+}
+
+std::shared_ptr<OutputObject> datacluster::InputSource(const rt::Variant& InputColumnIndex) const
+{
+    if (InputColumnIndex.isString()) {
+        const int32_t i = scanInputs(InputColumnIndex.toString(), true);
+        if (i == 0 || i > InputSourceOutObjs.count())
+            return nullptr;
+        return InputSourceOutObjs.item(i);
+    }
+    const int32_t i = InputColumnIndex.toLong();
+    if (i < 1)
+        err::raise(9);
+    if (i > InputSourceOutObjs.count())
+        return nullptr;
+    return InputSourceOutObjs.item(i);
+}
+
+rt::Variant datacluster::InputSourceType(const rt::Variant& InputColumnIndex) const
+{
+    int32_t i;
+    if (InputColumnIndex.isString()) {
+        i = scanInputs(InputColumnIndex.toString(), false);
+        if (i == 0)
+            return {};
+    } else {
+        i = InputColumnIndex.toLong();
+    }
+    const auto& ref = InputSourceOutObjs.item(i);
+    if (!ref->Source)
+        err::raise(91);
+    return rt::Variant::fromInteger(ref->Source->Object_Type);
+}
+
+int16_t datacluster::IsInputColumnNull(const rt::Variant& InputColumnIndex) const
+{
+    int32_t i;
+    if (InputColumnIndex.isString()) {
+        i = scanInputs(InputColumnIndex.toString(), false);
+        if (i == 0)
+            return 0;
+    } else {
+        i = InputColumnIndex.toLong();
+    }
+    return InputSourceOutObjs.item(i)->IsNull();
+}
+
+rt::Variant datacluster::InputDependencyCount(const rt::Variant& uniquename) const
+{
+    if (!uniquename.isString())
+        return {};
+    const int32_t i = scanInputs(uniquename.toString(), false);
+    if (i == 0)
+        return {};
+    const auto& ref = InputSourceOutObjs.item(i);
+    if (!ref->Source)
+        err::raise(91);
+    return rt::Variant::fromLong(ref->Source->Dependency_Count);
+}
+
+rt::Variant datacluster::GraphDependencyCount(const rt::Variant& uniquename) const
+{
+    if (!uniquename.isString())
+        return {};
+    const int32_t i = scanInputs(uniquename.toString(), false);
+    if (i == 0)
+        return {};
+    const auto& ref = InputSourceOutObjs.item(i);
+    if (!ref->Source)
+        err::raise(91);
+    return rt::Variant::fromLong(ref->Source->Graph_Count);
+}
+
+std::shared_ptr<ColumnObject> datacluster::OutputColumn(const rt::Variant& i)
+{
+    // Every failure of this look-up answers none.
+    std::shared_ptr<ColumnObject> found;
+    err::tryRun([&] {
+        const auto cols = OutputColumns();
+        if (!cols)
+            return;
+        if (i.isString()) {
+            if (const auto* c = cols->find(i.toString()))
+                found = *c;
+        } else {
+            const int32_t k = i.toLong();
+            if (k >= 1 && k <= cols->count())
+                found = cols->item(k);
+        }
+    });
+    return found;
+}
+
+// ---- Per-frequency collections ----------------------------------------------------------
+
+void datacluster::SetupFrequency(double freq)
+{
+    const QString key = frequencyText(freq);
+    if (OutputColumnObjs.contains(key))
+        return;
+    OutputFrequency.add(freq);
+    OutputColumnObjs.add(std::make_shared<ColumnList>(), key);
+    OutputInput.add(std::make_shared<rt::Collection>(), key);
+    OutputFunc.add(std::make_shared<rt::Collection>(), key);
+    numrows.add(0);
+}
+
+std::shared_ptr<ColumnList> datacluster::OutputColumns()
+{
+    if (OutputColumnObjs.isEmpty())
+        return std::make_shared<ColumnList>();
+    const auto* cols = OutputColumnObjs.find(frequencyText(frequency));
+    return cols ? *cols : nullptr;
+}
+
+void datacluster::setOutputColumns(std::shared_ptr<ColumnList> cols)
+{
+    const QString key = frequencyText(frequency);
+    if (OutputColumnObjs.contains(key))
+        OutputColumnObjs.remove(key);
+    OutputColumnObjs.add(std::move(cols), key);
+}
+
+std::shared_ptr<DateColumnObject> datacluster::IndexColumn()
+{
+    if (IndexColumnObj.isEmpty())
+        return nullptr;
+    return IndexColumnObj.item(frequencyText(frequency));
+}
+
+void datacluster::setIndexColumn(std::shared_ptr<DateColumnObject> col)
+{
+    const QString key = frequencyText(frequency);
+    if (IndexColumnObj.contains(key))
+        IndexColumnObj.remove(key);
+    IndexColumnObj.add(std::move(col), key);
+}
+
+std::shared_ptr<ColumnList> datacluster::outputsOf(double freq)
+{
+    SetupFrequency(freq);
+    return OutputColumnObjs.item(frequencyText(freq));
+}
+
+} // namespace corv

@@ -1,0 +1,196 @@
+#pragma once
+// The data cluster: the evaluation container of a node of a chart's node graph.
+//
+// It keeps the node's inputs (a reference to another node's output column, an input column that
+// receives that source's values aligned on the cluster's dates, and a used flag, in three
+// parallel keyed collections), its output columns and its date column per bar frequency, its
+// alignment mode and date limits, and its links to a chart-page cluster. It refreshes its inputs
+// once per pass of the node graph, re-aligns them by date when anything changed, carries the
+// window-by-window circular refresh, saves itself into a property array and exports its columns
+// as delimited text.
+//
+// Flags are 16-bit: set = -1, clear = 0. Positions are 1-based. Dates are days since 1899-12-30.
+
+#include "core/rt/KeyedList.h"
+#include "core/rt/Variant.h"
+#include "model/ObjectModule.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace corv {
+
+class ColumnObject;
+class DateColumnObject;
+class OutputObject;
+
+using ColumnList = rt::KeyedList<std::shared_ptr<ColumnObject>>;
+
+class datacluster : public Archivable, public std::enable_shared_from_this<datacluster> {
+public:
+    static constexpr int16_t kObjectType = 130;
+    static constexpr int16_t kTrue = -1;
+    static constexpr double kLastDate = 2958101; // 9999-01-01
+
+    datacluster();
+    ~datacluster() override;
+
+    // ---- Fields open to the other classes of the program ----------------------------------
+    int16_t ChartPageClusterFlag = 0;
+    std::shared_ptr<datacluster> chartpagecluster;
+    int16_t CPCluster = 0;
+    // Page clusters of a chart-page cluster, in page order (registrations, not owners).
+    rt::KeyedList<std::weak_ptr<datacluster>> CPClusters;
+    rt::KeyedList<int32_t> CPChartPageUniqueIds;
+    int32_t uniqueid = 0;
+    int16_t Object_Type = kObjectType;
+    ColumnList InputColumnObjs;
+    rt::KeyedList<std::shared_ptr<OutputObject>> InputSourceOutObjs;
+    rt::KeyedList<int16_t> InputUsedFlag;
+    int16_t DateRestrict = 0;
+    double frequency = 6.0;
+    int16_t mergeobjectflag = 0;
+    double OriginalTemplatefrequency = 0;
+    int16_t NeedsRefreshing = 0;
+    int32_t LastNormalRefreshId = 0;
+    int16_t LastNormalRefreshResult = 0;
+    int16_t SaveDataValues = 0;
+
+    // ---- Fields of the cluster's own operations (read by tests and the date alignment) -----
+    rt::KeyedList<std::shared_ptr<DateColumnObject>> IndexColumnObj;
+    rt::KeyedList<double> OutputFrequency;
+    rt::KeyedList<std::shared_ptr<ColumnList>> OutputColumnObjs;
+    rt::KeyedList<std::shared_ptr<rt::Collection>> OutputInput;
+    rt::KeyedList<std::shared_ptr<rt::Collection>> OutputFunc;
+    rt::KeyedList<int32_t> numrows;
+    int16_t firstDateSet = 0;
+    int16_t LastDateSet = 0;
+    double FirstDate = -1;
+    double lastdate = kLastDate;
+    int16_t ORModeFlag = 0;
+    int32_t LastCircularRefreshId = 0;
+    int16_t LastCircularRefreshResult = 0;
+    int32_t LastFileCollectIDCount = 0;
+    int32_t LastFamilyTreeSearchId = 0;
+    int32_t LastFamilyTreeSearchResult = 0;
+    // Circular refresh state (entries 1..n stored at index 0..n-1).
+    std::vector<int16_t> indivflag;
+    std::vector<int32_t> lastcircularinrow;
+    int32_t lastcircularoutrow = 0;
+    std::vector<std::shared_ptr<DateColumnObject>> circularindatecol;
+    std::shared_ptr<DateColumnObject> circularoutdatecol;
+    std::vector<std::shared_ptr<ColumnObject>> circularincol;
+    std::vector<std::shared_ptr<ColumnObject>> circularoutcol;
+    int32_t CircularFirstNumberRows = 0;
+
+    // ---- Structure and look-ups ----------------------------------------------------------
+    int16_t NumberInputs() const;
+    int16_t numberoutputs();
+    int32_t NumberRows();
+    void setNumberRows(int32_t n);
+    QString InputName(int16_t inputnum) const;
+    QString InputUniqueName(int16_t inputnum) const;
+    // Selectors: a text is an input column's unique name, anything else a position.
+    std::shared_ptr<ColumnObject> InputColumn(const rt::Variant& i) const;
+    std::shared_ptr<OutputObject> InputSources(const rt::Variant& index) const;
+    std::shared_ptr<OutputObject> InputSource(const rt::Variant& InputColumnIndex) const;
+    rt::Variant InputSourceType(const rt::Variant& InputColumnIndex) const;
+    int16_t IsInputColumnNull(const rt::Variant& InputColumnIndex) const;
+    rt::Variant InputDependencyCount(const rt::Variant& uniquename) const;
+    rt::Variant GraphDependencyCount(const rt::Variant& uniquename) const;
+    std::shared_ptr<ColumnObject> OutputColumn(const rt::Variant& i);
+
+    // ---- Per-frequency collections -------------------------------------------------------
+    void SetupFrequency(double freq);
+    // Outputs of the cluster frequency: a new unstored list when there are no output
+    // collections at all, null when there is none for this frequency.
+    std::shared_ptr<ColumnList> OutputColumns();
+    void setOutputColumns(std::shared_ptr<ColumnList> cols);
+    std::shared_ptr<DateColumnObject> IndexColumn();
+    void setIndexColumn(std::shared_ptr<DateColumnObject> col);
+
+    // ---- Set-up, frequencies, alignment and chart-page clusters -------------------------
+    void Setup(int16_t ormode, double freq, int16_t saveDataValues, int16_t fourth = 0);
+    void zzz_AddOutputFreq(double freq, const QString& name);
+    int32_t NumberOutputsFreq(double freq);
+    int32_t NumberRowsFreq(double freq);
+    void setNumberRowsFreq(double freq, int32_t count);
+    void zzz_InColumns_DLLOR_Match(const rt::Variant& alias, int16_t CircularRefreshFlag);
+    void zzz_InColumns_DLLAND_Match(const rt::Variant& alias);
+    void Setup_ChartPageCluster(const std::shared_ptr<datacluster>& dc);
+    void ChartPageCluster_AddCluster(const std::shared_ptr<datacluster>& page);
+    void ChartPageCluster_AddInput(int32_t dcuniqueid, const std::shared_ptr<OutputObject>& outobj,
+                                   const std::shared_ptr<ColumnObject>& col, int16_t position);
+    void ChartPageCluster_AddOutput(const std::shared_ptr<ColumnObject>& col, double freq);
+    void ChartPageCluster_ChangeOutput(int32_t dcuniqueid, const std::shared_ptr<ColumnObject>& col);
+    void ChartPageCluster_RemoveInput(int32_t coluniqueid, int32_t dcuniqueid);
+    void ChartPageCluster_RemoveAllInputs(int32_t dcuniqueid);
+
+    // ---- Unique names and positions ------------------------------------------------------
+    void zzzz_AddUniqueInput(const std::shared_ptr<ColumnObject>& col, int16_t index);
+    void zzzz_AddUniqueInputSource(const std::shared_ptr<OutputObject>& outobj, int16_t index);
+    void zzzz_AddUniqueOutput(const std::shared_ptr<ColumnObject>& col, double freq, int16_t index,
+                              bool SkipUniqueNameChange);
+    int16_t GetUniqueObjectNumber(int16_t obj, const QString& name) const;
+    int16_t GetOutObjPosition(const OutputObject& outobj, double freq);
+    int16_t GetInputPosition(const QString& uniquename) const;
+
+    // ---- Refresh and node-protocol walks -------------------------------------------------
+    int16_t Refresh(int32_t GraphID, int32_t ChartPageID, int32_t refreshid, int16_t ForceRefresh,
+                    int16_t CircularRefreshFlag, const rt::Variant& alias, double FirstDateParam,
+                    double LastDateParam, int16_t DateRestrictFlag);
+    void OBJ_PropagateNameChange(const QString& NewName, const QString& oldname, int32_t sourceuniqueid,
+                                 int32_t PropagateNameChangeId);
+    int32_t OBJ_FamilyTreeSearch(int32_t SearchMode, int32_t TargetUniqueId, int32_t FamilyTreeSearchId,
+                                 const rt::Variant& alias);
+    void OBJ_RefreshNames(int32_t refreshnameid, int16_t UniqueNameFlag);
+    void OBJ_FreeMemory(int16_t fileflag, int16_t RecursiveFlag, int32_t FreeMemoryId);
+    void FreeInputMemory(int16_t GraphDataClusterFlag);
+    void OBJ_FileCollect(int32_t LocalFileCollectIDCount);
+    int16_t InputRefreshFlag(const rt::Variant& InputColumnIndex) const;
+    void setInputRefreshFlag(const rt::Variant& InputColumnIndex, int16_t vNewValue);
+    void SetFirstDate(double val);
+    void SetLastDate(double val);
+    double compute_inputchecksum(double startdate, double EndDate, int32_t LookForwardAdjust);
+    void Clean_OutputColumns();
+    void DateLookUp(double& targetdate, int32_t& targetrow);
+
+    // ---- Circular refresh ----------------------------------------------------------------
+    void Setup_RefreshCircular(int32_t sourceuniqueid, const rt::Variant& alias);
+    void RefreshCircular(double& BeginDate, double EndDate, int32_t sourceuniqueid, const rt::Variant& alias);
+    void OBJ_Unsetup_RefreshCircular(int32_t UnsetupRefreshCicularId);
+
+    // ---- Saved form ----------------------------------------------------------------------
+    rt::Variant propertyarray() override;
+    void setPropertyarray(const rt::Variant& a) override;
+
+    // ---- Export --------------------------------------------------------------------------
+    void Export(const QString& FileName, double freq, const QString& delimeter, const rt::Variant& description,
+                const QString& tickersymbol, int16_t AppendFlag, int16_t InputsOnly);
+
+    // ---- Editing inputs and outputs ------------------------------------------------------
+    QString AddInput(const std::shared_ptr<OutputObject>& outobj, const QString& colname, int16_t UniqueNameFlag,
+                     int16_t position);
+    void ChangeInput(const std::shared_ptr<OutputObject>& outobj, int16_t num, const QString& colname,
+                     int16_t UniqueNameFlag);
+    void RemoveInput(const rt::Variant& uniquename);
+    void RemoveAllInputs();
+    void zzz_RenameInput(int16_t index, const QString& name, int16_t UniqueNameFlag);
+    void AddOutput(const QString& colname);
+    void InsertOutput(const QString& colname, int16_t num);
+    void ChangeOutput(int16_t num, const QString& name);
+
+private:
+    // Position of the first input column whose unique name matches (0 when none).
+    int32_t scanInputs(const QString& name, bool ignoreCase) const;
+    void removeInputAt(int32_t i);
+    // Outputs of a frequency, creating the collections when missing.
+    std::shared_ptr<ColumnList> outputsOf(double freq);
+    std::shared_ptr<datacluster> pageAt(int32_t k) const;
+    int32_t pagePosition(int32_t dcuniqueid) const;
+};
+
+} // namespace corv
