@@ -32,4 +32,30 @@ TQRIND32_API std::int16_t range_max_min2(void);
 TQRIND32_API std::int16_t moving_range(void);
 TQRIND32_API std::int16_t moving_range_mid(void);
 
+// Smoothed variants
+TQRIND32_API std::int16_t moving_high_exp_movavg(void);
+TQRIND32_API std::int16_t moving_high_exp_movavg_diff(void);
+TQRIND32_API std::int16_t moving_high_simple_movavg(void);
+TQRIND32_API std::int16_t moving_high_simple_movavg_diff(void);
+TQRIND32_API std::int16_t moving_high_volwgt_movavg(void);
+TQRIND32_API std::int16_t moving_high_volwgt_movavg_diff(void);
+TQRIND32_API std::int16_t moving_low_exp_movavg(void);
+TQRIND32_API std::int16_t moving_low_exp_movavg_diff(void);
+TQRIND32_API std::int16_t moving_low_simple_movavg(void);
+TQRIND32_API std::int16_t moving_low_simple_movavg_diff(void);
+TQRIND32_API std::int16_t moving_low_volwgt_movavg(void);
+TQRIND32_API std::int16_t moving_low_volwgt_movavg_diff(void);
+TQRIND32_API std::int16_t moving_range_exp_movavg(void);
+TQRIND32_API std::int16_t moving_range_exp_movavg_diff(void);
+TQRIND32_API std::int16_t moving_range_simple_movavg(void);
+TQRIND32_API std::int16_t moving_range_simple_movavg_diff(void);
+TQRIND32_API std::int16_t moving_range_volwgt_movavg(void);
+TQRIND32_API std::int16_t moving_range_volwgt_movavg_diff(void);
+TQRIND32_API std::int16_t moving_range_mid_exp_movavg(void);
+TQRIND32_API std::int16_t moving_range_mid_exp_movavg_diff(void);
+TQRIND32_API std::int16_t moving_range_mid_simple_movavg(void);
+TQRIND32_API std::int16_t moving_range_mid_simple_movavg_diff(void);
+TQRIND32_API std::int16_t moving_range_mid_volwgt_movavg(void);
+TQRIND32_API std::int16_t moving_range_mid_volwgt_movavg_diff(void);
+
 } // extern "C"

@@ -47,4 +47,36 @@ TQRIND32_API std::int16_t stochastic_slow_d(void);
 TQRIND32_API std::int16_t simple_stochastic_slow_d(void);
 TQRIND32_API std::int16_t stochastic_RSI(void);
 
+// Smoothed variants
+TQRIND32_API std::int16_t cci_exp_movavg(void);
+TQRIND32_API std::int16_t cci_exp_movavg_diff(void);
+TQRIND32_API std::int16_t cci_simple_movavg(void);
+TQRIND32_API std::int16_t cci_simple_movavg_diff(void);
+TQRIND32_API std::int16_t cci_volwgt_movavg(void);
+TQRIND32_API std::int16_t cci_volwgt_movavg_diff(void);
+TQRIND32_API std::int16_t dmi_exp_movavg(void);
+TQRIND32_API std::int16_t dmi_exp_movavg_diff(void);
+TQRIND32_API std::int16_t dmi_simple_movavg(void);
+TQRIND32_API std::int16_t dmi_simple_movavg_diff(void);
+TQRIND32_API std::int16_t dmi_volwgt_movavg(void);
+TQRIND32_API std::int16_t dmi_volwgt_movavg_diff(void);
+TQRIND32_API std::int16_t rsi_exp_movavg(void);
+TQRIND32_API std::int16_t rsi_exp_movavg_diff(void);
+TQRIND32_API std::int16_t rsi_simple_movavg(void);
+TQRIND32_API std::int16_t rsi_simple_movavg_diff(void);
+TQRIND32_API std::int16_t rsi_volwgt_movavg(void);
+TQRIND32_API std::int16_t rsi_volwgt_movavg_diff(void);
+TQRIND32_API std::int16_t percent_k_exp_movavg(void);
+TQRIND32_API std::int16_t percent_k_exp_movavg_diff(void);
+TQRIND32_API std::int16_t percent_k_simple_movavg(void);
+TQRIND32_API std::int16_t percent_k_simple_movavg_diff(void);
+TQRIND32_API std::int16_t percent_k_volwgt_movavg(void);
+TQRIND32_API std::int16_t percent_k_volwgt_movavg_diff(void);
+TQRIND32_API std::int16_t percent_r_exp_movavg(void);
+TQRIND32_API std::int16_t percent_r_exp_movavg_diff(void);
+TQRIND32_API std::int16_t percent_r_simple_movavg(void);
+TQRIND32_API std::int16_t percent_r_simple_movavg_diff(void);
+TQRIND32_API std::int16_t percent_r_volwgt_movavg(void);
+TQRIND32_API std::int16_t percent_r_volwgt_movavg_diff(void);
+
 } // extern "C"
