@@ -197,7 +197,6 @@ MonitorRect monitorUnder(const MonitorLayout& layout, float x, float y)
 
 PlacementPlan planPlacement(const MonitorLayout& layout, const PlacementRequest& rq)
 {
-    CORV_PROC("QORTEX1", "FormSmartMove_SavedPosition");
     PlacementPlan plan;
     plan.tutorChecked = rq.mainformLoaded && rq.tutorChecked;
     plan.width = rq.width;
@@ -315,7 +314,6 @@ HelpPlan planHelp(int32_t TutorTopic, bool helpclick, bool tutorChecked, float l
 TwipsRect planCenter(const MonitorLayout& layout, const TwipsRect& reference, float dialogWidth,
                      float dialogHeight, bool CenterOverMainForm)
 {
-    CORV_PROC("QORTEX1", "FormSmartCenter");
     const MonitorRect mon = monitorUnder(layout, reference.left + reference.width / 2,
                                          reference.top + reference.height / 2);
     TwipsRect r{0, 0, dialogWidth, dialogHeight};

@@ -33,4 +33,14 @@ using UniqueObjectNumberFn = std::function<int32_t(int32_t objecttype, const QSt
 // of the chart's current page (Graph_Window.data).
 QString GetTradingStrategyUniqueName(QString& name, const UniqueObjectNumberFn& uniqueObjectNumber);
 
+// The same for a chart window: asks the data cluster of its current page (`graph.data`).
+template <class Graph>
+    requires requires(Graph& g) { g.data->GetUniqueObjectNumber(int32_t{}, QString{}); }
+QString GetTradingStrategyUniqueName(QString& name, Graph& graph)
+{
+    return GetTradingStrategyUniqueName(name, [&graph](int32_t objecttype, const QString& n) {
+        return int32_t(graph.data->GetUniqueObjectNumber(objecttype, n));
+    });
+}
+
 } // namespace corv::QORTEX1

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 using namespace corv;
@@ -87,4 +88,23 @@ TEST(NameSuffixTest, TradingStrategyUniqueName)
     QString mine = "My Rules #3";
     EXPECT_EQ(GetTradingStrategyUniqueName(mine, lowestFree), "My Rules");
     EXPECT_EQ(mine, "My Rules #3");
+}
+
+namespace {
+
+struct FakeCluster {
+    int32_t GetUniqueObjectNumber(int32_t type, const QString& name) { return type == 180 && name == "Trading Strategy" ? 3 : 1; }
+};
+
+struct FakeChart {
+    std::shared_ptr<FakeCluster> data = std::make_shared<FakeCluster>();
+};
+
+} // namespace
+
+TEST(NameSuffixTest, TradingStrategyUniqueNameOnAChart)
+{
+    FakeChart chart;
+    QString name;
+    EXPECT_EQ(GetTradingStrategyUniqueName(name, chart), "Trading Strategy #3");
 }

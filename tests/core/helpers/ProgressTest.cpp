@@ -1,11 +1,14 @@
 #include "core/AppContext.h"
 #include "core/err/ErrorTitleStack.h"
+#include "core/forms/PercentCompleteWidgets.h"
 #include "core/helpers/Progress.h"
 #include "core/rt/Clock.h"
 #include "core/ui/Cursor.h"
 #include "core/ui/Pump.h"
 #include "HelpersTestSupport.h"
 
+#include <QLabel>
+#include <QProgressBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -190,4 +193,21 @@ TEST_F(ProgressTest, TimeRemainingOnTheLabel)
 TEST_F(ProgressTest, PlatformFamily)
 {
     EXPECT_EQ(getOSVersion(), 2);
+}
+
+TEST_F(ProgressTest, RealProgressBarAndLabel)
+{
+    QProgressBar bar;
+    QLabel label;
+    ProgressBarPanel panel(&bar);
+    LabelCaption caption(&label);
+    rt::installFakeClock(40000 + 60 * kSecond);
+    EXPECT_EQ(UpdatePercentComplete(75, 100, true, 40000, panel, caption), 75);
+    EXPECT_EQ(bar.value(), 75);
+    EXPECT_EQ(panel.foreColor(), 0xFFFFFF);
+    EXPECT_EQ(bar.palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    EXPECT_EQ(label.text(), "Approximately 30 secs remaining"); // 20 s left
+    EXPECT_EQ(UpdatePercentComplete(75.2f, 100, true, 40000, panel, caption), -1);
+    EXPECT_EQ(UpdatePercentComplete(20, 100, true, 40000, panel, caption), 20);
+    EXPECT_EQ(panel.foreColor(), 0);
 }
