@@ -1,10 +1,12 @@
 #include "core/err/ErrorHandler.h"
 
 #include "core/AppContext.h"
+#include "core/err/ErrorReporter.h"
 #include "core/ui/FormTimer.h"
 #include "core/ui/MessageBox.h"
 
 #include <QDebug>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,20 @@ int HandleError(const ErrorFacts& facts)
     st.fHasReported = collecting;
     const ErrorFacts shown = st.reports.back().facts;
 
+    if (!collecting) {
+        ReportState& r = reportState();
+        r.foreground = QGuiApplication::focusWindow();
+        const appMod::ProgramVersion v = appMod::programVersion();
+        r.MessageString = composeMessage(shown, v);
+        r.SubjectString = composeSubject(shown, v, r.MessageString);
+    } else {
+        try {
+            collectReportBundle(shown);
+        } catch (...) {
+            qCritical("The error report could not be collected.");
+        }
+    }
+
     int answer;
     try {
         answer = errorDialog().ask(shown, collecting ? DialogMode::Report : DialogMode::Asking);
@@ -71,6 +87,17 @@ int HandleError(const ErrorFacts& facts)
     // are finished by now, so ours is on top again.
     HandlerState& after = handlerState();
     after.RetCode = answer;
+    if (answer == code(Answer::Collect)) {
+        // The bundle was asked for: a fresh report folder on the first request, then the
+        // failing procedure's dump, which the collecting call finds in Variables.txt.
+        try {
+            if (!collecting)
+                prepareReportFolder();
+            appendVariablesDump(shown);
+        } catch (...) {
+            qCritical("The error report folder could not be prepared.");
+        }
+    }
     if (answer != code(Answer::Collect) && !after.reports.empty()) {
         PendingReport done = std::move(after.reports.back());
         after.reports.pop_back();

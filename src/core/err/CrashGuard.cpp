@@ -1,0 +1,210 @@
+#include "core/err/CrashGuard.h"
+
+#include "core/AppContext.h"
+#include "core/err/ErrorTitleStack.h"
+#include "core/err/ProcFrame.h"
+#include "core/platform/Folders.h"
+#include "core/startup/ProgramVersion.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <csetjmp>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+namespace corv::ExceptionMod {
+
+Globals& globals()
+{
+    return AppContext::current().state<Globals>();
+}
+
+void SetIndicatorExceptionHandler(const QString& indicatorName, const QString& procedureName,
+                                  const QString& libraryFile)
+{
+    globals().ExceptionText = QStringLiteral("An exception error occurred when calculating the ")
+        + indicatorName + QStringLiteral(" indicator.  This error occurred calling ") + procedureName
+        + QStringLiteral(" located in ") + libraryFile
+        + QStringLiteral(".   Contact the provider of this Indicator for help with this exception error.");
+}
+
+void ReSetExceptionHandler() {}
+
+} // namespace corv::ExceptionMod
+
+namespace corv::err {
+
+namespace {
+
+constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+struct ArmedCall {
+    sigjmp_buf jump;
+    volatile sig_atomic_t signal = 0;
+    volatile sig_atomic_t code = 0;
+};
+
+thread_local ArmedCall* armed = nullptr;
+
+void guardedFaultHandler(int sig, siginfo_t* info, void*)
+{
+    ArmedCall* a = armed;
+    if (!a) {
+        // Not ours: fall back to the default action.
+        std::signal(sig, SIG_DFL);
+        ::raise(sig);
+        return;
+    }
+    a->signal = sig;
+    a->code = info ? info->si_code : 0;
+    siglongjmp(a->jump, 1);
+}
+
+// Alternate stack for the handler, so that a stack overflow in the call is caught too.
+std::vector<char>& altStackMemory()
+{
+    static thread_local std::vector<char> mem(std::max<size_t>(SIGSTKSZ, 64 * 1024));
+    return mem;
+}
+
+} // namespace
+
+QString faultDescription(int signal, int code)
+{
+    switch (signal) {
+    case SIGSEGV:
+        return QStringLiteral("Exception: Access Violation");
+    case SIGBUS:
+        return code == BUS_ADRALN ? QStringLiteral("Exception: Datatype Misalignment")
+                                  : QStringLiteral("Exception: In Page Error");
+    case SIGFPE:
+        switch (code) {
+        case FPE_INTDIV: return QStringLiteral("Exception: Integer Divide By Zero");
+        case FPE_INTOVF: return QStringLiteral("Exception: Integer Overflow");
+        case FPE_FLTDIV: return QStringLiteral("Exception: Float Divide By Zero");
+        case FPE_FLTOVF: return QStringLiteral("Exception: Float Overflow");
+        case FPE_FLTUND: return QStringLiteral("Exception: Float Underflow");
+        case FPE_FLTRES: return QStringLiteral("Exception: Float Inexact Result");
+        case FPE_FLTINV: return QStringLiteral("Exception: Float Invalid Operation");
+        case FPE_FLTSUB: return QStringLiteral("Exception: Array Bounds Exceeded");
+        default: return QStringLiteral("Unknown Exception");
+        }
+    case SIGILL:
+        return (code == ILL_PRVOPC || code == ILL_PRVREG) ? QStringLiteral("Exception: Priv Instruction")
+                                                          : QStringLiteral("Exception: Illegal Instruction");
+    case SIGTRAP:
+        return QStringLiteral("Exception: Breakpoint");
+    case SIGINT:
+        return QStringLiteral("Exception: Control C Exit");
+    default:
+        return QStringLiteral("Unknown Exception");
+    }
+}
+
+void callGuarded(const std::function<void()>& call)
+{
+    ArmedCall a;
+    ArmedCall* const outer = armed;
+    const int depth = detail::frameStack.depth;
+    const int resumeNext = detail::frameStack.resumeNext;
+
+    stack_t alt{};
+    stack_t oldAlt{};
+    auto& mem = altStackMemory();
+    alt.ss_sp = mem.data();
+    alt.ss_size = mem.size();
+    alt.ss_flags = 0;
+    const bool altInstalled = outer == nullptr && sigaltstack(&alt, &oldAlt) == 0;
+
+    struct sigaction act{};
+    act.sa_sigaction = &guardedFaultHandler;
+    act.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+    sigemptyset(&act.sa_mask);
+    struct sigaction old[std::size(kSignals)]{};
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &act, &old[i]);
+
+    auto restore = [&] {
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], &old[i], nullptr);
+        if (altInstalled)
+            sigaltstack(&oldAlt, nullptr);
+        armed = outer;
+    };
+
+    std::exception_ptr failure;
+    if (sigsetjmp(a.jump, 1) == 0) {
+        armed = &a;
+        try {
+            call();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        restore();
+        if (failure)
+            std::rethrow_exception(failure);
+        return;
+    }
+    // Back from a fault: the frames the faulting code left behind are gone.
+    restore();
+    detail::frameStack.depth = depth;
+    detail::frameStack.resumeNext = resumeNext;
+    err::raise(kFaultError, faultDescription(a.signal, a.code));
+}
+
+namespace {
+
+volatile sig_atomic_t fatalEntered = 0;
+
+void fatalFaultHandler(int sig, siginfo_t* info, void*)
+{
+    if (fatalEntered)
+        _exit(128 + sig);
+    fatalEntered = 1;
+    // The program ends here; writing the report is best effort.
+    const QString description = faultDescription(sig, info ? info->si_code : 0);
+    QString path = platform::Folders::AppPath();
+    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    path += QStringLiteral("/Error Report Files/");
+    QDir().mkpath(path);
+    const ErrorMod::Globals& g = ErrorMod::globals();
+    const QString pad = QStringLiteral("          ");
+    const QString crlf = QStringLiteral("\r\n");
+    QString message = QStringLiteral("An unexpected error has occurred in this application: ") + crlf + crlf
+        + pad + g.ErrorTitle + crlf + pad + QStringLiteral("Error %1: ").arg(kFaultError) + description + crlf;
+    const int d = detail::frameStack.depth;
+    if (d > 0 && d <= detail::kFrameCapacity) {
+        const FrameInfo& top = detail::frameStack.entries[d - 1];
+        message += pad + QStringLiteral("Location: ") + QLatin1String(top.module) + QLatin1Char(' ')
+            + QLatin1String(top.procedure) + QStringLiteral(" 0") + crlf;
+    }
+    message += pad + QStringLiteral("Version: ") + appMod::versionNumbers() + crlf;
+    QFile e(path + QStringLiteral("Error.txt"));
+    if (e.open(QIODevice::WriteOnly))
+        e.write((message + crlf).toUtf8());
+    QFile s(path + QStringLiteral("Stack2.txt"));
+    if (s.open(QIODevice::WriteOnly))
+        s.write(ErrorMod::Stack2Text().toUtf8());
+    const QByteArray text = message.toLocal8Bit();
+    (void)!write(2, text.constData(), size_t(text.size()));
+    _exit(128 + sig);
+}
+
+} // namespace
+
+void installFatalFaultHandler()
+{
+    struct sigaction act{};
+    act.sa_sigaction = &fatalFaultHandler;
+    act.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&act.sa_mask);
+    for (int sig : kSignals)
+        sigaction(sig, &act, nullptr);
+}
+
+} // namespace corv::err

@@ -1,0 +1,61 @@
+#include "core/startup/AppMod.h"
+
+#include "core/err/ErrorTitleStack.h"
+#include "core/err/Guard.h"
+#include "core/err/ProcFrame.h"
+#include "core/err/Trace.h"
+#include "core/platform/Folders.h"
+#include "core/startup/Mssch.h"
+#include "core/startup/ProgramVersion.h"
+#include "core/startup/StartupState.h"
+#include "core/startup/StartupSteps.h"
+#include "core/ui/Pump.h"
+
+namespace corv::appMod {
+
+QString dropTrailingSeparator(const QString& folder)
+{
+    if (folder.endsWith(QLatin1Char('\\')) || (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))))
+        return folder.left(folder.size() - 1);
+    return folder;
+}
+
+void Main(const QString& commandLine)
+{
+    CORV_PROC("appMod", "Main");
+    err::guard([&] {
+        const QString traceLog = dropTrailingSeparator(platform::Folders::AppPath())
+            + QStringLiteral("/trace.log");
+        err::startTrace(err::tracingRequested(commandLine), traceLog);
+    });
+    err::TitleScope title(QStringLiteral("appmod MN"));
+    err::guard([] { Main_Init(); });
+    err::guard([] { Mn2(); });
+}
+
+void Main_Init()
+{
+    CORV_PROC("appMod", "Main_Init");
+    err::guard([] {
+        err::TitleScope title(QStringLiteral("MNIT"));
+        QORTEX1::StartupGlobals& g = QORTEX1::startupGlobals();
+        g.AppPath = dropTrailingSeparator(platform::Folders::AppPath());
+        g.windir = dropTrailingSeparator(platform::Folders::windir());
+        g.winsys = dropTrailingSeparator(platform::Folders::winsys());
+    });
+}
+
+void Mn2()
+{
+    CORV_PROC("appMod", "Mn2");
+    err::TitleScope title(QStringLiteral("appmod MN2"));
+    err::guard([] {
+        const ProgramVersion v = programVersion();
+        Qortex2::GlobalReleaseLabel() = ReleaseLabel(v.major, v.minor, v.revision);
+    });
+    err::guard([] { startup::steps().showSplash(); });
+    err::guard([] { ui::doEventsLog(QStringLiteral("Mn2")); });
+    QORTEX1::mssch();
+}
+
+} // namespace corv::appMod
