@@ -10,9 +10,16 @@
 // of the program are kept as QPointer<QObject> (windows) or shared_ptr<void> (other objects);
 // their owners cast them back.
 //
-// Some variables of QORTEX1 live with the code that owns them, so that every reader sees one
-// instance: LastDoEventsTime is ui::PumpState::LastDoEventsTime (core/ui/Pump.h), the mouse
-// pointer is ui::mousePointer(), and AppPath, windir and winsys are platform::Folders.
+// Some variables of the two modules live with the code that owns them, so that every reader sees
+// one instance:
+// - LastDoEventsTime is ui::PumpState::LastDoEventsTime (core/ui/Pump.h); the mouse pointer is
+//   ui::mousePointer() (core/ui/Cursor.h);
+// - AppPath, windir and winsys are platform::Folders::AppPath(), windir() and winsys();
+// - the values the start-up routine writes (MSGBOXTITLE, ProgramStartTime, ini_read_flag,
+//   DeskTopLeft .. DeskTopHeight, DownloadPath, DownloadDataPath, OSType, TradeStationExport,
+//   MainFormMaxLeft .. mainformmaxheight, DistributedGAClient, DistributedGAClientHidden,
+//   MainFormUnloaded) are QORTEX1::startupGlobals(), and Qortex2's GlobalReleaseLabel is
+//   Qortex2::GlobalReleaseLabel() (core/startup/StartupState.h).
 
 #include "core/rt/KeyedList.h"
 #include "core/rt/Variant.h"
@@ -44,26 +51,15 @@ inline constexpr int kFrequencyIndexCount = 28;
 struct Globals {
     // --- Start-up, loading and shutdown ---
     bool MainformLoadedFlag = false;
-    bool MainFormUnloaded = false;
     int32_t WindowLeft = 0;
     int32_t WindowTop = 0;
     int32_t WindowHeight = 0;
     int32_t WindowWidth = 0;
     int16_t WindowMinMaxState = 0;
-    float DeskTopLeft = 0;
-    float DeskTopTop = 0;
-    float DeskTopWidth = 0;
-    float DeskTopHeight = 0;
-    double ProgramStartTime = 0;
-    bool ini_read_flag = false;
     bool FormUnloadingFlag = false;
     bool CloseAllFlag = false;
     bool AlertFormLoaded = false;
     int16_t lastwindowstate = 0;
-    float MainFormMaxLeft = 0;
-    float mainformmaxtop = 0;
-    float mainformmaxwidth = 0;
-    float mainformmaxheight = 0;
     int16_t pretutorwindowstate = 0;
     float pretutorleft = 0;
     float pretutortop = 0;
@@ -71,18 +67,13 @@ struct Globals {
     float pretutorheight = 0;
     QString project_name;
     std::array<QString, 4> recentfile; // newest first
-    QString OSType;
     QString ListSeparator;
 
     // --- Folders and titles ---
-    // AppPath, windir and winsys are platform::Folders::AppPath(), windir() and winsys().
-    QString DownloadPath;
-    QString DownloadDataPath;
     QString UMDSPath;
     QString LastPath;
     QString VideoPath;
     QString VideoPath2;
-    QString MSGBOXTITLE;
 
     // --- Remembered dialog positions (section "WindowStates"; see windowStateKeys()) ---
     DialogPosition DirList;
@@ -122,10 +113,6 @@ struct Globals {
     int32_t DrawingStyle = 0;
     QPointer<QObject> CurrentChart;
 
-    // --- Distributed optimisation ---
-    bool DistributedGAClient = false;
-    bool DistributedGAClientHidden = false;
-
     // --- Message pump and chart-page bookkeeping ---
     int32_t LastChartPageError_RefreshId = 0;
     int32_t refreshnumberchartpages = 0;
@@ -145,7 +132,6 @@ struct Globals {
     QPointer<QObject> RTLink;
     bool RTLinkLoaded = false;
     bool AllowTickbyTick = false;
-    bool TradeStationExport = false;
     std::shared_ptr<void> omega32class;
     std::shared_ptr<void> omega32obj;
     int16_t TempMaxCorrectFile = 0;
@@ -327,8 +313,7 @@ struct Globals {
     QPointer<QObject> Alertform;
     int32_t defWindowProc = 0;
 
-    // --- Titles, templates and retraining ---
-    QString GlobalReleaseLabel;
+    // --- Templates and retraining ---
     bool ChartTemplateFlag = false;
     bool FrequencyChangeRetrainFlag = false;
     bool FrequencyChangeReoptimizeFlag = false;
