@@ -1,0 +1,20 @@
+#include "realtime/M3Include.h"
+
+#include "core/err/Guard.h"
+#include "core/err/ProcFrame.h"
+#include "core/ui/Pump.h"
+#include "model/PercentBarObject.h"
+
+namespace corv::M3Include {
+
+void UMDS_UpdatePercent(std::int32_t percent)
+{
+    err::guard([&] {
+        CORV_PROC("M3Include", "UMDS_UpdatePercent");
+        std::int16_t shown = static_cast<std::int16_t>(percent);
+        StatusBar().UpdatePercent(shown);
+        ui::pumpEvents();
+    });
+}
+
+} // namespace corv::M3Include
