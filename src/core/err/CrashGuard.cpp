@@ -185,11 +185,15 @@ void fatalFaultHandler(int sig, siginfo_t* info, void*)
     }
     message += pad + QStringLiteral("Version: ") + appMod::versionNumbers() + crlf;
     QFile e(path + QStringLiteral("Error.txt"));
-    if (e.open(QIODevice::WriteOnly))
+    if (e.open(QIODevice::WriteOnly)) {
         e.write((message + crlf).toUtf8());
+        e.close();
+    }
     QFile s(path + QStringLiteral("Stack2.txt"));
-    if (s.open(QIODevice::WriteOnly))
+    if (s.open(QIODevice::WriteOnly)) {
         s.write(ErrorMod::Stack2Text().toUtf8());
+        s.close();
+    }
     const QByteArray text = message.toLocal8Bit();
     (void)!write(2, text.constData(), size_t(text.size()));
     _exit(128 + sig);
