@@ -40,7 +40,8 @@ double twipsPerPixelY()
 
 int twipsToPixels(double twips, double twipsPerPixel)
 {
-    return static_cast<int>(std::lround(twips / twipsPerPixel));
+    // Halves go to the even pixel, as every conversion of the original run time does.
+    return static_cast<int>(std::nearbyint(twips / twipsPerPixel));
 }
 
 double pixelsToTwips(double pixels, double twipsPerPixel)

@@ -196,5 +196,7 @@ TEST(TwipsTest, FifteenTwipsPerPixelAt96Dpi)
     EXPECT_EQ(ui::pixelsToTwipsX(16), 240.0);
     EXPECT_EQ(ui::rectFromTwips(240, 3960, 1515, 435), QRect(16, 264, 101, 29));
     EXPECT_EQ(ui::twipsToPixels(1440, 12), 120); // 120 dpi
+    EXPECT_EQ(ui::twipsToPixels(37.5, 15), 2); // halves go to the even pixel
+    EXPECT_EQ(ui::twipsToPixels(22.5, 15), 2);
     EXPECT_EQ(ui::pixelsToTwips(10, 12), 120.0);
 }
