@@ -298,3 +298,22 @@ TEST(IndlibMovingAverages, AdaptiveStaysWithinTheDataAcrossMissingRows)
         }
     }
 }
+
+TEST(IndlibMovingAverages, ExponentialEqualsTheRecurrenceOnLongColumns)
+{
+    // The kernel steps four rows at a time; every row must still equal the plain recurrence.
+    const auto in = randomColumn(1000000, 2024, 50);
+    for (float a : {0.5f, 2.0f / 21, 0.01f, 0.9f, 1.0f / 3}) {
+        SCOPED_TRACE(a);
+        EXPECT_TRUE(sameColumn(run1(exponential_movavg, in, a), refExp(in, a)));
+    }
+}
+
+TEST(IndlibMovingAverages, WindowSumsEqualFreshSumsOnLongColumns)
+{
+    const auto in = randomColumn(200000, 77, 9);
+    for (int n : {2, 20, 201}) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(sameColumn(run1(simple_movavg, in, float(n)), refSimple(in, n, true)));
+    }
+}

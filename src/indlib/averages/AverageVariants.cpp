@@ -10,10 +10,14 @@
 
 #include "indlib/averages/Arithmetic.h"
 #include "indlib/averages/MovingAverages.h"
+#include "indlib/averages/WindowSums.h"
 #include "indlib/frame/Frame.h"
 #include "indlib/frame/Windows.h"
 
 #include <cmath>
+#include <type_traits>
+
+#include <emmintrin.h>
 
 namespace corv::indlib {
 
@@ -189,6 +193,73 @@ enum class Band
     Width
 };
 
+// Band value of one row from the window's sums: m = S / N, V = Q - S x S / N,
+// sd = sqrt(V / (N - 1)) when V > 0, else 0 (sample deviation).
+//
+// S x S / N, where the variance term cancels, is divided exactly; the mean and the variance are
+// scaled by the reciprocals of N and N - 1, which differ from the divisions by at most one unit in
+// the last place of a double, far below the precision of the 32-bit result. Two rows are computed
+// at once with packed double arithmetic.
+template <Band kBand>
+struct Bands
+{
+    double k, dn, rn, rn1;
+
+    template <class Store>
+    void one(Store store, const WindowRow& r) const
+    {
+        if (!r.full) {
+            *r.row = kMissing;
+            return;
+        }
+        const double m = r.sum * rn;
+        const double var = r.squares - r.sum * r.sum / dn;
+        const double sd = var > 0.0 ? std::sqrt(var * rn1) : 0.0;
+        if constexpr (kBand == Band::Low) {
+            store.value(r.row, static_cast<float>(m - k * sd));
+        } else if constexpr (kBand == Band::High) {
+            store.value(r.row, static_cast<float>(m + k * sd));
+        } else if constexpr (kBand == Band::PercentB) {
+            if (isMissing(r.input))
+                *r.row = kMissing;
+            else if (sd == 0.0 || k == 0.0)
+                store.value(r.row, 50.0f);
+            else
+                store.value(r.row, static_cast<float>((r.input - m + k * sd) * 100.0 / (2.0 * k * sd)));
+        } else {
+            if (r.sum == 0.0)
+                *r.row = kMissing;
+            else if (!(var > 0.0))
+                store.value(r.row, 0.0f);
+            else
+                store.value(r.row, static_cast<float>(2.0 * k * sd * 100.0 / m));
+        }
+    }
+
+    template <class Store>
+    void pair(Store store, const WindowRow& r0, const WindowRow& r1) const
+    {
+        if constexpr ((kBand == Band::Low || kBand == Band::High) && std::is_same_v<Store, PlainStore>) {
+            const __m128d sv = _mm_set_pd(r1.sum, r0.sum);
+            const __m128d qv = _mm_set_pd(r1.squares, r0.squares);
+            const __m128d m = _mm_mul_pd(sv, _mm_set1_pd(rn));
+            const __m128d var = _mm_sub_pd(qv, _mm_div_pd(_mm_mul_pd(sv, sv), _mm_set1_pd(dn)));
+            // V <= 0 gives sd = sqrt(0) = 0.
+            const __m128d pos = _mm_and_pd(_mm_cmpgt_pd(var, _mm_setzero_pd()), var);
+            const __m128d sd = _mm_sqrt_pd(_mm_mul_pd(pos, _mm_set1_pd(rn1)));
+            const __m128d ksd = _mm_mul_pd(_mm_set1_pd(k), sd);
+            const __m128 f = _mm_cvtpd_ps(kBand == Band::Low ? _mm_sub_pd(m, ksd) : _mm_add_pd(m, ksd));
+            const float f0 = _mm_cvtss_f32(f);
+            const float f1 = _mm_cvtss_f32(_mm_shuffle_ps(f, f, 1));
+            *r0.row = r0.full ? f0 : kMissing;
+            *r1.row = r1.full ? f1 : kMissing;
+        } else {
+            one(store, r0);
+            one(store, r1);
+        }
+    }
+};
+
 template <Band kBand>
 IndicatorStatus bollinger()
 {
@@ -198,49 +269,11 @@ IndicatorStatus bollinger()
     float kf;
     if (out.empty() || in.empty() || !readPeriod(2, n) || n < 2) return kStatusInvalid;
     if (!readNumber(3, kf) || isMissing(kf)) return kStatusInvalid;
-    const double k = kf;
-    const double dn = n;
-    const double dn1 = n - 1;
+    const Bands<kBand> bands{double(kf), double(n), 1.0 / double(n), 1.0 / double(n - 1)};
     return withStore([&](auto store) {
-        double s = 0.0, q = 0.0;
-        backwardValidWindow(
-            in, out, n,
-            [&](float v) {
-                s += v;
-                q += double(v) * v;
-            },
-            [&](float* row, bool full, float x) {
-                if (!full) {
-                    *row = kMissing;
-                    return;
-                }
-                const double m = s / dn;
-                const double var = q - s * s / dn;
-                const double sd = var > 0.0 ? std::sqrt(var / dn1) : 0.0;
-                if constexpr (kBand == Band::Low) {
-                    store.value(row, static_cast<float>(m - k * sd));
-                } else if constexpr (kBand == Band::High) {
-                    store.value(row, static_cast<float>(m + k * sd));
-                } else if constexpr (kBand == Band::PercentB) {
-                    if (isMissing(x))
-                        *row = kMissing;
-                    else if (sd == 0.0 || k == 0.0)
-                        store.value(row, 50.0f);
-                    else
-                        store.value(row, static_cast<float>((x - m + k * sd) * 100.0 / (2.0 * k * sd)));
-                } else {
-                    if (s == 0.0)
-                        *row = kMissing;
-                    else if (!(var > 0.0))
-                        store.value(row, 0.0f);
-                    else
-                        store.value(row, static_cast<float>(2.0 * k * sd * 100.0 / m));
-                }
-            },
-            [&](float v) {
-                s -= v;
-                q -= double(v) * v;
-            });
+        windowSumPairs<true, true>(
+            in, out, n, [&](const WindowRow& r0, const WindowRow& r1) { bands.pair(store, r0, r1); },
+            [&](const WindowRow& r) { bands.one(store, r); });
         return kStatusDone;
     });
 }

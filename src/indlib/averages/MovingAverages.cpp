@@ -9,29 +9,58 @@
 #include "indlib/frame/Windows.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace corv::indlib {
 
 namespace {
 
 // Window sum of the N most recent present values, stored as sum / N or as the sum.
+// One pass from the last row to the first; in the steady state the value entering at the lower
+// edge and the current value leaving are applied as one difference.
 template <bool kAverage, class Store>
 void validWindowSum(FloatColumn in, FloatColumn out, int n, Store store)
 {
     const double divisor = static_cast<float>(n);
-    double sum = 0.0;
-    backwardValidWindow(
-        in, out, n, [&](float v) { sum += v; },
-        [&](float* row, bool full, float) {
-            if (!full) {
-                *row = kMissing;
-            } else if constexpr (kAverage) {
-                store.value(row, static_cast<float>(sum / divisor));
-            } else {
-                store.value(row, static_cast<float>(sum));
+    const std::ptrdiff_t rows = commonRows(in, out);
+    const float* const xLast = in.first + (in.n - 1);
+    float* const oLast = out.first + (out.n - 1);
+    const float* x = in.first;
+    std::ptrdiff_t lo = in.n - 1;
+    int count = 0;
+    double s = 0.0;
+    auto refill = [&] {
+        while (count < n && lo >= 0) {
+            const float v = x[lo--];
+            if (isPresent(v)) {
+                s += v;
+                ++count;
             }
-        },
-        [&](float cur) { sum -= cur; });
+        }
+    };
+    refill();
+    for (std::ptrdiff_t i = 0; i < rows; ++i) {
+        const float cur = xLast[-i];
+        float* row = oLast - i;
+        const float r = kAverage ? static_cast<float>(s / divisor) : static_cast<float>(s);
+        if constexpr (std::is_same_v<Store, PlainStore>) {
+            *row = count == n ? r : kMissing;
+        } else {
+            if (count == n)
+                store.value(row, r);
+            else
+                *row = kMissing;
+        }
+        if (!isPresent(cur)) continue;
+        if (count == n && lo >= 0 && isPresent(x[lo])) {
+            s += double(x[lo]) - double(cur);
+            --lo;
+            continue;
+        }
+        s -= cur;
+        --count;
+        refill();
+    }
 }
 
 template <bool kAverage>
@@ -109,14 +138,39 @@ IndicatorStatus exponentialMovavg()
         if (i == rows) return kStatusDone;
         double e = in[i];
         store.value(&out[i], in[i]);
-        for (++i; i < rows; ++i) {
-            const float x = in[i];
-            if (isMissing(x)) {
-                out[i] = kMissing;
-                continue;
+        // Four rows per step when all are present: rows 1 to 3 follow the recurrence itself from
+        // E; row 4 is E4 = b^4 E + (b^3 a x1 + b^2 a x2 + b a x3 + a x4), the recurrence applied
+        // four times with its products regrouped, so that the dependency chain from one step to
+        // the next is one multiplication and one addition.
+        const double c1 = a, c2 = b * a, c3 = b * b * a, c4 = b * b * b * a, b4 = b * b * b * b;
+        for (++i; i < rows;) {
+            if ((i & 31) < 4) {
+                __builtin_prefetch(in.first + i + 512);
+                __builtin_prefetch(out.first + i + 512, 1);
             }
-            e = b * e + a * x;
-            store.value(&out[i], static_cast<float>(e));
+            const float x1 = in[i];
+            if (i + 3 < rows) {
+                const float x2 = in[i + 1], x3 = in[i + 2], x4 = in[i + 3];
+                if (isPresent(x1) && isPresent(x2) && isPresent(x3) && isPresent(x4)) {
+                    const double e1 = b * e + a * x1;
+                    const double e2 = b * e1 + a * x2;
+                    const double e3 = b * e2 + a * x3;
+                    e = b4 * e + (((c4 * x1 + c3 * x2) + c2 * x3) + c1 * x4);
+                    store.value(&out[i], static_cast<float>(e1));
+                    store.value(&out[i + 1], static_cast<float>(e2));
+                    store.value(&out[i + 2], static_cast<float>(e3));
+                    store.value(&out[i + 3], static_cast<float>(e));
+                    i += 4;
+                    continue;
+                }
+            }
+            if (isMissing(x1)) {
+                out[i] = kMissing;
+            } else {
+                e = b * e + a * x1;
+                store.value(&out[i], static_cast<float>(e));
+            }
+            ++i;
         }
         return kStatusDone;
     });
