@@ -90,8 +90,9 @@ QPixmap background(const QSize& size)
 
 bool keyForWindow(QWidget* window)
 {
-    QWidget* f = QApplication::focusWidget();
-    return !f || f == window || !window->isAncestorOf(f);
+    // No key preview: keys that a control of the window receives are not the window's.
+    QWidget* f = window->focusWidget();
+    return !f || f == window;
 }
 
 } // namespace
