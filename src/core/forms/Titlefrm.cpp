@@ -2,6 +2,7 @@
 
 #include "core/err/Error.h"
 #include "core/err/ProcFrame.h"
+#include "core/helpers/DialogPlacement.h"
 #include "core/startup/ProgramVersion.h"
 #include "core/startup/StartupState.h"
 #include "core/ui/Connect.h"
@@ -104,36 +105,6 @@ void bugReportKey(int key, Qt::KeyboardModifiers modifiers)
         err::raise(18, QStringLiteral("User generated Bug Report"));
 }
 
-void placeOnMainMonitor(QWidget* window, bool overMain)
-{
-    QWidget* main = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("Mainform") && w != window)
-            main = w;
-    QScreen* screen = nullptr;
-    QRect mainRect;
-    if (main) {
-        mainRect = main->frameGeometry();
-        screen = QGuiApplication::screenAt(mainRect.center());
-    }
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect m = screen->availableGeometry();
-    const QRect r = window->frameGeometry();
-    const QPoint centre = (overMain && main) ? mainRect.center() : m.center();
-    int left = centre.x() - r.width() / 2;
-    int top = centre.y() - r.height() / 2;
-    if (left + r.width() > m.right() + 1)
-        left = m.right() + 1 - r.width();
-    if (top + r.height() > m.bottom() + 1)
-        top = m.bottom() + 1 - r.height();
-    left = std::max(left, m.left());
-    top = std::max(top, m.top());
-    window->move(left, top);
-}
-
 // ------------------------------------------------------------------------------------------
 
 Titlefrm::Titlefrm(QWidget* parent)
@@ -194,7 +165,7 @@ void Titlefrm::Form_Load()
 
     const int border = 1; // the system's border width, pixels
     setFixedSize(Image1->width() + 6 * border, Image1->height() + 6 * border);
-    placeOnMainMonitor(this, false);
+    QORTEX1::FormSmartCenter(this, false);
 }
 
 void Titlefrm::keyPressEvent(QKeyEvent* e)
@@ -285,8 +256,7 @@ About_Form::About_Form(QWidget* parent)
     ui::connect(OK, &QPushButton::clicked, this, [this] { accept(); });
     ui::connect(Help, &QPushButton::clicked, this, [this] {
         CORV_PROC("About_Form", "Help_Click");
-        if (showHelp)
-            showHelp(106);
+        QORTEX1::FormSmartMove(this, 106, nullptr, 0, true);
     });
 }
 
@@ -301,7 +271,7 @@ void About_Form::Form_Load()
     Label10->setText(Qortex2::GlobalReleaseLabel());
     LabelUpdate();
     CopyrightLabel->setText(appMod::legalCopyright());
-    placeOnMainMonitor(this, true);
+    QORTEX1::FormSmartMove(this, 106, nullptr, 0, false);
 
     // The stacking, in twips, from the design.
     const double bottomMargin = kDesignHeight - kDesignOkTop - kOkHeight;

@@ -20,11 +20,6 @@ namespace corv {
 // Raises the user-made bug report for Ctrl+Alt+E (Shift not held); other keys do nothing.
 void bugReportKey(int key, Qt::KeyboardModifiers modifiers);
 
-// Places a window on the monitor that holds the main window's centre (the primary monitor when
-// there is no main window yet), centred on that monitor or, with `overMain`, on the main window,
-// kept within the monitor.
-void placeOnMainMonitor(QWidget* window, bool overMain);
-
 class Titlefrm : public ui::Guarded<QDialog> {
 public:
     explicit Titlefrm(QWidget* parent = nullptr);
@@ -53,9 +48,6 @@ public:
     void Form_Load();
     // Writes the title line: "Corvane Trader" followed by the registered sign.
     void LabelUpdate();
-
-    // Opens help topic 106 (set by the main window; nothing when unset).
-    std::function<void(int topic)> showHelp;
 
     QLabel* Picture2 = nullptr;
     QWidget* Picture4 = nullptr;

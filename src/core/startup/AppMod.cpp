@@ -9,7 +9,7 @@
 #include "core/startup/ProgramVersion.h"
 #include "core/startup/StartupState.h"
 #include "core/startup/StartupSteps.h"
-#include "core/ui/Pump.h"
+#include "core/helpers/Progress.h"
 
 namespace corv::appMod {
 
@@ -54,7 +54,7 @@ void Mn2()
         Qortex2::GlobalReleaseLabel() = ReleaseLabel(v.major, v.minor, v.revision);
     });
     err::guard([] { startup::steps().showSplash(); });
-    err::guard([] { ui::doEventsLog(QStringLiteral("Mn2")); });
+    err::guard([] { QORTEX1::DoEventsLog(QStringLiteral("Mn2")); });
     QORTEX1::mssch();
 }
 

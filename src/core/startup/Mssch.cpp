@@ -4,6 +4,7 @@
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
+#include "core/helpers/Progress.h"
 #include "core/platform/FileSys.h"
 #include "core/platform/Folders.h"
 #include "core/rt/Clock.h"
@@ -149,12 +150,11 @@ void mssch()
     if (ended)
         return;
 
-    int savedPointer = 0;
+    int16_t savedPointer = 0;
     set("main2");
     step([&] {
         steps().quanetInit();
-        savedPointer = ui::mousePointer();
-        ui::setMousePointer(ui::vbHourglass);
+        savedPointer = HourGlassBegin();
         const double tx = ui::twipsPerPixelX();
         const double ty = ui::twipsPerPixelY();
         const double screenW = steps().GetSystemMetrics2(0, 0);
@@ -242,7 +242,7 @@ void mssch()
             if (!FileName.isEmpty())
                 FileName = steps().GetOmegaExportFileName(FileName);
         }
-        ui::doEventsLog(QStringLiteral("Main3"));
+        DoEventsLog(QStringLiteral("Main3"));
         g.HelpFile = g.AppPath + QStringLiteral("/tutor.hlp");
     });
 
@@ -258,7 +258,7 @@ void mssch()
             steps().setSplashTopmost(true);
             steps().showMainform();
             steps().setSplashTopmost(false);
-            ui::doEventsLog(QStringLiteral("Main4"));
+            DoEventsLog(QStringLiteral("Main4"));
         }
         const QRectF r = steps().mainformTwips();
         if (r.left() < 0) {
@@ -390,7 +390,7 @@ void mssch()
             steps().minimiseChart();
         });
         step([&] {
-            ui::doEventsLog(QStringLiteral("Main5"));
+            DoEventsLog(QStringLiteral("Main5"));
             if (tradeStation5)
                 steps().KVXrdImportDone32();
             else
@@ -399,7 +399,7 @@ void mssch()
         });
     } else if (!FileName.isEmpty()) {
         step([&] {
-            ui::doEventsLog(QStringLiteral("Main6"));
+            DoEventsLog(QStringLiteral("Main6"));
             const QString ext = FileName.right(4).toUpper();
             if (ext == QStringLiteral(".WRK"))
                 steps().WorkSpaceOpen(FileName);
@@ -415,7 +415,7 @@ void mssch()
                 const int answer = ui::MsgBox(autosaveQuestion(file),
                                               ui::vbYesNo, g.MSGBOXTITLE);
                 if (answer == ui::vbYes) {
-                    ui::doEventsLog(QStringLiteral("Main7"));
+                    DoEventsLog(QStringLiteral("Main7"));
                     openChartFile(file, Hidden);
                 }
                 platform::FileSys::setReadOnly(file, false);
@@ -425,7 +425,7 @@ void mssch()
 
     set("main23");
     step([&] {
-        ui::setMousePointer(savedPointer);
+        HourGlassEnd(savedPointer);
         if (steps().ShowVideosOnStartup() != 0)
             steps().VideoHelpOnStartup();
     });
@@ -437,11 +437,11 @@ void MainEnd()
     err::guard([] {
         startupGlobals().MainFormUnloaded = true;
         steps().releaseTradeStationLinks();
-        ui::doEventsLog(QStringLiteral("MainEnd1"));
+        DoEventsLog(QStringLiteral("MainEnd1"));
         steps().releaseInstrumentCollections();
-        ui::doEventsLog(QStringLiteral("MainEnd2"));
+        DoEventsLog(QStringLiteral("MainEnd2"));
         steps().eraseInstrumentTable();
-        ui::doEventsLog(QStringLiteral("MainEnd3"));
+        DoEventsLog(QStringLiteral("MainEnd3"));
     });
     steps().endProgram();
 }

@@ -3,6 +3,7 @@
 #include "core/err/ScriptedErrorDialog.h"
 #include "core/forms/ErrorReportForm.h"
 #include "core/forms/Titlefrm.h"
+#include "core/helpers/DialogPlacement.h"
 #include "core/platform/FileSys.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Profile.h"
@@ -229,6 +230,16 @@ TEST_F(ErrorReportFormTest, ServiceShowsTheDialogModally)
     EXPECT_EQ(service.ask(err::ErrorFacts{}, err::DialogMode::Asking), 4);
 }
 
+struct HelpHost : QORTEX1::DialogPlacementHost {
+    int topic = 0;
+    QWidget* mainWindow() override { return nullptr; }
+    bool interactiveTutorChecked() override { return false; }
+    void SetHelp(int32_t context, int16_t) override { topic = context; }
+    void SetHelpPos(int32_t context, float, float, float, float, int16_t) override { topic = context; }
+    void SetTutor(int32_t, QWidget*, int16_t, bool) override {}
+    void SetTutorPos(int32_t, float, float, float, float, QWidget*, int16_t, bool) override {}
+};
+
 class SplashTest : public ::testing::Test {
 protected:
     ScopedAppContext ctx;
@@ -291,10 +302,10 @@ TEST_F(SplashTest, AboutBoxTextsAndStacking)
     QTest::keyClick(a.OK, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(dialog->calls.empty());
 
-    int topic = 0;
-    a.showHelp = [&](int t) { topic = t; };
+    auto host = std::make_shared<HelpHost>();
+    QORTEX1::setDialogPlacementHost(host);
     QTest::mouseClick(a.Help, Qt::LeftButton);
-    EXPECT_EQ(topic, 106);
+    EXPECT_EQ(host->topic, 106);
     EXPECT_TRUE(a.isVisible());
     QTest::mouseClick(a.OK, Qt::LeftButton);
     EXPECT_FALSE(a.isVisible());
