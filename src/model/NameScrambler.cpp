@@ -1,16 +1,12 @@
 #include "model/NameScrambler.h"
 
-#include "core/AppContext.h"
+#include "core/helpers/Globals.h"
 #include "core/rt/Ansi.h"
 #include "core/rt/VArray.h"
 
 namespace corv::QORTEX1 {
 
 namespace {
-
-struct ScramblerState {
-    int32_t CryptoRndNumIndex = 0;
-};
 
 int32_t keyAt(int32_t i) { return (i * 7919 + 1237) % 30011 + 1; }
 
@@ -27,9 +23,12 @@ QByteArray scramble(QByteArray bytes, int32_t key)
 
 int32_t CryptoRnd()
 {
-    auto& s = AppContext::current().state<ScramblerState>();
-    s.CryptoRndNumIndex = (s.CryptoRndNumIndex + 1) % 83;
-    return keyAt(s.CryptoRndNumIndex);
+    // The key cycle of the program-wide state; positions the catalogue loader left at 0 take a
+    // key of our own.
+    auto& g = QORTEX1::globals();
+    g.CryptoRndNumIndex = (g.CryptoRndNumIndex + 1) % QORTEX1::Globals::kCryptoKeyCount;
+    const int32_t key = g.CryptoRndNums[size_t(g.CryptoRndNumIndex)];
+    return key != 0 ? key : keyAt(g.CryptoRndNumIndex);
 }
 
 rt::Variant Crypto(const QString& text, int32_t key)

@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 
 #include "core/err/ErrorTitleStack.h"
+#include "core/startup/StartupState.h"
 #include "core/rt/BinaryIO.h"
 #include "core/rt/VArray.h"
 #include "model/NameScrambler.h"
@@ -237,7 +238,7 @@ TEST_F(ColumnTest, OlderVersionsAndNewFrequency)
     EXPECT_EQ(d.frequency, 6);
 
     // A chart of another frequency: the restored column takes it.
-    modeldetail::shared().NewIndicatorfrequency = 14 - 5e-12;
+    QORTEX1::globals().NewIndicatorfrequency = 14 - 5e-12;
     ColumnObject e;
     e.setPropertyarray(c.propertyarray());
     EXPECT_EQ(e.frequency, 14 - 5e-12);
@@ -246,6 +247,7 @@ TEST_F(ColumnTest, OlderVersionsAndNewFrequency)
 TEST_F(ColumnTest, BadSavedFormsShowTheirMessageAndChangeNothing)
 {
     auto& om = ObjectModule::globals();
+    QORTEX1::startupGlobals().MSGBOXTITLE = "Corvane Trader";
     ColumnObject good;
     good.name = "Close";
     const rt::Variant saved = good.propertyarray();
@@ -272,6 +274,7 @@ TEST_F(ColumnTest, BadSavedFormsShowTheirMessageAndChangeNothing)
         ASSERT_EQ(boxes->calls.size(), 1u);
         EXPECT_EQ(boxes->calls[0].prompt, c.message);
         EXPECT_EQ(boxes->calls[0].buttons, ui::vbCritical);
+        EXPECT_EQ(boxes->calls[0].title, "Corvane Trader");
         EXPECT_EQ(om.MakeFile_Abort_Flag, c.aborts);
         EXPECT_EQ(col.name, "Kept");
         EXPECT_EQ(col.NumberRows(), 2);

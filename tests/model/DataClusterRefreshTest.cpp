@@ -266,7 +266,7 @@ TEST_F(RefreshTest, CleanOutputColumns)
     EXPECT_EQ(out[3], kMissingFloat);
     EXPECT_EQ(out[4], 123.45678f);
 
-    modeldetail::shared().RoundingFlag = true;
+    QORTEX1::globals().RoundingFlag = true;
     fill();
     dc->Clean_OutputColumns();
     out = valuesOf(*dc->OutputColumns()->item(1));

@@ -227,7 +227,7 @@ TEST_F(SavedTest, OlderVersions)
 TEST_F(SavedTest, NewFrequencyAndTemplates)
 {
     const rt::Variant saved = save(dc);
-    modeldetail::shared().NewIndicatorfrequency = 14 - 5e-12;
+    QORTEX1::globals().NewIndicatorfrequency = 14 - 5e-12;
     const auto back = restore(saved);
     EXPECT_EQ(back->frequency, 14 - 5e-12);
     EXPECT_EQ(back->OriginalTemplatefrequency, 0);

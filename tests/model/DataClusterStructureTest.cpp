@@ -345,7 +345,7 @@ TEST_F(ClusterTest, PageClustersRepeatTheEdits)
     cp->NeedsRefreshing = 0;
     page->dc->RemoveAllInputs();
     EXPECT_EQ(cp->NeedsRefreshing, -1);
-    EXPECT_TRUE(modeldetail::shared().GlobalChartPageClusterChangedFlag);
+    EXPECT_TRUE(Qortex2::globals().GlobalChartPageClusterChangedFlag);
 
     // A page without a merged instrument upstream reports the zero identity.
     auto lone = std::make_shared<datacluster>();

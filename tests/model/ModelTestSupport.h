@@ -11,6 +11,7 @@
 #include "model/ObjectModule.h"
 #include "model/OutputObject.h"
 #include "model/datacluster.h"
+#include "core/helpers/Globals.h"
 #include "model/detail/Neighbours.h"
 
 #include <gtest/gtest.h>

@@ -28,15 +28,6 @@ QString extraText(const QString& text);
 QString rootName(const QString& name);
 int32_t uniqueNumber(const QString& name);
 
-// Program-wide values that the settings reader and the loaders set.
-struct SharedState {
-    bool RoundingFlag = false;
-    double NewIndicatorfrequency = 0;
-    bool GlobalCantRestore = false;
-    bool GlobalChartPageClusterChangedFlag = false;
-};
-SharedState& shared();
-
 // Program-wide state.
 bool roundingFlag();
 double newIndicatorFrequency();
