@@ -100,23 +100,28 @@ IndicatorStatus runningSum(double start)
 
 
 // Ring of the window's present values, most recent first (for the linearly weighted average).
+// Every value is stored twice, cap elements apart, so that the window is always the contiguous
+// run data[head] .. data[head + size - 1].
 struct ValueRing
 {
-    float* data;
+    float* data;  // 2 x cap elements
     int cap;
     int head = 0;  // most recent value
     int size = 0;
     void pushOlder(float v)
     {
-        data[(head + size) % cap] = v;
+        int pos = head + size;
+        if (pos >= cap) pos -= cap;
+        data[pos] = v;
+        data[pos + cap] = v;
         ++size;
     }
     void popNewest()
     {
-        head = (head + 1) % cap;
+        if (++head == cap) head = 0;
         --size;
     }
-    float at(int k) const { return data[(head + k) % cap]; }
+    const float* window() const { return data + head; }
 };
 
 } // namespace
@@ -245,7 +250,7 @@ IndicatorStatus linwgtMovavg()
     const FloatColumn in = operand(1);
     int n;
     if (out.empty() || in.empty() || !readPeriod(2, n)) return kStatusInvalid;
-    float* ringData = workBuffer<float, 0>(static_cast<std::size_t>(n));
+    float* ringData = workBuffer<float, 0>(2 * static_cast<std::size_t>(n));
     if (ringData == nullptr) return kStatusNoMemory;
     const double d = static_cast<float>(double(n) * (n + 1) * 0.5);
     return withStore([&](auto store) {
@@ -257,8 +262,10 @@ IndicatorStatus linwgtMovavg()
                     *row = kMissing;
                     return;
                 }
+                // Summed afresh, most recent value first.
+                const float* w = ring.window();
                 double sum = 0.0;
-                for (int k = 0; k < n; ++k) sum += double(n - k) * ring.at(k);
+                for (int k = 0; k < n; ++k) sum += double(n - k) * w[k];
                 store.value(row, static_cast<float>(sum / d));
             },
             [&](float) { ring.popNewest(); });

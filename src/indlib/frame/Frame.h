@@ -17,11 +17,26 @@
 //   }
 //
 // Reusable pieces:
-//   Missing.h         kMissing, isMissing(), isPresent(), kMissingDouble
-//   Frame.h (here)    slot table, slot map, scratch slot, operand access, period conversion,
-//                     the two output stores, composite step helpers, loop alignment helpers
-//   Windows.h         backward window of the N most recent present values, monotonic queue
-//                     for window extremes, forward per-row reader with wrapping operands
+//   frame/Missing.h           kMissing, isMissing(), isPresent(), kMissingDouble: the only place
+//                             where the 3.4E38 markers are spelled out
+//   frame/Frame.h (here)      slot table and slot map, operand(k) / output() / operandDates(k),
+//                             readNumber / readPeriod (16-bit period rule) / readCount, the two
+//                             output stores and withStore(), fillMissing(), composite steps
+//                             (CompositeOperands, intoScratch, combining), commonRows()
+//   frame/Windows.h           forwardPerRow<K> (per-row operators with wrapping operands),
+//                             WrapReader, backwardValidWindow / backwardCountedWindow (window of
+//                             the N most recent present values), MonotonicQueue (window extremes
+//                             in O(1) per row), workBuffer<T> (library-owned working memory)
+//   averages/WindowSums.h     running sum and sum of squares over that window, two rows at a time
+//   averages/MovingAverages.h the averages as steps for composites (simpleMovavg, movingSum,
+//                             exponentialMovavg, volwgtMovavg, adaptiveMovavg, lagColumn, ...)
+//   averages/Arithmetic.h     per-row operators as steps (subtractOp, divideOp, multiply2Op, ...)
+//   averages/AverageVariants.h smoothedVariant(raw, n, Smoothing::...) for the _cumulative, _sum,
+//                             _exp_movavg, _simple_movavg, _volwgt_movavg and _..._diff exports
+//
+// Composites: keep a CompositeOperands for the call, name operands by their position on entry
+// (ops.op(j), ops.scratch()), lay out each step with ops.set({out, series, param, ...}), wrap a
+// merging step in combining(code, step); the destructor puts the caller's map back.
 //
 // Kernels must be exception free (they run behind a C interface) and must never read outside
 // the registered rows: use the column lengths given by operand().

@@ -107,7 +107,8 @@ void backwardValidWindow(FloatColumn in, FloatColumn out, int n, Enter&& enter, 
 }
 
 // Library-owned scratch memory for kernels that need arrays beyond the columns. The buffer is
-// kept between calls (no allocation per call once grown); one buffer per element type and tag.
+// kept between calls (no allocation per call once grown); one buffer per tag (0..7). A kernel that
+// holds a buffer must not call another kernel that uses the same tag (linwgt_movavg uses tag 0).
 void* workBufferBytes(int tag, std::size_t bytes);
 template <class T, int Tag = 0>
 T* workBuffer(std::size_t count)
