@@ -184,3 +184,21 @@ TEST(Fourier, InvalidParametersAndShortInput)
 
 } // namespace
 } // namespace corv::indlib::test
+
+namespace corv::indlib::test {
+namespace {
+
+TEST(Fourier, MissingValuesInsideWindowsTakePartAsNumbers)
+{
+    std::vector<float> x = signal(64, 2);
+    x[20] = M;
+    std::vector<float> out(64, -7.0f);
+    ASSERT_EQ(runFft(FFTReal, x, {8, 40.0f}, out), 0);
+    // Bin 0 is the window sum: the rows whose window holds row 20 carry the huge number.
+    for (int r = 20; r < 28; ++r) EXPECT_GT(out[r], 1e38f) << r;
+    EXPECT_LT(std::fabs(out[28]), 100.0f);
+    ASSERT_EQ(runFft(FFTFilteringGauss, x, {8, 3.0f, 8.0f}, out), 0);
+}
+
+} // namespace
+} // namespace corv::indlib::test

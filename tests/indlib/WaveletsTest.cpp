@@ -135,3 +135,26 @@ TEST(Wavelets, InvalidParametersAndShortInput)
 
 } // namespace
 } // namespace corv::indlib::test
+
+namespace corv::indlib::test {
+namespace {
+
+TEST(Wavelets, MissingValuesInsideWindowsTakePartAsNumbers)
+{
+    // A missing value is the number 3.4E38: it may overflow the coefficients, but every export
+    // finishes and writes every computed row.
+    auto x = randomColumn(300, 12, 5);
+    for (std::size_t i = 0; i < x.size(); i += 11) x[i] = M;
+    for (int f = 0; f < 4; ++f) {
+        for (int rank = 1; rank <= 31; rank += 5) {
+            std::vector<float> out(x.size(), -7.0f);
+            ASSERT_EQ(runW(kSorted[f], x, 32, float(rank), out), 0);
+            for (std::size_t r = 31; r < x.size(); ++r) EXPECT_NE(out[r], -7.0f);
+        }
+        std::vector<float> out(x.size(), -7.0f);
+        ASSERT_EQ(runW(kFiltering[f], x, 16, 50.0f, out), 0);
+    }
+}
+
+} // namespace
+} // namespace corv::indlib::test

@@ -6,6 +6,7 @@
 #include <tqrind32/fourier.h>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace corv::indlib {
@@ -232,7 +233,7 @@ bool readWindowAndInput(FloatColumn& in, FloatColumn& out, int& n)
 }
 
 // Warm-up rows and the per-row loop shared by every export; `row(window)` gives the value of
-// one full window, or the missing value.
+// one full window to store, or nothing for a row written missing directly.
 template <class Row>
 IndicatorStatus slide(FloatColumn in, FloatColumn out, int n, Row&& row)
 {
@@ -241,11 +242,11 @@ IndicatorStatus slide(FloatColumn in, FloatColumn out, int n, Row&& row)
     if (in.n < n) return kStatusDone;
     return withStore([&](auto store) {
         for (std::ptrdiff_t r = n - 1; r < rows; ++r) {
-            const float v = row(in.first + r - n + 1);
-            if (isMissing(v))
-                out[r] = kMissing;
+            const std::optional<float> v = row(in.first + r - n + 1);
+            if (v)
+                store.value(out.first + r, *v);
             else
-                store.value(out.first + r, v);
+                out[r] = kMissing;
         }
         return kStatusDone;
     });
@@ -268,7 +269,7 @@ IndicatorStatus fftMeasure()
     ws.FftPrepareTables(n);
     const int kLo = kBand ? binOf(n, p2) : binOf(n, p1);
     const int kHi = binOf(n, p1);
-    return slide(in, out, n, [&](const float* window) -> float {
+    return slide(in, out, n, [&](const float* window) -> std::optional<float> {
         ws.transform(window, n);
         switch (kMeasure) {
         case FftMeasure::Power:
@@ -285,7 +286,7 @@ IndicatorStatus fftMeasure()
         case FftMeasure::Imaginary: return ws.imag[kHi];
         default: {
             const double re = ws.real[kHi], im = ws.imag[kHi];
-            if (re == 0.0 && im == 0.0) return kMissing;
+            if (re == 0.0 && im == 0.0) return std::nullopt;
             return static_cast<float>(std::atan(im / re));
         }
         }
@@ -306,7 +307,8 @@ IndicatorStatus fftFilter()
     if (!ws.FftAllocate(n, true)) return kStatusNoMemory;
     ws.FftPrepareTables(n);
     ws.FftShapeResponse(kShape, n, pLo, pHi);
-    return slide(in, out, n, [&](const float* window) { return ws.filter(window, n); });
+    return slide(in, out, n,
+                 [&](const float* window) -> std::optional<float> { return ws.filter(window, n); });
 }
 
 } // namespace

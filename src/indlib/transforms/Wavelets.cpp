@@ -139,9 +139,13 @@ bool WaveletPyramid(const FilterSet& f, bool haar, float* a, float* b, int n, bo
     return true;
 }
 
+// Larger magnitude first. A coefficient that is not a number (a window holding missing values
+// can overflow) ranks below every other, which keeps the ordering strict and weak.
 bool WaveletCompareMagnitude(float x, float y)
 {
-    return std::fabs(x) > std::fabs(y);
+    const float kx = std::isnan(x) ? -1.0f : std::fabs(x);
+    const float ky = std::isnan(y) ? -1.0f : std::fabs(y);
+    return kx > ky;
 }
 
 template <WaveletFilter kFilter, WaveletOutput kOutput>
