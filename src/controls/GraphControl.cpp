@@ -150,8 +150,7 @@ void GraphControl::rebuildImage()
     if (cache_.size() != px)
         cache_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
     cache_.setDevicePixelRatio(dpr);
-    QPainter p(&cache_);
-    GraphRenderer::render(p, model(), graphLayout());
+    GraphRenderer::renderToImage(cache_, model(), graphLayout());
     cacheValid_ = true;
     syncScrollBar();
 }

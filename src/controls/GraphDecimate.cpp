@@ -1,29 +1,74 @@
 #include "controls/GraphDecimate.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 namespace corv::graph {
 
 bool minMaxNonNull(const float* data, int n, float nullValue, float& mn, float& mx)
 {
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    // Branch-free so the compiler turns it into vector code: nulls become neutral elements.
-    float lo = inf, hi = -inf;
-    for (int i = 0; i < n; ++i) {
+    // The largest finite float stands for "none yet"; nulls are replaced by neutral elements.
+    constexpr float none = std::numeric_limits<float>::max();
+    float lo = none, hi = -none;
+    int i = 0;
+#ifdef __SSE2__
+    const __m128 nul = _mm_set1_ps(nullValue), big = _mm_set1_ps(none), small = _mm_set1_ps(-none);
+    // Four independent accumulators keep the min/max dependency chains short.
+    __m128 lo0 = big, lo1 = big, lo2 = big, lo3 = big, hi0 = small, hi1 = small, hi2 = small, hi3 = small;
+    auto step = [&](__m128& vlo, __m128& vhi, const float* at) {
+        const __m128 v = _mm_loadu_ps(at);
+        const __m128 isNull = _mm_cmpeq_ps(v, nul);
+        vlo = _mm_min_ps(vlo, _mm_or_ps(_mm_and_ps(isNull, big), _mm_andnot_ps(isNull, v)));
+        vhi = _mm_max_ps(vhi, _mm_or_ps(_mm_and_ps(isNull, small), _mm_andnot_ps(isNull, v)));
+    };
+    for (; i + 16 <= n; i += 16) {
+        step(lo0, hi0, data + i);
+        step(lo1, hi1, data + i + 4);
+        step(lo2, hi2, data + i + 8);
+        step(lo3, hi3, data + i + 12);
+    }
+    for (; i + 4 <= n; i += 4)
+        step(lo0, hi0, data + i);
+    const __m128 vlo = _mm_min_ps(_mm_min_ps(lo0, lo1), _mm_min_ps(lo2, lo3));
+    const __m128 vhi = _mm_max_ps(_mm_max_ps(hi0, hi1), _mm_max_ps(hi2, hi3));
+    alignas(16) float a[4], b[4];
+    _mm_store_ps(a, vlo);
+    _mm_store_ps(b, vhi);
+    for (int k = 0; k < 4; ++k) {
+        lo = std::min(lo, a[k]);
+        hi = std::max(hi, b[k]);
+    }
+#endif
+    for (; i < n; ++i) {
         const float v = data[i];
-        const bool ok = v != nullValue;
-        lo = std::min(lo, ok ? v : inf);
-        hi = std::max(hi, ok ? v : -inf);
+        if (v == nullValue)
+            continue;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
     }
     mn = lo;
     mx = hi;
     return lo <= hi;
 }
 
-void aggregateColumns(const float* data, const std::vector<int>& bounds, float nullValue,
-                      std::vector<ColumnStats>& out)
+void BlockSummary::build(const float* data, int n, float nullValue)
 {
+    const int blocks = (n + kBlock - 1) / kBlock;
+    min.assign(size_t(blocks), 0);
+    max.assign(size_t(blocks), 0);
+    for (int b = 0; b < blocks; ++b) {
+        const int s = b * kBlock;
+        minMaxNonNull(data + s, std::min(kBlock, n - s), nullValue, min[size_t(b)], max[size_t(b)]);
+    }
+}
+
+void aggregateColumns(const float* data, const std::vector<int>& bounds, float nullValue,
+                      std::vector<ColumnStats>& out, const BlockSummary* summary)
+{
+    const int B = BlockSummary::kBlock;
     const size_t columns = bounds.size() > 0 ? bounds.size() - 1 : 0;
     out.assign(columns, ColumnStats{});
     for (size_t c = 0; c < columns; ++c) {
@@ -31,7 +76,32 @@ void aggregateColumns(const float* data, const std::vector<int>& bounds, float n
         if (e <= b)
             continue;
         ColumnStats& st = out[c];
-        if (!minMaxNonNull(data + b, e - b, nullValue, st.min, st.max))
+        bool any;
+        const int fb = (b + B - 1) / B, lb = e / B;  // whole blocks fb .. lb - 1
+        if (summary && lb - fb >= 2 && size_t(lb) <= summary->min.size()) {
+            float lo, hi, l2, h2;
+            bool a1 = minMaxNonNull(data + b, fb * B - b, nullValue, lo, hi);
+            bool a2 = minMaxNonNull(data + lb * B, e - lb * B, nullValue, l2, h2);
+            if (a2) {
+                lo = a1 ? std::min(lo, l2) : l2;
+                hi = a1 ? std::max(hi, h2) : h2;
+                a1 = true;
+            }
+            for (int k = fb; k < lb; ++k) {
+                const float kl = summary->min[size_t(k)], kh = summary->max[size_t(k)];
+                if (kl > kh)
+                    continue;
+                lo = a1 ? std::min(lo, kl) : kl;
+                hi = a1 ? std::max(hi, kh) : kh;
+                a1 = true;
+            }
+            st.min = lo;
+            st.max = hi;
+            any = a1;
+        } else {
+            any = minMaxNonNull(data + b, e - b, nullValue, st.min, st.max);
+        }
+        if (!any)
             continue;
         int i = b;
         while (data[i] == nullValue)

@@ -16,9 +16,18 @@ struct ColumnStats {
 // Lowest and highest value of data[0..n) that is not the null value; false when none.
 bool minMaxNonNull(const float* data, int n, float nullValue, float& mn, float& mx);
 
-// Splits points [first, first + count) of data at the given point boundaries: column c covers
-// points bounds[c] .. bounds[c + 1] - 1 (absolute point numbers, from 0, non-decreasing).
+// Lowest and highest non-null value of each block of kBlock points of a series, so that wide
+// columns need not visit every point again on each repaint.
+struct BlockSummary {
+    static constexpr int kBlock = 64;
+    std::vector<float> min, max;  // per block; an all-null block has min > max
+    void build(const float* data, int n, float nullValue);
+};
+
+// Splits points of data at the given point boundaries: column c covers points bounds[c] ..
+// bounds[c + 1] - 1 (absolute point numbers, from 0, non-decreasing). With a summary of the same
+// data, whole blocks inside a column are taken from it.
 void aggregateColumns(const float* data, const std::vector<int>& bounds, float nullValue,
-                      std::vector<ColumnStats>& out);
+                      std::vector<ColumnStats>& out, const BlockSummary* summary = nullptr);
 
 } // namespace corv::graph

@@ -52,6 +52,8 @@ QString GraphLayout::formatValue(double v, double step, double magnitude)
         magnitude = std::fabs(v);
     if (std::fabs(v) < step * 1e-6)
         v = 0;
+    if (v == 0)
+        return QStringLiteral("0");
     if (magnitude >= 1e5 && step >= 1000) {
         const char* suffix = magnitude >= 1e9 ? "B" : magnitude >= 1e6 ? "M" : "K";
         const double div = magnitude >= 1e9 ? 1e9 : magnitude >= 1e6 ? 1e6 : 1e3;

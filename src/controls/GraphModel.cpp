@@ -19,8 +19,23 @@ void GraphModel::setShape(int subsets, int points)
     }
     yData_.swap(y);
     pointColors_.swap(c);
+    ++dataRevision_;
     subsets_ = subsets;
     points_ = points;
+}
+
+const BlockSummary& GraphModel::summary(int s) const
+{
+    if (summaries_.size() != size_t(subsets_) || summaryNull_ != NullDataValue) {
+        summaryNull_ = NullDataValue;
+        summaries_.assign(size_t(subsets_), BlockSummary{});
+        summaryRevision_.assign(size_t(subsets_), 0);
+    }
+    if (summaryRevision_[size_t(s)] != dataRevision_ || dataRevision_ == 0) {
+        summaries_[size_t(s)].build(subsetData(s), points_, NullDataValue);
+        summaryRevision_[size_t(s)] = dataRevision_;
+    }
+    return summaries_[size_t(s)];
 }
 
 int GraphModel::annotationCount() const

@@ -3,6 +3,7 @@
 // zoomed window, annotations, titles and the settings the chart writes. No drawing and no widget
 // here, so all of it can be tested and measured without painting.
 
+#include "controls/GraphDecimate.h"
 #include "controls/GraphTypes.h"
 
 #include <QString>
@@ -129,12 +130,24 @@ public:
 
     // Y data, subset s at point p in cell s x Points + p.
     float y(int s, int p) const { return yData_[size_t(s) * size_t(points_) + size_t(p)]; }
-    void setY(int s, int p, float v) { yData_[size_t(s) * size_t(points_) + size_t(p)] = v; }
+    void setY(int s, int p, float v)
+    {
+        yData_[size_t(s) * size_t(points_) + size_t(p)] = v;
+        ++dataRevision_;
+    }
     bool validCell(int s, int p) const { return s >= 0 && s < subsets_ && p >= 0 && p < points_; }
     const float* subsetData(int s) const { return yData_.data() + size_t(s) * size_t(points_); }
-    std::vector<float>& yData() { return yData_; }
+    // Writable Y data. Taking it marks the data changed: take it anew for each change.
+    std::vector<float>& yData()
+    {
+        ++dataRevision_;
+        return yData_;
+    }
     const std::vector<float>& yData() const { return yData_; }
     bool isNull(float v) const { return v == NullDataValue; }
+    // Block summary of a subset for the current data (built on first use after a change).
+    const BlockSummary& summary(int s) const;
+    void dataChanged() { ++dataRevision_; }
 
     // Point colours; kNoPointColor marks a point that takes its subset's colour.
     static constexpr quint32 kNoPointColor = 0xFF000000u;
@@ -201,6 +214,10 @@ public:
     void visibleRange(int& first, int& count) const;
 
 private:
+    mutable std::vector<BlockSummary> summaries_;
+    mutable std::vector<quint64> summaryRevision_;
+    mutable float summaryNull_ = 0;
+    quint64 dataRevision_ = 1;
     int subsets_ = 1;
     int points_ = 1;
     std::vector<float> yData_ = std::vector<float>(1, 0.0f);

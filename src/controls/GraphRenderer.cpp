@@ -3,10 +3,13 @@
 #include "controls/GraphDecimate.h"
 
 #include <QFontMetricsF>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QPainterPath>
 #include <QPolygonF>
 
 #include <cmath>
+
 #include <map>
 #include <vector>
 
@@ -89,9 +92,39 @@ void drawLineSeries(Ctx& c, int s, bool area)
         curColor = col;
         cur << QPointF(x, y);
     };
+    if (c.dense && !area) {
+        // More points than pixel columns: each column shows the range its points cover, joined
+        // to the previous column's last value, as one-pixel spans (no outline to rasterise).
+        std::vector<ColumnStats> cols;
+        aggregateColumns(d, c.bounds, m.NullDataValue, cols, &m.summary(s));
+        ByColor<QRect> spans;
+        const int x0 = int(std::floor(c.L.plotX.left()));
+        bool havePrev = false;
+        double prev = 0;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const ColumnStats& st = cols[i];
+            if (!st.any()) {
+                if (c.bounds[i + 1] > c.bounds[i])
+                    havePrev = false;
+                continue;
+            }
+            double top = c.py(st.max), bot = c.py(st.min);
+            if (havePrev) {
+                top = std::min(top, prev);
+                bot = std::max(bot, prev);
+            }
+            prev = c.py(st.last);
+            havePrev = true;
+            const int t = int(std::floor(top + 0.5)), b = int(std::floor(bot + 0.5));
+            spans[m.colorOf(s, st.lastPoint)].push_back(QRect(x0 + int(i), t, 1, std::max(1, b - t + 1)));
+        }
+        c.p.setRenderHint(QPainter::Antialiasing, false);
+        flushRects(c.p, spans);
+        return;
+    }
     if (c.dense) {
         std::vector<ColumnStats> cols;
-        aggregateColumns(d, c.bounds, m.NullDataValue, cols);
+        aggregateColumns(d, c.bounds, m.NullDataValue, cols, &m.summary(s));
         for (size_t i = 0; i < cols.size(); ++i) {
             const ColumnStats& st = cols[i];
             if (!st.any()) {
@@ -140,16 +173,28 @@ void drawLineSeries(Ctx& c, int s, bool area)
         }
         c.p.setBrush(Qt::NoBrush);
     }
-    QPen pen(QColor(), w);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
+    // Thin lines use the one-pixel (cosmetic) pen, which Qt draws without building an outline;
+    // wider ones are stroked in short pieces, which keeps the outline the rasteriser fills small.
+    const bool thin = w <= 1.2 || c.dense;
+    QPen pen(QColor(), thin ? 1.0 : w);
+    pen.setCosmetic(thin);
+    pen.setJoinStyle(Qt::BevelJoin);
+    pen.setCapStyle(Qt::FlatCap);
+    constexpr int kPiece = 48;
     for (const Run& r : runs) {
         pen.setColor(toQColor(r.color));
         c.p.setPen(pen);
-        if (r.pts.size() == 1)
+        const int n = int(r.pts.size());
+        if (n == 1) {
             c.p.drawPoint(r.pts.first());
-        else
-            c.p.drawPolyline(r.pts);
+            continue;
+        }
+        if (thin) {
+            c.p.drawPolyline(r.pts.constData(), n);
+            continue;
+        }
+        for (int i = 0; i < n - 1; i += kPiece)
+            c.p.drawPolyline(r.pts.constData() + i, std::min(kPiece + 1, n - i));
     }
 }
 
@@ -173,7 +218,7 @@ void drawPointSeries(Ctx& c, int s)
     c.p.setRenderHint(QPainter::Antialiasing, true);
     if (c.dense) {
         std::vector<ColumnStats> cols;
-        aggregateColumns(d, c.bounds, m.NullDataValue, cols);
+        aggregateColumns(d, c.bounds, m.NullDataValue, cols, &m.summary(s));
         ByColor<QPointF> pts;
         for (size_t i = 0; i < cols.size(); ++i) {
             if (!cols[i].any())
@@ -219,7 +264,7 @@ void drawBarSeries(Ctx& c, int s)
     };
     if (c.dense) {
         std::vector<ColumnStats> cols;
-        aggregateColumns(d, c.bounds, m.NullDataValue, cols);
+        aggregateColumns(d, c.bounds, m.NullDataValue, cols, &m.summary(s));
         const int x0 = int(std::floor(c.L.plotX.left()));
         for (size_t i = 0; i < cols.size(); ++i) {
             if (!cols[i].any())
@@ -263,8 +308,8 @@ void drawPriceBars(Ctx& c, int s, int method)
     if (c.dense) {
         // One high-low stroke per pixel column; columns merge into a band.
         std::vector<ColumnStats> hs, ls;
-        aggregateColumns(hiD, c.bounds, nul, hs);
-        aggregateColumns(loD, c.bounds, nul, ls);
+        aggregateColumns(hiD, c.bounds, nul, hs, &m.summary(s));
+        aggregateColumns(loD, c.bounds, nul, ls, &m.summary(s + 1));
         const int x0 = int(std::floor(c.L.plotX.left()));
         for (size_t i = 0; i < hs.size(); ++i) {
             if (!hs[i].any() || !ls[i].any())
@@ -323,16 +368,34 @@ void drawPriceBars(Ctx& c, int s, int method)
 void drawGrid(QPainter& p, const GraphModel& m, const GraphLayout& L)
 {
     const int glc = m.GridLineControl;
-    QPen pen(withAlpha(toQColor(m.GraphForeColor), 150), 1);
-    pen.setStyle(m.GridStyle == PEGS_DOT ? Qt::DotLine : m.GridStyle == PEGS_DASH ? Qt::DashLine : Qt::SolidLine);
+    if (glc == PEGLC_NONE)
+        return;
+    // Grid lines are one-pixel rectangles filled with a dot or dash texture: far cheaper than
+    // stroking dash patterns, and aligned to whole pixels.
+    const int style = m.GridStyle;
+    const int on = style == PEGS_DOT ? 1 : style == PEGS_DASH ? 4 : 0;
+    const int period = style == PEGS_DOT ? 3 : style == PEGS_DASH ? 7 : 1;
+    const QColor col = withAlpha(toQColor(m.GraphForeColor), 170);
+    QBrush hBrush(col), vBrush(col);
+    if (on > 0) {
+        QImage h(period, 1, QImage::Format_ARGB32_Premultiplied), v(1, period, QImage::Format_ARGB32_Premultiplied);
+        h.fill(Qt::transparent);
+        v.fill(Qt::transparent);
+        for (int k = 0; k < on; ++k) {
+            h.setPixelColor(k, 0, col);
+            v.setPixelColor(0, k, col);
+        }
+        hBrush = QBrush(h);
+        vBrush = QBrush(v);
+    }
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(pen);
     if (glc == PEGLC_BOTH || glc == PEGLC_YAXIS) {
         for (const AxisLayout& ax : L.axes) {
+            const int x0 = int(std::ceil(ax.rect.left())) + 1, x1 = int(std::floor(ax.rect.right())) - 2;
             for (double t : ax.ticks) {
-                const double y = std::floor(ax.rect.bottom() - (t - ax.lo) / (ax.hi - ax.lo) * ax.rect.height()) + 0.5;
+                const int y = int(std::floor(ax.rect.bottom() - (t - ax.lo) / (ax.hi - ax.lo) * ax.rect.height()));
                 if (y > ax.rect.top() + 1 && y < ax.rect.bottom() - 1)
-                    p.drawLine(QPointF(ax.rect.left(), y), QPointF(ax.rect.right(), y));
+                    p.fillRect(QRect(x0, y, x1 - x0 + 1, 1), hBrush);
             }
         }
     }
@@ -344,11 +407,84 @@ void drawGrid(QPainter& p, const GraphModel& m, const GraphLayout& L)
             const double gx = m.VertLineAnnotation.get(i);
             if (gx < L.xLo || gx > L.xHi)
                 continue;
-            const double x = std::floor(L.xToPixel(gx)) + 0.5;
-            for (const AxisLayout& ax : L.axes)
-                p.drawLine(QPointF(x, ax.rect.top()), QPointF(x, ax.rect.bottom()));
+            const int x = int(std::floor(L.xToPixel(gx)));
+            for (const AxisLayout& ax : L.axes) {
+                const int y0 = int(std::ceil(ax.rect.top())) + 1, y1 = int(std::floor(ax.rect.bottom())) - 2;
+                p.fillRect(QRect(x, y0, 1, y1 - y0 + 1), vBrush);
+            }
         }
     }
+}
+
+// Cuts a segment to a rectangle (Liang-Barsky); false when nothing of it lies inside.
+bool clipLine(QLineF& l, const QRectF& r)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = l.dx(), dy = l.dy();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {l.x1() - r.left(), r.right() - l.x1(), l.y1() - r.top(), r.bottom() - l.y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t); else t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    if (!std::isfinite(t0) || !std::isfinite(t1))
+        return false;
+    const QPointF a = l.p1();
+    l = QLineF(a + QPointF(dx * t0, dy * t0), a + QPointF(dx * t1, dy * t1));
+    return true;
+}
+
+// One annotation symbol centred on a point.
+void drawAnnotationSymbol(QPainter& p, int type, const QColor& col, QPointF at, double r)
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(col, 1.2));
+    switch (type) {
+    case PEGAT_SMALL_CROSS:
+        p.drawLine(at + QPointF(-r, -r), at + QPointF(r, r));
+        p.drawLine(at + QPointF(-r, r), at + QPointF(r, -r));
+        break;
+    case PEGAT_SMALL_SQUARESOLID:
+        p.setPen(Qt::NoPen);
+        p.setBrush(col);
+        p.drawRect(QRectF(at.x() - r + 1, at.y() - r + 1, 2 * r - 2, 2 * r - 2));
+        break;
+    default: {
+        const bool up = type == PEGAT_SMALL_UPTRIANGLE || type == PEGAT_SMALL_UPTRIANGLESOLID;
+        const bool solid = type == PEGAT_SMALL_UPTRIANGLESOLID || type == PEGAT_SMALL_DOWNTRIANGLESOLID;
+        const double dy = up ? -r : r;
+        QPolygonF t;
+        t << QPointF(at.x(), at.y() + dy) << QPointF(at.x() - r, at.y() - dy) << QPointF(at.x() + r, at.y() - dy);
+        if (solid) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(col);
+        }
+        p.drawPolygon(t);
+        break;
+    }
+    }
+}
+
+// Text in a rectangle by alignment, drawn at a computed baseline (much cheaper than laying
+// the text out in a rectangle).
+void drawTextIn(QPainter& p, const QRectF& r, int align, const QString& text)
+{
+    const QFontMetricsF fm(p.font());
+    const double w = fm.horizontalAdvance(text);
+    double x = r.left();
+    if (align & Qt::AlignHCenter)
+        x = r.center().x() - w / 2;
+    else if (align & Qt::AlignRight)
+        x = r.right() - w;
+    const double y = r.center().y() + (fm.ascent() - fm.descent()) / 2;
+    p.drawText(QPointF(x, y), text);
 }
 
 void drawAnnotations(QPainter& p, const GraphModel& m, const GraphLayout& L)
@@ -358,22 +494,41 @@ void drawAnnotations(QPainter& p, const GraphModel& m, const GraphLayout& L)
         return;
     QFont f = L.font;
     f.setPixelSize(std::max(6, L.font.pixelSize() * std::max(10, m.GraphAnnotationTextSize) / 100));
-    p.setFont(f);
     const double r = 4;
     p.setRenderHint(QPainter::Antialiasing, true);
+    // Symbols are collected per axis and colour and drawn in a few calls at the end.
+    using Key = std::pair<int, qint32>;
+    std::map<Key, QPainterPath> solids, outlines;
+    struct Text { int axis; qint32 color; QPointF at; QString text; };
+    std::vector<Text> texts;
+    struct Sym { int axis; int type; qint32 color; QPointF at; };
+    std::vector<Sym> syms;
     QPolygonF line;
     int lineAxis = -1;
     qint32 lineColor = 0;
     bool dotted = false;
     auto flushLine = [&]() {
         if (line.size() >= 2) {
+            // Segments are cut to the axis first: a line may run far outside a zoomed window,
+            // and stroking (dotted) lines millions of pixels long is slow.
+            const QRectF& rr = L.axes[size_t(lineAxis)].rect;
+            std::vector<QLineF> segs;
+            for (int i = 1; i < line.size(); ++i) {
+                QLineF seg(line[i - 1], line[i]);
+                if (clipLine(seg, rr.adjusted(-2, -2, 2, 2)))
+                    segs.push_back(seg);
+            }
             QPen pen(toQColor(lineColor), 1.2);
-            if (dotted)
+            if (dotted) {
                 pen.setStyle(Qt::DotLine);
-            p.setClipRect(L.axes[size_t(lineAxis)].rect);
+                pen.setWidthF(1);
+                pen.setCosmetic(true);
+            }
+            p.setClipRect(rr);
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
-            p.drawPolyline(line);
+            if (!segs.empty())
+                p.drawLines(segs.data(), int(segs.size()));
         }
         line.clear();
     };
@@ -382,12 +537,10 @@ void drawAnnotations(QPainter& p, const GraphModel& m, const GraphLayout& L)
         const int type = m.GraphAnnotationType.get(i);
         const int a = std::clamp(m.GraphAnnotationAxis.get(i), 0, L.axisCount() - 1);
         const double gx = m.GraphAnnotationX.get(i), gy = m.GraphAnnotationY.get(i);
-        const QPointF at(L.xToPixel(gx), L.yToPixel(a, gy));
         const qint32 colv = m.GraphAnnotationColor.get(i);
-        const QColor col = toQColor(colv);
         if (type == PEGAT_THIN_SOLIDLINE || type == PEGAT_DOT_LINE) {
             flushLine();
-            line << at;
+            line << QPointF(L.xToPixel(gx), L.yToPixel(a, gy));
             lineAxis = a;
             lineColor = colv;
             dotted = type == PEGAT_DOT_LINE;
@@ -395,73 +548,88 @@ void drawAnnotations(QPainter& p, const GraphModel& m, const GraphLayout& L)
         }
         if (type == PEGAT_LINECONTINUE) {
             if (!line.isEmpty())
-                line << at;
+                line << QPointF(L.xToPixel(gx), L.yToPixel(a, gy));
             continue;
         }
         flushLine();
+        const QPointF at(L.xToPixel(gx), L.yToPixel(a, gy));
         if (type == PEGAT_TOPLEFT) { corner1 = at; continue; }
         if (type == PEGAT_BOTTOMRIGHT) { corner2 = at; continue; }
-        const QRectF& clip = L.axes[size_t(a)].rect;
         if (type == PEGAT_RECT_THIN || type == PEGAT_ELLIPSE_THIN) {
-            p.setClipRect(clip);
-            p.setPen(QPen(col, 1));
-            p.setBrush(Qt::NoBrush);
+            QPainterPath& path = outlines[{a, colv}];
             const QRectF box = QRectF(corner1, corner2).normalized();
-            if (type == PEGAT_RECT_THIN) p.drawRect(box); else p.drawEllipse(box);
+            if (type == PEGAT_RECT_THIN) path.addRect(box); else path.addEllipse(box);
             continue;
         }
         if (gx < L.xLo - 1 || gx > L.xHi + 1)
             continue;
-        p.setClipRect(clip);
-        p.setPen(QPen(col, 1.2));
-        p.setBrush(Qt::NoBrush);
-        switch (type) {
-        case PEGAT_SMALL_CROSS:
-            p.drawLine(at + QPointF(-r, -r), at + QPointF(r, r));
-            p.drawLine(at + QPointF(-r, r), at + QPointF(r, -r));
-            break;
-        case PEGAT_SMALL_SQUARESOLID:
-            p.setPen(Qt::NoPen);
-            p.setBrush(col);
-            p.drawRect(QRectF(at.x() - r + 1, at.y() - r + 1, 2 * r - 2, 2 * r - 2));
-            break;
-        case PEGAT_SMALL_UPTRIANGLE:
-        case PEGAT_SMALL_UPTRIANGLESOLID:
-        case PEGAT_SMALL_DOWNTRIANGLE:
-        case PEGAT_SMALL_DOWNTRIANGLESOLID: {
-            const bool up = type == PEGAT_SMALL_UPTRIANGLE || type == PEGAT_SMALL_UPTRIANGLESOLID;
-            const bool solid = type == PEGAT_SMALL_UPTRIANGLESOLID || type == PEGAT_SMALL_DOWNTRIANGLESOLID;
-            const double dy = up ? -r : r;
-            QPolygonF t;
-            t << QPointF(at.x(), at.y() + dy) << QPointF(at.x() - r, at.y() - dy) << QPointF(at.x() + r, at.y() - dy);
-            if (solid) {
-                p.setBrush(col);
-            }
-            p.drawPolygon(t);
-            break;
-        }
-        default:
-            break;
-        }
+        if (type == PEGAT_SMALL_CROSS || type == PEGAT_SMALL_SQUARESOLID || (type >= PEGAT_SMALL_UPTRIANGLE &&
+                                                                              type <= PEGAT_SMALL_DOWNTRIANGLESOLID))
+            syms.push_back({a, type, colv, at});
         const QString text = m.GraphAnnotationText.get(i);
-        if (!text.isEmpty()) {
-            p.setPen(col);
-            const QPointF to = type == PEGAT_NOSYMBOL ? at : at + QPointF(r + 2, 0);
-            p.drawText(QRectF(to.x(), to.y() - 20, 2000, 40), Qt::AlignLeft | Qt::AlignVCenter, text);
-        }
+        if (!text.isEmpty())
+            texts.push_back({a, colv, type == PEGAT_NOSYMBOL ? at : at + QPointF(r + 2, 0), text});
     }
     flushLine();
-    p.setClipping(false);
+    int clipAxis = -1;
+    auto clipTo = [&](int a) {
+        if (a != clipAxis) {
+            p.setClipRect(L.axes[size_t(a)].rect);
+            clipAxis = a;
+        }
+    };
+    const int dev = p.device() ? p.device()->devType() : 0;
+    const bool raster = dev == QInternal::Image || dev == QInternal::Widget || dev == QInternal::Pixmap;
+    if (raster) {
+        // On pixels each symbol is stamped from a small image drawn once per kind and colour.
+        std::map<std::pair<int, qint32>, QImage> sprites;
+        const int half = int(r) + 2;
+        for (const Sym& sy : syms) {
+            QImage& img = sprites[{sy.type, sy.color}];
+            if (img.isNull()) {
+                img = QImage(2 * half + 1, 2 * half + 1, QImage::Format_ARGB32_Premultiplied);
+                img.fill(Qt::transparent);
+                QPainter sp(&img);
+                sp.setRenderHint(QPainter::Antialiasing, true);
+                drawAnnotationSymbol(sp, sy.type, toQColor(sy.color), QPointF(half + 0.5, half + 0.5), r);
+            }
+            clipTo(sy.axis);
+            p.drawImage(QPointF(std::floor(sy.at.x()) - half, std::floor(sy.at.y()) - half), img);
+        }
+    } else {
+        for (const Sym& sy : syms) {
+            clipTo(sy.axis);
+            drawAnnotationSymbol(p, sy.type, toQColor(sy.color), sy.at, r);
+        }
+    }
+    p.setPen(Qt::NoPen);
+    for (const auto& [key, path] : solids) {
+        clipTo(key.first);
+        p.setBrush(toQColor(key.second));
+        p.drawPath(path);
+    }
     p.setBrush(Qt::NoBrush);
+    for (const auto& [key, path] : outlines) {
+        clipTo(key.first);
+        p.setPen(QPen(toQColor(key.second), 1.2));
+        p.drawPath(path);
+    }
+    p.setFont(f);
+    for (const Text& t : texts) {
+        clipTo(t.axis);
+        p.setPen(toQColor(t.color));
+        drawTextIn(p, QRectF(t.at.x(), t.at.y() - 20, 2000, 40), Qt::AlignLeft, t.text);
+    }
+    p.setClipping(false);
 }
 
 void drawTitleLine(QPainter& p, const QRectF& r, const QString& text)
 {
     QString l, c, rt;
     splitTitle(text, l, c, rt);
-    if (!l.isEmpty()) p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, l);
-    if (!c.isEmpty()) p.drawText(r, Qt::AlignHCenter | Qt::AlignVCenter, c);
-    if (!rt.isEmpty()) p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, rt);
+    if (!l.isEmpty()) drawTextIn(p, r, Qt::AlignLeft, l);
+    if (!c.isEmpty()) drawTextIn(p, r, Qt::AlignHCenter, c);
+    if (!rt.isEmpty()) drawTextIn(p, r, Qt::AlignRight, rt);
 }
 
 void drawAxesAndLabels(QPainter& p, const GraphModel& m, const GraphLayout& L)
@@ -496,7 +664,7 @@ void drawAxesAndLabels(QPainter& p, const GraphModel& m, const GraphLayout& L)
             p.setPen(text);
             const QRectF tr = m.YAxisOnRight ? QRectF(edge + 7, ty, L.yLabelWidth - 7, h)
                                              : QRectF(edge - L.yLabelWidth, ty, L.yLabelWidth - 7, h);
-            p.drawText(tr, (m.YAxisOnRight ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, ax.tickLabels[int(i)]);
+            drawTextIn(p, tr, m.YAxisOnRight ? Qt::AlignLeft : Qt::AlignRight, ax.tickLabels[int(i)]);
         }
     }
     // X marks below the last axis: ticks always, texts where they do not overlap.
@@ -525,14 +693,14 @@ void drawAxesAndLabels(QPainter& p, const GraphModel& m, const GraphLayout& L)
             continue;
         lastRight = left + w;
         p.setPen(text);
-        p.drawText(QRectF(left, band.top() + 4, w + 1, band.height() - 4), Qt::AlignLeft | Qt::AlignVCenter, t);
+        drawTextIn(p, QRectF(left, band.top() + 4, w + 1, band.height() - 4), Qt::AlignLeft, t);
     }
     p.setFont(L.font);
     if (!L.bottomTitleRect.isNull()) {
         p.setPen(text);
         drawTitleLine(p, L.bottomTitleRect, m.MultiBottomTitles.get(0));
         if (!m.XAxisLabel.isEmpty())
-            p.drawText(L.bottomTitleRect, Qt::AlignHCenter | Qt::AlignVCenter, m.XAxisLabel);
+            drawTextIn(p, L.bottomTitleRect, Qt::AlignHCenter, m.XAxisLabel);
     }
     for (size_t i = 0; i < L.titleLines.size(); ++i) {
         p.setFont(L.titleBold[i] ? L.titleFont : L.font);
@@ -572,12 +740,35 @@ void drawLegend(QPainter& p, const GraphModel& m, const GraphLayout& L)
             p.setBrush(Qt::NoBrush);
         }
         p.setPen(toQColor(m.TextColor));
-        p.drawText(QRectF(e.rect.left() + 14, e.rect.top(), e.rect.width() - 14, e.rect.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, e.text);
+        drawTextIn(p, QRectF(e.rect.left() + 14, e.rect.top(), e.rect.width() - 14, e.rect.height()), Qt::AlignLeft,
+                   e.text);
     }
 }
 
 } // namespace
+
+void GraphRenderer::renderToImage(QImage& image, const GraphModel& m, const GraphLayout& L, double scale)
+{
+    auto paint = [&] {
+        QPainter p(&image);
+        if (scale != 1.0)
+            p.scale(scale, scale);
+        render(p, m, L);
+    };
+    // Qt's raster engine hands every larger fill to its thread pool unless the painting already
+    // runs there; for a chart's many medium-sized fills the hand-overs cost more than the
+    // fills. So the image is painted on one pool thread while this thread waits for it; the
+    // model is not touched by anyone else meanwhile.
+    QSemaphore done;
+    auto job = [&] {
+        paint();
+        done.release();
+    };
+    if (QThreadPool::globalInstance()->tryStart(job))
+        done.acquire();
+    else
+        paint();
+}
 
 double GraphRenderer::lineWidth(int lineType)
 {

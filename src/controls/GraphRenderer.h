@@ -6,6 +6,7 @@
 #include "controls/GraphLayout.h"
 #include "controls/GraphModel.h"
 
+#include <QImage>
 #include <QPainter>
 
 namespace corv::graph {
@@ -14,6 +15,8 @@ class GraphRenderer {
 public:
     // The whole image: desk, axes, grid, series, annotations, labels, legend and titles.
     static void render(QPainter& p, const GraphModel& m, const GraphLayout& L);
+    // The whole image painted into a raster image (at a scale), the fast way.
+    static void renderToImage(QImage& image, const GraphModel& m, const GraphLayout& L, double scale = 1.0);
     // The floating cursor (drawn over the image by the widget).
     static void renderCursor(QPainter& p, const GraphModel& m, const GraphLayout& L);
     // Pen width in pixels of a subset line type.

@@ -204,14 +204,12 @@ QImage GraphSurface::renderFor(QSize size, bool forExport) const
 {
     size = QSize(std::clamp(size.width(), 1, 20000), std::clamp(size.height(), 1, 20000));
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&img);
     const double scale = size.width() > kPlainWidthLimit ? size.width() / 1100.0 : 1.0;
     const QSize logical(int(size.width() / scale), int(size.height() / scale));
-    p.scale(scale, scale);
     LayoutOptions opt = layoutOptions_;
     opt.reserveScrollBar = opt.reserveScrollBar && !forExport;
     const GraphLayout L = GraphLayout::compute(m_, logical, opt);
-    GraphRenderer::render(p, m_, L);
+    GraphRenderer::renderToImage(img, m_, L, scale);
     return img;
 }
 

@@ -1,0 +1,94 @@
+// Repaint of a long chart on the drawing surface, offscreen into a raster image: six subgraphs
+// (candlesticks with a moving average, volume bars, four indicator lines), 1,000 trading marks,
+// 1,000,000 points; fully zoomed out and with 500 points in view, and zoomed out right after the
+// data changed (the per-block summaries of the series are built again).
+
+#include "DemoChart.h"
+#include "controls/FakeGraphControl.h"
+#include "controls/GraphLayout.h"
+#include "controls/GraphRenderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+using namespace corv;
+using namespace corv::graph;
+
+namespace {
+
+const QSize kImage(1600, 900);
+
+FakeGraphControl& chart()
+{
+    static FakeGraphControl* g = [] {
+        auto* c = new FakeGraphControl(kImage);
+        test::DemoOptions o;
+        o.points = 1'000'000;
+        o.extraLineAxes = 2;
+        o.annotations = 1000;
+        o.monthMarks = false;
+        test::buildDemoChart(*c, o);
+        for (int i = 0; i < 40; ++i) {
+            c->setVertLineAnnotation(i, 1 + i * 25000.0);
+            c->setVertLineAnnotationType(i, PELAT_GRIDLINE);
+            c->setVertLineAnnotationText(i, QStringLiteral("|h%1").arg(1990 + i));
+        }
+        return c;
+    }();
+    return *g;
+}
+
+void repaint(benchmark::State& state, bool zoomed, bool newData = false)
+{
+    FakeGraphControl& g = chart();
+    g.setZoomMode(zoomed);
+    g.PEnset(pe::PointsToGraph, zoomed ? 500 : 0);
+    g.setHorzScrollPos(zoomed ? g.Points() - 499 : 1);
+    QImage img(kImage, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        // A full repaint: layout of the current state, then every layer of the image.
+        g.touch();
+        if (newData)
+            g.model().dataChanged();  // the column summaries are built again
+        const GraphLayout& L = g.graphLayout();
+        GraphRenderer::renderToImage(img, g.model(), L);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+
+void BM_RepaintMillionPointsZoomedOut(benchmark::State& state) { repaint(state, false); }
+void BM_RepaintMillionPoints500InView(benchmark::State& state) { repaint(state, true); }
+void BM_RepaintMillionPointsZoomedOutNewData(benchmark::State& state) { repaint(state, false, true); }
+
+void BM_PixelConversion(benchmark::State& state)
+{
+    FakeGraphControl& g = chart();
+    g.setZoomMode(false);
+    int axis = 0, px = 0, py = 0;
+    double x = 500000, y = 100;
+    for (auto _ : state) {
+        g.PEconvpixeltograph(axis, px, py, x, y, false, false, -1);
+        benchmark::DoNotOptimize(px);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_RepaintMillionPointsZoomedOut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintMillionPoints500InView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintMillionPointsZoomedOutNewData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelConversion);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
