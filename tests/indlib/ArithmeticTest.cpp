@@ -155,3 +155,21 @@ TEST(IndlibArithmetic, ShorterOperandsWrap)
     auto out = apply(add2, {{1, 2, 3, 4, 5}, {10, 20}}, 5);
     EXPECT_TRUE(sameColumn(out, {11, 22, 13, 24, 15}));
 }
+
+TEST(IndlibArithmetic, MatchPlainLoopsOnRandomColumns)
+{
+    for (std::size_t len : {std::size_t(1), std::size_t(19), std::size_t(10000)}) {
+        auto a = randomColumn(len, unsigned(len + 1));
+        auto b = randomColumn(len, unsigned(len + 2), 5);
+        for (std::size_t i = 0; i < len; i += 11) b[i] = 0;  // some zero divisors
+        auto sum = apply(add2, {a, b}, len);
+        auto quo = apply(divide, {a, b}, len);
+        auto root = apply(square_root, {b}, len);
+        for (std::size_t i = 0; i < len; ++i) {
+            const bool m = miss(a[i]) || miss(b[i]);
+            EXPECT_TRUE(sameRow(sum[i], m ? M : float((long double)a[i] + b[i]))) << i;
+            EXPECT_TRUE(sameRow(quo[i], m || b[i] == 0 ? M : float((long double)a[i] / b[i]))) << i;
+            EXPECT_TRUE(sameRow(root[i], miss(b[i]) || b[i] < 0 ? M : float(std::sqrt(double(b[i]))))) << i;
+        }
+    }
+}

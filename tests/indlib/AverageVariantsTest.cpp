@@ -299,3 +299,26 @@ TEST(IndlibBollinger, MatchesAPlainLoop)
         ASSERT_EQ(out[i], float(m + 2 * sd)) << i;
     }
 }
+
+TEST(IndlibAverageVariants, LagRatioMatchesItsDefinition)
+{
+    // Reference: the L-th present value counting the row itself as the first, never the first row.
+    const auto x = randomColumn(3000, 31, 4);
+    for (int l : {1, 2, 7}) {
+        std::vector<float> out(x.size());
+        ASSERT_EQ(Call().column(const_cast<std::vector<float>&>(x)).number(float(l)).run(out, lag_ratio), 0);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            float want = M;
+            if (!miss(x[i])) {
+                int c = 0;
+                for (std::size_t j = i; j >= 1; --j) {
+                    if (!miss(x[j]) && ++c == l) {
+                        if (x[j] != 0) want = float(double(x[i]) / x[j]);
+                        break;
+                    }
+                }
+            }
+            ASSERT_TRUE(sameRow(out[i], want)) << "L=" << l << " row " << i;
+        }
+    }
+}
