@@ -112,6 +112,18 @@ TEST(ConditionalStatistics, MatchReferenceOnRandomColumns)
     }
 }
 
+TEST(ConditionalStatistics, ExtremesOfTrendingSeries)
+{
+    // A rising series puts the maximum on the departing row at every step.
+    std::vector<float> x(3000), c(3000, 1.0f);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = float(i % 1500) * 0.5f;
+    for (int stat : {0, 1, 2}) {
+        std::vector<float> out(x.size(), -1.0f);
+        ASSERT_EQ(run(kStats[stat], x, c, 700.0f, out), 0);
+        EXPECT_TRUE(sameColumn(out, reference(x, c, 700, stat))) << stat;
+    }
+}
+
 TEST(ConditionalStatistics, LagMatchesReference)
 {
     for (int n : {0, 1, 3}) {

@@ -1,12 +1,16 @@
 // Conditional statistics: statistics of the values on the N most recent rows on which a condition
 // holds, and the value on the N-th earlier such row. Every computation runs from the last row to
-// the first with a running state, searching further back only as the window needs.
+// the first with a running state, searching further back only as the window needs: running sums
+// for the averages and deviations, monotonic queues for the extremes (each value enters and
+// leaves once, so a row costs O(1) on average whatever the data).
 
 #include "indlib/frame/Frame.h"
+#include "indlib/frame/Windows.h"
 
 #include <tqrind32/conditional.h>
 
 #include <cmath>
+#include <functional>
 
 namespace corv::indlib {
 namespace {
@@ -20,6 +24,8 @@ IndicatorStatus conditionalStatistic()
 {
     constexpr bool kDeviationFamily =
         kStat == CondStat::Deviation || kStat == CondStat::Normal || kStat == CondStat::InverseNormal;
+    constexpr bool kExtremes =
+        kStat == CondStat::Max || kStat == CondStat::Min || kStat == CondStat::Range;
     const FloatColumn out = output();
     const FloatColumn x = operand(1);
     const FloatColumn c = operand(2);
@@ -41,7 +47,19 @@ IndicatorStatus conditionalStatistic()
         std::ptrdiff_t s = 0;  // next row the search reads
         int k = 0;
         long double s1 = 0.0L, s2 = 0.0L;
-        float hi = 0.0f, lo = 0.0f;
+        // Extremes of the window: the values enter at its lower edge with the row index as their
+        // sequence number and leave at the top, in the same order.
+        using HighQueue = MonotonicQueue<std::greater<float>>;
+        using LowQueue = MonotonicQueue<std::less<float>>;
+        HighQueue::Entry* highRing = nullptr;
+        LowQueue::Entry* lowRing = nullptr;
+        if constexpr (kExtremes) {
+            highRing = workBuffer<HighQueue::Entry, 6>(static_cast<std::size_t>(n));
+            lowRing = workBuffer<LowQueue::Entry, 7>(static_cast<std::size_t>(n));
+            if (highRing == nullptr || lowRing == nullptr) return kStatusNoMemory;
+        }
+        HighQueue highs(highRing, n);
+        LowQueue lows(lowRing, n);
         double rememberedZ = 0.0;
         double rememberedSd = 0.0;
         const long double nl = n;
@@ -52,15 +70,9 @@ IndicatorStatus conditionalStatistic()
                 const float cv = cAt(s);
                 ++s;
                 if (isMissing(v) || !conditionHolds(cv)) continue;
-                if constexpr (kStat == CondStat::Max || kStat == CondStat::Min ||
-                              kStat == CondStat::Range) {
-                    if (k == 0) {
-                        hi = v;
-                        lo = v;
-                    } else {
-                        if (v > hi) hi = v;
-                        if (v < lo) lo = v;
-                    }
+                if constexpr (kExtremes) {
+                    if (kStat != CondStat::Min) highs.push(s - 1, v);
+                    if (kStat != CondStat::Max) lows.push(s - 1, v);
                 } else {
                     s1 += v;
                     if constexpr (kDeviationFamily) s2 += static_cast<long double>(v) * v;
@@ -75,10 +87,10 @@ IndicatorStatus conditionalStatistic()
                 *row = kMissing;
             } else {
                 switch (kStat) {
-                case CondStat::Max: store.value(row, hi); break;
-                case CondStat::Min: store.value(row, lo); break;
+                case CondStat::Max: store.value(row, highs.best()); break;
+                case CondStat::Min: store.value(row, lows.best()); break;
                 case CondStat::Range:
-                    store.value(row, static_cast<float>(static_cast<long double>(hi) - lo));
+                    store.value(row, static_cast<float>(static_cast<long double>(highs.best()) - lows.best()));
                     break;
                 case CondStat::Sum: store.value(row, static_cast<float>(s1)); break;
                 case CondStat::Average: store.value(row, static_cast<float>(s1 / nl)); break;
@@ -120,21 +132,14 @@ IndicatorStatus conditionalStatistic()
 
             // Row j leaves the window before the next (earlier) row is done.
             if (isPresent(xr) && conditionHolds(cr) && k > 0) {
-                if constexpr (kStat == CondStat::Max || kStat == CondStat::Min ||
-                              kStat == CondStat::Range) {
-                    const bool holdsExtreme = (kStat != CondStat::Min && xr == hi) ||
-                                              (kStat != CondStat::Max && xr == lo);
-                    if (holdsExtreme) {
-                        k = 0;  // search the window afresh
-                        s = j + 1;
-                    } else {
-                        --k;
-                    }
+                if constexpr (kExtremes) {
+                    if (kStat != CondStat::Min) highs.popIfFront(j);
+                    if (kStat != CondStat::Max) lows.popIfFront(j);
                 } else {
                     s1 -= xr;
                     if constexpr (kDeviationFamily) s2 -= static_cast<long double>(xr) * xr;
-                    --k;
                 }
+                --k;
             }
         }
         return kStatusDone;
