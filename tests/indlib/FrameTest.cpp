@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <dlfcn.h>
 #include <functional>
 
 using namespace corv::indlib;
@@ -179,4 +181,18 @@ TEST(IndlibFrame, MonotonicQueueMatchesAPlainScan)
             ASSERT_EQ(q.best(), best) << i;
         }
     }
+}
+
+TEST(IndlibFrame, MathsLibraryRemainderStaysReachable)
+{
+    // The library exports a computation named "remainder" under its own symbol version, so code
+    // bound to the maths library's remainder (the C++ and Qt libraries) keeps reaching that one.
+    // (A program linked directly against TqrInd32 binds its own unversioned calls to the
+    // computation: the host loads the library by name instead.)
+    using MathsRemainder = double (*)(double, double);
+    auto maths = reinterpret_cast<MathsRemainder>(dlvsym(RTLD_DEFAULT, "remainder", "GLIBC_2.2.5"));
+    ASSERT_NE(maths, nullptr);
+    EXPECT_EQ(maths(7.0, 2.0), -1.0);
+    auto own = reinterpret_cast<std::int16_t (*)()>(dlvsym(RTLD_DEFAULT, "remainder", "TQRIND32_1"));
+    EXPECT_EQ(own, &tqr_remainder);
 }
