@@ -177,6 +177,13 @@ inline bool slopeOnTimeFast(FloatColumn out, FloatColumn ys, int p, const Diviso
     Sums s;
     int count = 0;
     const double pd = p;
+    // While p x (highest rank)² stays below 2^52 every sum over the ranks is an exact integer, so
+    // closed forms give the running sums' values bit for bit.
+    const bool exactRanks = pd * double(valid) * double(valid) < 4503599627370496.0;
+    const __m256d vpd = _mm256_set1_pd(pd);
+    const __m256d vTri = _mm256_set1_pd(pd * (pd - 1.0) * 0.5);                      // Σ t
+    const __m256d vPair = _mm256_set1_pd(pd * (pd - 1.0));                          // 2 Σ t
+    const __m256d vSq = _mm256_set1_pd((pd - 1.0) * pd * (2.0 * pd - 1.0) / 6.0);   // Σ t²
     auto writeSlope = [&](std::ptrdiff_t i) {
         const float sxx = static_cast<float>(s.xx - div.byP(s.x * s.x));
         o[i] = sxx == 0.0f ? kMissing : static_cast<float>((s.xy - div.byP(s.x * s.y)) / double(sxx));
@@ -186,27 +193,54 @@ inline bool slopeOnTimeFast(FloatColumn out, FloatColumn ys, int p, const Diviso
         if (count == p - 1) {
             constexpr int kChunk = 32;
             while (i + 1 >= kChunk && lo + 1 >= kChunk) {
-                bool gap = false;
-                for (int j = 0; j < kChunk; ++j) gap |= (y[lo - j] > kMissingLimit) | (y[i - j] > kMissingLimit);
-                if (gap) break;
+                // Any missing value among the rows entering (lo - 31 .. lo) or leaving (i - 31 .. i)?
+                const __m256 limit = _mm256_set1_ps(kMissingLimit);
+                __m256 gaps = _mm256_setzero_ps();
+                for (int j = 0; j < kChunk; j += 8) {
+                    gaps = _mm256_or_ps(gaps, _mm256_cmp_ps(_mm256_loadu_ps(y + lo - kChunk + 1 + j), limit, _CMP_GT_OQ));
+                    gaps = _mm256_or_ps(gaps, _mm256_cmp_ps(_mm256_loadu_ps(y + i - kChunk + 1 + j), limit, _CMP_GT_OQ));
+                }
+                if (_mm256_movemask_ps(gaps) != 0) break;
                 __builtin_prefetch(y + lo - 768, 0);
                 __builtin_prefetch(o + i - 768, 1);
                 alignas(32) double ax[kChunk], ay[kChunk], axx[kChunk], axy[kChunk];
-                for (int j = 0; j < kChunk; ++j) {
-                    const double xi = rankLo - j, yi = y[lo - j];
-                    s.x += xi;
-                    s.y += yi;
-                    s.xx += xi * xi;
-                    s.xy += xi * yi;
-                    ax[j] = s.x;
-                    ay[j] = s.y;
-                    axx[j] = s.xx;
-                    axy[j] = s.xy;
-                    const double xo = rankCur - j, yo = y[i - j];
-                    s.x -= xo;
-                    s.y -= yo;
-                    s.xx -= xo * xo;
-                    s.xy -= xo * yo;
+                if (exactRanks) {
+                    // The sums over the ranks are exact integers here: only the sums with y run.
+                    for (int j = 0; j < kChunk; ++j) {
+                        const double xi = rankLo - j, yi = y[lo - j];
+                        s.y += yi;
+                        s.xy += xi * yi;
+                        ay[j] = s.y;
+                        axy[j] = s.xy;
+                        const double xo = rankCur - j, yo = y[i - j];
+                        s.y -= yo;
+                        s.xy -= xo * yo;
+                    }
+                    const __m256d step = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+                    for (int j = 0; j < kChunk; j += 4) {
+                        const __m256d a = _mm256_sub_pd(_mm256_set1_pd(rankLo - j), step);  // oldest rank
+                        _mm256_store_pd(ax + j, _mm256_add_pd(_mm256_mul_pd(vpd, a), vTri));
+                        _mm256_store_pd(axx + j, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(vpd, _mm256_mul_pd(a, a)),
+                                                                             _mm256_mul_pd(a, vPair)),
+                                                               vSq));
+                    }
+                } else {
+                    for (int j = 0; j < kChunk; ++j) {
+                        const double xi = rankLo - j, yi = y[lo - j];
+                        s.x += xi;
+                        s.y += yi;
+                        s.xx += xi * xi;
+                        s.xy += xi * yi;
+                        ax[j] = s.x;
+                        ay[j] = s.y;
+                        axx[j] = s.xx;
+                        axy[j] = s.xy;
+                        const double xo = rankCur - j, yo = y[i - j];
+                        s.x -= xo;
+                        s.y -= yo;
+                        s.xx -= xo * xo;
+                        s.xy -= xo * yo;
+                    }
                 }
                 const __m256d vp = _mm256_set1_pd(div.byP.d), rp = _mm256_set1_pd(div.byP.r);
                 auto byP = [&](__m256d a) {
@@ -227,6 +261,12 @@ inline bool slopeOnTimeFast(FloatColumn out, FloatColumn ys, int p, const Diviso
                 i -= kChunk;
                 rankLo -= kChunk;
                 rankCur -= kChunk;
+                if (exactRanks) {
+                    // The p - 1 ranks left in the window: rankLo + 1 .. rankCur.
+                    const double a = rankLo + 1.0, m = p - 1;
+                    s.x = m * a + m * (m - 1.0) * 0.5;
+                    s.xx = m * (a * a) + a * (m * (m - 1.0)) + (m - 1.0) * m * (2.0 * m - 1.0) / 6.0;
+                }
             }
             if (i < 0) break;
         }
@@ -277,7 +317,6 @@ inline bool slopeOnTimeFast(FloatColumn out, FloatColumn ys, int p, const Diviso
         }
         --i;
     }
-    (void)pd;
     return true;
 }
 #endif

@@ -109,9 +109,14 @@ IndicatorStatus varianceRows(FloatColumn in, FloatColumn out, const int p)
                 // then the quotients and roots four rows at a time.
                 constexpr int kChunk = 16;
                 for (; n >= kChunk; n -= kChunk) {
-                    bool gap = false;
-                    for (int j = 0; j < kChunk; ++j) gap |= (lo[-j] > kMissingLimit) | (cur[-j] > kMissingLimit);
-                    if (gap) break;
+                    // Any missing value among the rows entering or leaving?
+                    const __m256 limit = _mm256_set1_ps(kMissingLimit);
+                    __m256 gaps = _mm256_setzero_ps();
+                    for (int j = 0; j < kChunk; j += 8) {
+                        gaps = _mm256_or_ps(gaps, _mm256_cmp_ps(_mm256_loadu_ps(lo - kChunk + 1 + j), limit, _CMP_GT_OQ));
+                        gaps = _mm256_or_ps(gaps, _mm256_cmp_ps(_mm256_loadu_ps(cur - kChunk + 1 + j), limit, _CMP_GT_OQ));
+                    }
+                    if (_mm256_movemask_ps(gaps) != 0) break;
                     __builtin_prefetch(lo - 768, 0);  // long columns: keep the streams ahead
                     __builtin_prefetch(o - 768, 1);
                     alignas(32) double a1[kChunk], a2[kChunk];
