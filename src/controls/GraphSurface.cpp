@@ -558,10 +558,11 @@ void GraphSurface::PEconvpixeltograph(int& axis, int& xPixel, int& yPixel, doubl
 {
     if (direction != 0) {
         const QPointF px = graphToPixel(axis, x, y);
-        xPixel = int(std::lround(std::clamp(px.x(), -1e9, 1e9)));
-        yPixel = int(std::lround(std::clamp(px.y(), -1e9, 1e9)));
+        // The pixel whose square holds the position; back from a pixel, its centre is taken.
+        xPixel = int(std::floor(std::clamp(px.x(), -1e9, 1e9)));
+        yPixel = int(std::floor(std::clamp(px.y(), -1e9, 1e9)));
     } else {
-        pixelToGraph(QPointF(xPixel, yPixel), axis, x, y);
+        pixelToGraph(QPointF(xPixel + 0.5, yPixel + 0.5), axis, x, y);
     }
 }
 

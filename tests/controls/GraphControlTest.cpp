@@ -1,0 +1,611 @@
+// The chart surface through its real widget (offscreen) and its recording fake: data and axis
+// mapping, missing values, list truncation, zoom and scroll, redraw actions, point colours, hot
+// spots and events, and pictures written outside.
+
+#include "controls/FakeGraphControl.h"
+#include "controls/GraphControl.h"
+#include "controls/GraphLayout.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+using namespace corv;
+using namespace corv::graph;
+
+namespace {
+
+constexpr qint32 kWhite = rgbValue(255, 255, 255);
+constexpr qint32 kRed = rgbValue(220, 20, 20);
+constexpr qint32 kBlue = rgbValue(20, 40, 220);
+constexpr qint32 kGreen = rgbValue(20, 160, 60);
+constexpr qint32 kBlack = rgbValue(0, 0, 0);
+
+bool near(const QColor& a, qint32 rgb, int tol = 40)
+{
+    const QColor b = toQColor(rgb);
+    return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol &&
+           std::abs(a.blue() - b.blue()) <= tol;
+}
+
+// A plain chart: white, no grid, n points per subset, subsets split over the given axes, every
+// value `value`, Y scale 0 .. 100 on every axis.
+void setUpPlain(GraphSurface& g, int subsets, int n, std::vector<int> axisSubsets = {}, float value = 50)
+{
+    g.setGraphBackColor(kWhite);
+    g.setDeskColor(kWhite);
+    g.setTextColor(kBlack);
+    g.setGridLineControl(PEGLC_NONE);
+    g.setSubsets(subsets);
+    g.setPoints(n);
+    std::vector<float> all(size_t(subsets) * n, value);
+    g.PEvset(pe::YData, all.data(), int(all.size()));
+    for (size_t a = 0; a < axisSubsets.size(); ++a)
+        g.setMultiAxesSubsets(int(a), axisSubsets[a]);
+    const int axes = std::max<int>(1, int(axisSubsets.size()));
+    for (int a = 0; a < axes; ++a) {
+        g.setWorkingAxis(a);
+        g.setManualScaleControlY(PEMSC_MINMAX);
+        g.setManualMinY(0);
+        g.setManualMaxY(100);
+    }
+    g.setWorkingAxis(0);
+}
+
+QPoint toPixel(GraphSurface& g, int axis, double x, double y)
+{
+    int px = 0, py = 0;
+    g.PEconvpixeltograph(axis, px, py, x, y, false, false, -1);
+    return QPoint(px, py);
+}
+
+struct ShownControl : ::testing::Test {
+    GraphControl g;
+    void SetUp() override
+    {
+        g.resize(600, 400);
+        g.show();
+    }
+    QColor at(QPoint p) { return g.cachedImage().pixelColor(p); }
+    // For anti-aliased lines: some pixel next to p (or p) has the colour.
+    bool around(QPoint p, qint32 rgb)
+    {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (near(at(p + QPoint(dx, dy)), rgb))
+                    return true;
+        return false;
+    }
+};
+
+} // namespace
+
+// ---- Lists and element -1 ----
+
+TEST(GraphSurfaceLists, ElementMinusOneKeepsTheFirstNElements)
+{
+    FakeGraphControl g;
+    struct Case {
+        const char* name;
+        std::function<void(int, int)> write;  // (index, value or count)
+        std::function<int()> size;
+        std::function<QString(int)> read;
+    };
+    const std::vector<Case> cases = {
+        {"GraphAnnotationX", [&](int i, int v) { g.setGraphAnnotationX(i, v); }, [&] { return g.model().GraphAnnotationX.size(); },
+         [&](int i) { return QString::number(g.GraphAnnotationX(i)); }},
+        {"GraphAnnotationY", [&](int i, int v) { g.setGraphAnnotationY(i, v); }, [&] { return g.model().GraphAnnotationY.size(); },
+         [&](int i) { return QString::number(g.GraphAnnotationY(i)); }},
+        {"GraphAnnotationAxis", [&](int i, int v) { g.setGraphAnnotationAxis(i, v); }, [&] { return g.model().GraphAnnotationAxis.size(); },
+         [&](int i) { return QString::number(g.GraphAnnotationAxis(i)); }},
+        {"GraphAnnotationType", [&](int i, int v) { g.setGraphAnnotationType(i, v); }, [&] { return g.model().GraphAnnotationType.size(); },
+         [&](int i) { return QString::number(g.GraphAnnotationType(i)); }},
+        {"GraphAnnotationColor", [&](int i, int v) { g.setGraphAnnotationColor(i, v); }, [&] { return g.model().GraphAnnotationColor.size(); },
+         [&](int i) { return QString::number(g.GraphAnnotationColor(i)); }},
+        {"GraphAnnotationText", [&](int i, int v) { g.setGraphAnnotationText(i, QString::number(v)); },
+         [&] { return g.model().GraphAnnotationText.size(); }, [&](int i) { return g.GraphAnnotationText(i); }},
+        {"VertLineAnnotation", [&](int i, int v) { g.setVertLineAnnotation(i, v); }, [&] { return g.model().VertLineAnnotation.size(); },
+         [&](int i) { return QString::number(g.VertLineAnnotation(i)); }},
+        {"VertLineAnnotationText", [&](int i, int v) { g.setVertLineAnnotationText(i, QString::number(v)); },
+         [&] { return g.model().VertLineAnnotationText.size(); }, [&](int i) { return g.VertLineAnnotationText(i); }},
+        {"SubsetColors", [&](int i, int v) { g.setSubsetColors(i, v); }, [&] { return g.model().SubsetColors.size(); },
+         [&](int i) { return QString::number(g.SubsetColors(i)); }},
+        {"SubsetLabels", [&](int i, int v) { g.setSubsetLabels(i, QString::number(v)); }, [&] { return g.model().SubsetLabels.size(); },
+         [&](int i) { return g.SubsetLabels(i); }},
+        {"MultiSubTitles", [&](int i, int v) { g.setMultiSubTitles(i, QString::number(v)); },
+         [&] { return g.model().MultiSubTitles.size(); }, [&](int i) { return g.MultiSubTitles(i); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 5; ++i)
+            c.write(i, 10 + i);
+        EXPECT_EQ(c.size(), 5);
+        c.write(-1, 2);
+        EXPECT_EQ(c.size(), 2);
+        EXPECT_EQ(c.read(0), "10");
+        EXPECT_EQ(c.read(1), "11");
+        c.write(-1, 0);  // texts receive "0"
+        EXPECT_EQ(c.size(), 0);
+        c.write(3, 7);  // writing past the end grows the list again
+        EXPECT_EQ(c.size(), 4);
+        c.write(-1, 0);
+    }
+}
+
+TEST(GraphSurfaceLists, LibraryCallsWriteRunsOfAnnotations)
+{
+    FakeGraphControl g;
+    const double xs[] = {1, 2, 3};
+    g.PEvsetEx(pe::AnnotationX, 0, 3, xs, nullptr);
+    const double y = 42;
+    g.PEvsetEx(pe::AnnotationY, 0, 3, nullptr, &y);
+    const qint32 types[] = {PEGAT_SMALL_CROSS, PEGAT_SMALL_SQUARESOLID, PEGAT_SMALL_UPTRIANGLE};
+    g.PEvsetEx(pe::AnnotationType, 0, 3, types, nullptr);
+    const QString text = QStringLiteral("x");
+    g.PEvsetEx(pe::AnnotationText, 2, 1, nullptr, &text);
+    EXPECT_EQ(g.annotationCount(), 3);
+    EXPECT_EQ(g.GraphAnnotationX(2), 3);
+    EXPECT_EQ(g.GraphAnnotationY(1), 42);
+    EXPECT_EQ(g.GraphAnnotationType(1), PEGAT_SMALL_SQUARESOLID);
+    EXPECT_EQ(g.getById(pe::AnnotationText, 2).toString(), "x");
+    // Bad runs are ignored rather than written out of bounds.
+    g.PEvsetEx(pe::AnnotationX, -5, 3, xs, nullptr);
+    g.PEvsetEx(pe::AnnotationX, 0, -1, xs, nullptr);
+    g.PEvsetEx(pe::AnnotationX, 2'000'000'000, 3, xs, nullptr);
+    EXPECT_EQ(g.model().GraphAnnotationX.size(), 3);
+}
+
+// ---- Mapping and drawing ----
+
+TEST_F(ShownControl, PointIsDrawnWhereTheConversionSays)
+{
+    setUpPlain(g, 2, 20, {1, 1});
+    g.setSubsetColors(0, kRed);
+    g.setSubsetColors(1, kBlue);
+    g.setSubsetLineTypes(0, PELT_MEDIUM_THICK_SOLID);
+    g.setSubsetLineTypes(1, PELT_MEDIUM_THICK_SOLID);
+    g.setYData(1, 9, 80);  // a peak on the second axis at point 10
+    g.PEactions(REINITIALIZE_RESETIMAGE);
+    const QPoint red = toPixel(g, 0, 10, 50);
+    const QPoint blue = toPixel(g, 1, 5, 50);
+    EXPECT_TRUE(near(at(red), kRed)) << at(red).name().toStdString();
+    EXPECT_TRUE(near(at(blue), kBlue)) << at(blue).name().toStdString();
+    EXPECT_LT(red.y(), blue.y());  // axis 0 stands above axis 1
+    const QPoint peak = toPixel(g, 1, 10, 80);
+    EXPECT_TRUE(around(peak, kBlue));
+    EXPECT_FALSE(near(at(toPixel(g, 1, 10, 65)), kBlue, 60) && near(at(toPixel(g, 1, 4, 65)), kBlue, 60));
+
+    // And back: the pixel gives the axis under it and the graph position.
+    int axis = -1, px = peak.x(), py = peak.y();
+    double x = 0, y = 0;
+    g.PEconvpixeltograph(axis, px, py, x, y, false, false, 0);
+    EXPECT_EQ(axis, 1);
+    EXPECT_NEAR(x, 10, 0.1);
+    EXPECT_NEAR(y, 80, 1.0);
+}
+
+TEST_F(ShownControl, NullValuesAreNotDrawn)
+{
+    setUpPlain(g, 1, 12, {}, 60);
+    g.setPlottingMethods(0, PEGPM_BAR);
+    g.setSubsetColors(0, kGreen);
+    g.setYData(0, 4, kNullDataValue);  // point 5 is missing
+    g.PEactions(RESET_IMAGE);
+    EXPECT_TRUE(near(at(toPixel(g, 0, 4, 30)), kGreen));
+    EXPECT_TRUE(near(at(toPixel(g, 0, 5, 30)), kWhite, 10));
+    EXPECT_TRUE(near(at(toPixel(g, 0, 6, 30)), kGreen));
+    // A changed null marker makes the old marker a value (far above the scale) and hides 60.
+    g.setNullDataValue(60);
+    g.PEactions(RESET_IMAGE);
+    EXPECT_TRUE(near(at(toPixel(g, 0, 4, 30)), kWhite, 10));
+    EXPECT_TRUE(near(at(toPixel(g, 0, 5, 30)), kGreen));
+}
+
+TEST_F(ShownControl, CandlesAreHollowWhenRisingAndFilledWhenFalling)
+{
+    setUpPlain(g, 4, 8, {}, kNullDataValue);
+    for (int s = 0; s < 4; ++s) {
+        g.setPlottingMethods(s, PEGPM_BOXPLOT);
+        g.setSubsetColors(s, s == 2 ? kWhite : kRed);
+    }
+    // high, low, close, open: point 3 rises 30 -> 70, point 5 falls 70 -> 30.
+    const float rows[][4] = {{90, 10, 70, 30}, {90, 10, 30, 70}};
+    for (int k = 0; k < 2; ++k)
+        for (int s = 0; s < 4; ++s)
+            g.setYData(s, 2 + 2 * k, rows[k][s]);
+    g.PEactions(RESET_IMAGE);
+    EXPECT_TRUE(near(at(toPixel(g, 0, 3, 80)), kRed));   // wick above the body
+    EXPECT_TRUE(near(at(toPixel(g, 0, 5, 20)), kRed));   // wick below the body
+    const QPoint rising = toPixel(g, 0, 3, 50), falling = toPixel(g, 0, 5, 50);
+    EXPECT_TRUE(near(at(rising + QPoint(5, 0)), kWhite, 10));
+    EXPECT_TRUE(near(at(falling + QPoint(5, 0)), kRed));
+    EXPECT_TRUE(near(at(toPixel(g, 0, 4, 50)), kWhite, 10));  // nothing between candles
+}
+
+TEST_F(ShownControl, PointColoursOverrideTheSubsetColour)
+{
+    setUpPlain(g, 2, 10, {}, 50);
+    g.setPlottingMethods(0, PEGPM_BAR);
+    g.setPlottingMethods(1, PEGPM_BAR);
+    g.setYData(1, 0, kNullDataValue);
+    g.setSubsetColors(0, kGreen);
+    const qint32 blue = kBlue;
+    g.PEvsetEx(pe::PointColors, 0 * 10 + 6, 2, nullptr, &blue);  // points 7 and 8 of subset 0
+    g.PEvsetEx(pe::PointColors, 2 * 10 + 5, 1000, nullptr, &blue);  // past the end: ignored
+    qint32 read = 0;
+    g.PEvgetEx(pe::PointColors, 7, 1, &read);
+    EXPECT_EQ(read, kBlue);
+    g.PEvgetEx(pe::PointColors, 2, 1, &read);
+    EXPECT_EQ(read, kGreen);  // no own colour: the subset's
+    for (int s = 1; s < 2; ++s)
+        for (int p = 0; p < 10; ++p)
+            g.setYData(s, p, kNullDataValue);
+    g.PEactions(RESET_IMAGE);
+    EXPECT_TRUE(near(at(toPixel(g, 0, 7, 25)), kBlue));
+    EXPECT_TRUE(near(at(toPixel(g, 0, 6, 25)), kGreen));
+}
+
+TEST_F(ShownControl, AnnotationsBeyondTheTruncatedLengthAreNotDrawn)
+{
+    setUpPlain(g, 1, 10, {}, kNullDataValue);
+    for (int i = 0; i < 2; ++i) {
+        g.setGraphAnnotationX(i, 3 + 4 * i);
+        g.setGraphAnnotationY(i, 50);
+        g.setGraphAnnotationAxis(i, 0);
+        g.setGraphAnnotationType(i, PEGAT_SMALL_SQUARESOLID);
+        g.setGraphAnnotationColor(i, kBlue);
+        g.setGraphAnnotationText(i, QString());
+    }
+    g.PEactions(RESET_IMAGE);
+    EXPECT_TRUE(near(at(toPixel(g, 0, 3, 50)), kBlue));
+    EXPECT_TRUE(near(at(toPixel(g, 0, 7, 50)), kBlue));
+    for (auto set : {&GraphSurface::setGraphAnnotationX, &GraphSurface::setGraphAnnotationY})
+        (g.*set)(-1, 1);
+    g.setGraphAnnotationAxis(-1, 1);
+    g.setGraphAnnotationType(-1, 1);
+    g.setGraphAnnotationColor(-1, 1);
+    g.setGraphAnnotationText(-1, QStringLiteral("1"));
+    g.PEactions(RESET_IMAGE);
+    EXPECT_TRUE(near(at(toPixel(g, 0, 3, 50)), kBlue));
+    EXPECT_TRUE(near(at(toPixel(g, 0, 7, 50)), kWhite, 10));
+}
+
+TEST_F(ShownControl, TheImageChangesOnlyWithARedrawAction)
+{
+    setUpPlain(g, 1, 10, {}, 50);
+    g.setPlottingMethods(0, PEGPM_BAR);
+    g.setSubsetColors(0, kGreen);
+    g.PEactions(RESET_IMAGE);
+    const QPoint p = toPixel(g, 0, 5, 25);
+    ASSERT_TRUE(near(at(p), kGreen));
+    g.setSubsetColors(0, kRed);
+    EXPECT_TRUE(near(at(p), kGreen));
+    g.PEactions(INVALIDATE_RECT);
+    EXPECT_TRUE(near(at(p), kGreen));
+    g.PEactions(REINITIALIZE);
+    EXPECT_TRUE(near(at(p), kGreen));
+    g.PEpartialresetimage(4, 2);
+    EXPECT_TRUE(near(at(p), kRed));
+    g.setSubsetColors(0, kBlue);
+    g.PEactions(REINITIALIZE_RESETIMAGE);
+    EXPECT_TRUE(near(at(p), kBlue));
+}
+
+TEST(GraphSurfaceScale, LogAxisSpacesDecadesEvenly)
+{
+    FakeGraphControl g(QSize(500, 400));
+    setUpPlain(g, 1, 10);
+    g.setYAxisScaleControl(PEAC_LOG);
+    g.setManualMinY(1);
+    g.setManualMaxY(10000);
+    const int y10 = toPixel(g, 0, 1, 10).y(), y100 = toPixel(g, 0, 1, 100).y(), y1000 = toPixel(g, 0, 1, 1000).y();
+    EXPECT_LT(y100, y10);
+    EXPECT_NEAR(y10 - y100, y100 - y1000, 1);
+    int axis = 0, px = 100, py = y100;
+    double x = 0, y = 0;
+    g.PEconvpixeltograph(axis, px, py, x, y, false, false, 0);
+    EXPECT_NEAR(y, 100, 5);
+    // Zoomed, a log axis takes its range as exponents.
+    g.setZoomMode(true);
+    g.setZoomMinY(0);
+    g.setZoomMaxY(4);
+    EXPECT_NEAR(toPixel(g, 0, 1, 100).y(), y100, 1);
+}
+
+TEST(GraphSurfaceScale, TickLabels)
+{
+    struct Row { double v, step, magnitude; const char* text; };
+    const Row rows[] = {
+        {0, 1, 100, "0"},       {1500, 500, 2000, "1500"},   {2.5e6, 5e5, 4e6, "2.5M"},
+        {3e5, 1e5, 5e5, "300K"}, {0.2, 0.05, 1, "0.20"},       {-12, 4, 20, "-12"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(GraphLayout::formatValue(r.v, r.step, r.magnitude).toStdString(), r.text);
+    std::vector<double> ticks;
+    QStringList labels;
+    GraphLayout::makeTicks(0, 100, false, 400, 40, ticks, labels);
+    ASSERT_GE(ticks.size(), 5u);
+    EXPECT_EQ(labels.first(), "0");
+    EXPECT_EQ(labels.last(), "100");
+}
+
+// ---- Zoom and scroll ----
+
+TEST(GraphSurfaceZoom, WindowScrollAndPointsToGraph)
+{
+    FakeGraphControl g(QSize(800, 400));
+    setUpPlain(g, 1, 1000);
+    EXPECT_EQ(g.PEnget(pe::PointsToGraph), 0);
+    g.setZoomMode(true);
+    g.PEnset(pe::PointsToGraph, 100);
+    g.setHorzScrollPos(201);
+    EXPECT_EQ(g.PEnget(pe::FirstPointShown), 201);
+    const GraphLayout& L = g.graphLayout();
+    EXPECT_EQ(L.first, 200);
+    EXPECT_EQ(L.count, 100);
+    const QPoint first = toPixel(g, 0, 201, 50), last = toPixel(g, 0, 300, 50), before = toPixel(g, 0, 150, 50);
+    EXPECT_GT(first.x(), L.plotX.left());
+    EXPECT_LT(last.x(), L.plotX.right());
+    EXPECT_LT(before.x(), L.plotX.left());
+
+    // The surface scrolls by itself, within the data...
+    g.requestHorzScroll(1, 0);
+    EXPECT_EQ(g.HorzScrollPos(), 202);
+    g.requestHorzScroll(3, 0);
+    EXPECT_EQ(g.HorzScrollPos(), 302);
+    g.requestHorzScroll(6, 0);
+    EXPECT_EQ(g.HorzScrollPos(), 901);
+    g.requestHorzScroll(3, 0);
+    EXPECT_EQ(g.HorzScrollPos(), 901);
+    g.requestHorzScroll(7, 0);
+    EXPECT_EQ(g.HorzScrollPos(), 1);
+    // ...unless the chart's PreHScroll handler takes the scroll over by writing SBCode -1.
+    int seenCode = -2;
+    g.events.PreHScroll = [&] {
+        seenCode = g.SBCode();
+        g.setHorzScrollPos(500);
+        g.setSBCode(-1);
+    };
+    g.requestHorzScroll(5, 77);
+    EXPECT_EQ(seenCode, 5);
+    EXPECT_EQ(g.SBPos(), 77);
+    EXPECT_EQ(g.HorzScrollPos(), 500);
+
+    // Zoomed out again (0 points to graph), every point is shown.
+    g.setZoomMode(false);
+    g.PEnset(pe::PointsToGraph, 0);
+    g.setHorzScrollPos(0);
+    EXPECT_EQ(g.graphLayout().first, 0);
+    EXPECT_EQ(g.graphLayout().count, 1000);
+}
+
+TEST(GraphSurfaceZoom, ZoomBoxZoomsToThePointsUnderIt)
+{
+    FakeGraphControl g(QSize(800, 400));
+    setUpPlain(g, 1, 100);
+    int zoomIns = 0;
+    g.events.ZoomIn = [&] { ++zoomIns; };
+    const double x1 = toPixel(g, 0, 20, 50).x(), x2 = toPixel(g, 0, 40, 50).x();
+    ASSERT_TRUE(g.zoomToPixels(x2, x1));
+    EXPECT_TRUE(g.ZoomMode());
+    EXPECT_EQ(g.HorzScrollPos(), 20);
+    EXPECT_EQ(g.PEnget(pe::PointsToGraph), 21);
+    EXPECT_EQ(zoomIns, 1);
+    EXPECT_FALSE(g.zoomToPixels(x1, x1 + 1));  // less than two points: no zoom
+    EXPECT_EQ(zoomIns, 1);
+}
+
+// ---- Events and hot spots ----
+
+TEST_F(ShownControl, ClicksReportMouseEventsAndHotSpots)
+{
+    setUpPlain(g, 2, 10, {}, 50);
+    g.setYData(1, 0, 20);
+    for (int p = 0; p < 10; ++p)
+        g.setYData(1, p, 20);
+    g.setSubsetLabels(0, QStringLiteral("Close"));
+    g.setSubsetColors(0, kRed);
+    g.setAllowDataHotSpots(true);
+    g.setAllowSubsetHotSpots(true);
+    g.setAllowGraphAnnotHotSpots(true);
+    g.setGraphAnnotationX(0, 8);
+    g.setGraphAnnotationY(0, 80);
+    g.setGraphAnnotationType(0, PEGAT_SMALL_SQUARESOLID);
+    g.setGraphAnnotationAxis(0, 0);
+    g.setGraphAnnotationColor(0, kBlue);
+    g.PEactions(RESET_IMAGE);
+    QStringList log;
+    g.events.MouseDown = [&](int b, int s, float x, float y) { log << QStringLiteral("down %1 %2 %3 %4").arg(b).arg(s).arg(x).arg(y); };
+    g.events.MouseUp = [&](int b, int, float, float) { log << QStringLiteral("up %1").arg(b); };
+    g.events.DataHotSpot = [&](bool d, int s, int p) { log << QStringLiteral("data %1 %2 %3").arg(d).arg(s).arg(p); };
+    g.events.SubsetHotSpot = [&](bool d, int s) { log << QStringLiteral("subset %1 %2").arg(d).arg(s); };
+    g.events.GraphAnnotHotSpot = [&](bool d, int i) { log << QStringLiteral("annotation %1 %2").arg(d).arg(i); };
+
+    const QPoint onPoint = toPixel(g, 0, 4, 20);  // subset 1, point 4 (index 3)
+    QTest::mouseClick(&g, Qt::LeftButton, Qt::ControlModifier, onPoint);
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_EQ(log[0], QStringLiteral("down 1 2 %1 %2").arg(onPoint.x() * 15).arg(onPoint.y() * 15));
+    EXPECT_EQ(log[1], "data 0 1 3");
+    EXPECT_EQ(log[2], "up 1");
+    EXPECT_EQ(g.hotSpotData().nHotSpotType, PEHS_DATAPOINT);
+
+    log.clear();
+    const LegendEntry entry = g.graphLayout().legend.at(0);
+    QTest::mouseClick(&g, Qt::LeftButton, {}, entry.rect.center().toPoint());
+    EXPECT_TRUE(log.contains("subset 0 0"));
+
+    log.clear();
+    QTest::mouseClick(&g, Qt::RightButton, {}, toPixel(g, 0, 8, 80));
+    EXPECT_TRUE(log.contains("annotation 0 0"));
+
+    log.clear();
+    QTest::mouseClick(&g, Qt::LeftButton, {}, toPixel(g, 0, 6, 90));  // empty space
+    EXPECT_EQ(log.size(), 2);
+
+    // Over a hot spot the surface shows its hand pointer.
+    QTest::mouseMove(&g, onPoint);
+    EXPECT_EQ(g.currentPointer(), g.HandCursor());
+    QTest::mouseMove(&g, toPixel(g, 0, 6, 90));
+    EXPECT_EQ(g.currentPointer(), g.ArrowCursor());
+    g.PEgethotspot(onPoint.x(), onPoint.y());
+    EXPECT_EQ(g.hotSpotData().n1, 1);
+    EXPECT_EQ(g.hotSpotData().n2, 3);
+}
+
+TEST_F(ShownControl, FloatingCursorFollowsClicksAndReportsMoves)
+{
+    setUpPlain(g, 1, 50);
+    g.setCursorMode(PECM_FLOATING);
+    g.setMouseCursorControl(true);
+    int moved = 0;
+    g.events.CursorMoved = [&] { ++moved; };
+    g.setCursorPoint(10);
+    g.setCursorPoint(10);
+    EXPECT_EQ(moved, 1);
+    QTest::mouseClick(&g, Qt::LeftButton, {}, toPixel(g, 0, 31, 50));
+    EXPECT_EQ(g.CursorPoint(), 30);
+    EXPECT_EQ(moved, 2);
+}
+
+TEST_F(ShownControl, KeysReachTheChartAsKeyCodes)
+{
+    std::vector<std::pair<int, int>> keys;
+    g.events.KeyDown = [&](int k, int s) { keys.push_back({k, s}); };
+    QTest::keyClick(&g, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(&g, Qt::Key_Left);
+    // Modifier keys arrive as keys of their own (17 Ctrl, 18 Alt), as on the original surface.
+    std::vector<std::pair<int, int>> plain;
+    for (const auto& k : keys)
+        if (k.first != 0x11 && k.first != 0x12)
+            plain.push_back(k);
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[0], std::make_pair(80, 6));
+    EXPECT_EQ(plain[1], std::make_pair(0x25, 0));
+}
+
+// ---- Pictures ----
+
+TEST_F(ShownControl, PicturesOutsideHaveTheAskedSize)
+{
+    setUpPlain(g, 1, 30);
+    g.setSubsetColors(0, kRed);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Bitmap { const char* name; const char* format; };
+    for (const Bitmap& b : {Bitmap{"chart.bmp", "BMP"}, Bitmap{"chart.png", "PNG"}, Bitmap{"chart", "BMP"}}) {
+        const QString path = dir.filePath(QString::fromLatin1(b.name));
+        ASSERT_TRUE(g.PEcopybitmaptofile(QSize(640, 480), path));
+        QImage img;
+        ASSERT_TRUE(img.load(path, b.format)) << b.name;
+        EXPECT_EQ(img.size(), QSize(640, 480));
+    }
+    // A metafile of 6.5 x 4 inches (16510 x 10160 hundredths of a millimetre).
+    const QString svg = dir.filePath("chart.svg");
+    ASSERT_TRUE(g.PEcopymetatofile(QSize(16510, 10160), svg));
+    QSvgRenderer r(svg);
+    ASSERT_TRUE(r.isValid());
+    EXPECT_EQ(r.viewBox(), QRect(0, 0, 624, 384));
+    QFile sf(svg);
+    ASSERT_TRUE(sf.open(QIODevice::ReadOnly));
+    const QByteArray head = sf.read(1000);
+    EXPECT_TRUE(head.contains("width=\"165.1mm\"")) << head.constData();
+    EXPECT_TRUE(head.contains("height=\"101.6mm\"")) << head.constData();
+    const QString pdf = dir.filePath("chart.pdf");
+    ASSERT_TRUE(g.PEcopymetatofile(QSize(16510, 10160), pdf));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+
+    EXPECT_FALSE(g.PEcopybitmaptofile(QSize(100, 100), dir.filePath("missing/chart.bmp")));
+
+    ASSERT_TRUE(g.PEcopybitmaptoclipboard(QSize(320, 200)));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(320, 200));
+    ASSERT_TRUE(g.PEcopymetatoclipboard(QSize(16510, 10160)));
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("image/svg+xml"));
+
+    // A printer-sized image keeps the chart's proportions; the picture replays it.
+    g.PEresetimage(4800, 3000);
+    const QPicture pic = g.PEgetmeta();
+    EXPECT_GT(pic.size(), 0u);
+    g.PEresetimage(0, 0);
+    EXPECT_EQ(g.graphLayout().size, QSize(600, 400));
+}
+
+// ---- The fake and the saved state ----
+
+TEST(FakeGraphControl, RecordsLibraryOperationsInOrder)
+{
+    FakeGraphControl g;
+    g.PEactions(REINITIALIZE_RESETIMAGE);
+    g.PEpartialresetimage(10, 3);
+    g.PEactions(INVALIDATE_RECT);
+    g.PEnset(pe::PointsToGraph, 50);
+    g.PEactions(LAUNCH_MAXIMIZE);
+    EXPECT_EQ(g.calls, QStringList({"PEactions 0", "PEpartialresetimage 10 3", "PEactions 3", "PEnset 3325 50", "PEactions 4"}));
+    EXPECT_EQ(g.imageResets, 2);
+    EXPECT_EQ(g.repaints, 1);
+    EXPECT_EQ(g.maximizeLaunches, 1);
+    // Kept ids read back as written.
+    g.PEnset(2927, 238);
+    EXPECT_EQ(g.PEnget(2927), 238);
+    EXPECT_EQ(GraphSurface::fromHandle(g.hObject()), &g);
+}
+
+TEST(FakeGraphControl, StateSurvivesSaveAndLoadAndBadFilesChangeNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pego_graph.pg");
+    FakeGraphControl a;
+    setUpPlain(a, 3, 40, {2, 1});
+    a.setYData(2, 39, 12.5f);
+    a.setGraphAnnotationX(0, 5);
+    a.setGraphAnnotationY(0, 6);
+    a.setGraphAnnotationType(0, PEGAT_SMALL_CROSS);
+    a.setGraphAnnotationText(0, QStringLiteral("note"));
+    a.setZoomMode(true);
+    a.PEnset(pe::PointsToGraph, 10);
+    ASSERT_TRUE(a.PEsavetofile(path));
+
+    FakeGraphControl b;
+    ASSERT_TRUE(b.PEloadfromfile(path));
+    EXPECT_EQ(b.Subsets(), 3);
+    EXPECT_EQ(b.Points(), 40);
+    EXPECT_EQ(b.YData(2, 39), 12.5f);
+    EXPECT_EQ(b.GraphAnnotationText(0), "note");
+    EXPECT_EQ(b.MultiAxesSubsets(1), 1);
+    EXPECT_TRUE(b.ZoomMode());
+    EXPECT_EQ(b.PEnget(pe::PointsToGraph), 10);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray all = f.readAll();
+    f.close();
+    FakeGraphControl c;
+    setUpPlain(c, 1, 5);
+    for (qsizetype cut : {qsizetype(0), qsizetype(6), all.size() / 2, all.size() - 3}) {
+        QFile t(dir.filePath("cut.pg"));
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        t.write(all.left(cut));
+        t.close();
+        EXPECT_FALSE(c.PEloadfromfile(t.fileName())) << cut;
+        EXPECT_EQ(c.Points(), 5);
+    }
+    QByteArray huge = all;
+    huge[7] = char(0x7F);  // an absurd subset count
+    QFile t(dir.filePath("huge.pg"));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(huge);
+    t.close();
+    EXPECT_FALSE(c.PEloadfromfile(t.fileName()));
+}
