@@ -1,39 +1,28 @@
 // Corvtrader: the main program.
-#include "core/err/Guard.h"
-#include "core/err/ProcFrame.h"
-#include "core/ui/Guarded.h"
-#include "core/ui/MessageBox.h"
+#include "AppStartupSteps.h"
 
-#include <QMainWindow>
+#include "core/AppContext.h"
+#include "core/err/ErrorHandler.h"
+#include "core/forms/ErrorReportForm.h"
+#include "core/startup/AppMod.h"
+#include "core/ui/Guarded.h"
 
 #include <memory>
 
-namespace {
-
-using Mainform = corv::ui::Guarded<QMainWindow>;
-
-// Opens the main window shell.
-std::unique_ptr<Mainform> startMainWindow()
-{
-    CORV_PROC("appMod", "Main");
-    auto window = std::make_unique<Mainform>();
-    window->setObjectName(QStringLiteral("Mainform"));
-    window->setWindowTitle(corv::ui::programTitle());
-    window->resize(1024, 700);
-    window->show();
-    return window;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    corv::ui::GuardedApplication app(argc, argv);
+    using namespace corv;
+    ui::GuardedApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Corvtrader"));
+    app.setQuitOnLastWindowClosed(false); // the main window's unload ends the program
 
-    std::unique_ptr<Mainform> mainform;
-    corv::err::guard([&] { mainform = startMainWindow(); });
-    if (!mainform)
-        return corv::err::kEndExitCode;
+    AppContext& ctx = AppContext::current();
+    ctx.setService<err::ErrorDialogService>(std::make_shared<ErrorReportDialogService>());
+    ctx.setService<startup::StartupSteps>(std::make_shared<AppStartupSteps>());
+
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty())
+        args.removeFirst();
+    appMod::Main(args.join(QLatin1Char(' ')));
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "core/startup/AppMod.h"
 
+#include "core/err/CrashGuard.h"
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
@@ -27,6 +28,7 @@ void Main(const QString& commandLine)
         const QString traceLog = dropTrailingSeparator(platform::Folders::AppPath())
             + QStringLiteral("/trace.log");
         err::startTrace(err::tracingRequested(commandLine), traceLog);
+        err::installFatalFaultHandler();
     });
     err::TitleScope title(QStringLiteral("appmod MN"));
     err::guard([] { Main_Init(); });

@@ -33,3 +33,14 @@ StartupSteps& steps()
 }
 
 } // namespace corv::startup
+
+#include "core/startup/SettingsHooks.h"
+
+namespace corv::startup {
+
+SettingsHooks& settingsHooks()
+{
+    return AppContext::current().state<SettingsHooks>();
+}
+
+} // namespace corv::startup

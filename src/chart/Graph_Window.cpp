@@ -1,0 +1,40 @@
+#include "chart/Graph_Window.h"
+
+#include "core/err/ErrorTitleStack.h"
+#include "core/err/ProcFrame.h"
+#include "core/platform/FileSys.h"
+
+#include <QFileInfo>
+
+namespace corv {
+
+Graph_Window::Graph_Window(QWidget* parent) : ui::Guarded<QWidget>(parent)
+{
+    setObjectName(QStringLiteral("Graph_Window"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(640, 420);
+}
+
+bool Graph_Window::FileOpen(const QString& fileName, const QString&, bool showFlag, bool, int, double,
+                            const QString&)
+{
+    CORV_PROC("Graph_Window", "FileOpen");
+    const QString real = platform::FileSys::findCaseInsensitive(fileName);
+    if (real.isEmpty() || !QFileInfo(real).isFile())
+        return false;
+    ErrorMod::globals().ErrorFileOpenFileName = real;
+    GraphFileName = real;
+    GraphName = platform::FileSys::fileName(real);
+    setWindowTitle(QFileInfo(real).completeBaseName());
+    ErrorMod::globals().ErrorFileOpenFileName.clear();
+    if (showFlag)
+        show();
+    return true;
+}
+
+bool Graph_Window::OmegaImportDependency(const QString&, const QString&) const
+{
+    return false;
+}
+
+} // namespace corv

@@ -1,0 +1,31 @@
+#pragma once
+// Help, the interactive tutor and the videos.
+//
+// Minimal form used by the start-up: the calls exist and remember what they were asked; the
+// help file, the tutor window and the videos come with the help subsystem.
+
+#include <QString>
+
+class QWidget;
+
+namespace corv::HelpMod {
+
+struct Globals {
+    int lastTutorTopic = 0;
+    int lastHelpTopic = 0;
+    QString lastExampleChart;
+    int videoRequests = 0;
+};
+
+Globals& globals();
+
+// Shows the example's tutor topic when the chart is one of the example charts.
+void SetExampleHelp(const QString& chartFile, bool secondary);
+// Shows the interactive tutor at a topic for a form while the tutor is on.
+void SetTutor(int topic, QWidget* form, bool onTop, bool forceTopic);
+// Opens the help window at a topic.
+void SetHelp(int topic, int onTop);
+// Opens the tutor help file at the start-up video topic.
+void VideoHelpOnStartup();
+
+} // namespace corv::HelpMod

@@ -1,0 +1,137 @@
+#include "mainwindow/Mainform.h"
+
+#include "adapters/link/TradeStationLink.h"
+#include "chart/Graph_Window.h"
+#include "core/err/ErrorReporter.h"
+#include "core/err/ProcFrame.h"
+#include "core/forms/Titlefrm.h"
+#include "core/startup/Mssch.h"
+#include "core/ui/Connect.h"
+#include "core/ui/MessageBox.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace corv {
+
+Mainform::Mainform(QWidget* parent) : ui::Guarded<QMainWindow>(parent)
+{
+    setObjectName(QStringLiteral("Mainform"));
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("MDIClient"));
+    mdiArea->setBackground(QColor(128, 128, 128));
+    setCentralWidget(mdiArea);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    File_RecentFile_Dash = file->addSeparator();
+    File_RecentFile_Dash->setVisible(false);
+    for (int i = 0; i < 4; ++i) {
+        QAction* a = file->addAction(QString());
+        a->setObjectName(QStringLiteral("File_RecentFile_MenuItem%1").arg(i));
+        a->setVisible(false);
+        ui::connect(a, &QAction::triggered, this, [this, i] { File_RecentFile_MenuItem_Click(i); });
+        File_RecentFile_MenuItem[size_t(i)] = a;
+    }
+    file->addSeparator()->setObjectName(QStringLiteral("File_Dash3"));
+    File_Exit = file->addAction(QStringLiteral("E&xit"));
+    ui::connect(File_Exit, &QAction::triggered, this, [this] { close(); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    Help_InteractiveTutor = help->addAction(QStringLiteral("Interactive T&utor"));
+    Help_InteractiveTutor->setCheckable(true);
+    ui::connect(Help_InteractiveTutor, &QAction::triggered, this, [this] {
+        // The command itself does the checking.
+        Help_InteractiveTutor->setChecked(!Help_InteractiveTutor->isChecked());
+        Help_InteractiveTutor_Click();
+    });
+    Help_ShowVideosOnStartup = help->addAction(QStringLiteral("Show Videos on Startup"));
+    Help_ShowVideosOnStartup->setCheckable(true);
+    help->addSeparator();
+    Help_About = help->addAction(QStringLiteral("&About Corvane Trader..."));
+    ui::connect(Help_About, &QAction::triggered, this, [this] {
+        CORV_PROC("Mainform", "Help_About_Click");
+        About_Form about(this);
+        about.Form_Load();
+        about.exec();
+    });
+
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->hide();
+}
+
+void Mainform::MDIForm_Load()
+{
+    CORV_PROC("Mainform", "MDIForm_Load");
+    setWindowTitle(ui::programTitle());
+    StatusBar.attach(statusBar());
+    resize(1024, 700);
+    adapters::KVXrdhwnd32(qint64(Text2->winId()));
+    err::setOpenChartLister([this] {
+        std::vector<err::OpenChart> out;
+        for (Graph_Window* g : chartWindows())
+            out.push_back({g->GraphName, g->GraphFileName});
+        return out;
+    });
+}
+
+void Mainform::MDIForm_Unload()
+{
+    CORV_PROC("Mainform", "MDIForm_Unload");
+    StatusBar.ShowCaption(QStringLiteral("Shutting down ..."));
+    adapters::KVXrdhwnd32(0);
+    err::setOpenChartLister({});
+    QORTEX1::MainEnd();
+}
+
+bool Mainform::WorkSpaceOpen(const QString&)
+{
+    CORV_PROC("Mainform", "WorkSpaceOpen");
+    return false;
+}
+
+void Mainform::Help_InteractiveTutor_Click()
+{
+    CORV_PROC("Mainform", "Help_InteractiveTutor_Click");
+    Help_InteractiveTutor->setChecked(!Help_InteractiveTutor->isChecked());
+}
+
+void Mainform::File_RecentFile_MenuItem_Click(int)
+{
+    CORV_PROC("Mainform", "File_RecentFile_MenuItem_Click");
+}
+
+Graph_Window* Mainform::newChartWindow()
+{
+    auto* g = new Graph_Window;
+    QMdiSubWindow* sub = mdiArea->addSubWindow(g);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    lastChart_ = g;
+    return g;
+}
+
+QList<Graph_Window*> Mainform::chartWindows() const
+{
+    QList<Graph_Window*> out;
+    for (QMdiSubWindow* s : mdiArea->subWindowList())
+        if (auto* g = dynamic_cast<Graph_Window*>(s->widget()))
+            out << g;
+    return out;
+}
+
+void Mainform::closeEvent(QCloseEvent* e)
+{
+    if (unloading_) {
+        e->accept();
+        return;
+    }
+    unloading_ = true;
+    e->accept();
+    MDIForm_Unload();
+}
+
+} // namespace corv
