@@ -64,7 +64,7 @@ void datacluster::zzz_AddOutputFreq(double freq, const QString& name)
 
 int32_t datacluster::NumberOutputsFreq(double freq)
 {
-    if (freq == 1 || frequencyAtLeastAsFine(freq, frequency))
+    if (freq == 1 || ownOrFiner(freq))
         return numberoutputs();
     const auto* cols = OutputColumnObjs.find(frequencyText(freq));
     return cols ? (*cols)->count() : 0;
@@ -74,22 +74,22 @@ int32_t datacluster::NumberRowsFreq(double freq)
 {
     if (frequency == 0)
         return 0;
-    int32_t rows = 0;
-    err::tryRun([&] {
-        if (freq == 1 || frequencyAtLeastAsFine(freq, frequency)) {
-            const auto outs = OutputColumns();
-            if (ChartPageClusterFlag != 0 && outs && outs->count() > 0) {
-                rows = outs->item(1)->NumberRows();
-                return;
+    // A failing look-up inside answers 0.
+    try {
+        if (freq == 1 || ownOrFiner(freq)) {
+            if (ChartPageClusterFlag != 0) {
+                const auto outs = OutputColumns();
+                if (outs && outs->count() > 0)
+                    return outs->item(1)->NumberRows();
             }
-            if (const auto* d = IndexColumnObj.find(frequencyText(frequency)))
-                rows = (*d)->NumberRows();
-            return;
+            const auto* d = findByKey(IndexColumnObj, frequencyKey(frequency), indexPos_);
+            return d ? (*d)->NumberRows() : 0;
         }
-        if (const auto* d = IndexColumnObj.find(frequencyText(freq)))
-            rows = (*d)->NumberRows();
-    });
-    return rows;
+        const auto* d = IndexColumnObj.find(frequencyText(freq));
+        return d ? (*d)->NumberRows() : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 void datacluster::setNumberRowsFreq(double freq, int32_t count)

@@ -255,10 +255,27 @@ void datacluster::Clean_OutputColumns()
         const size_t rows = std::min<size_t>(size_t(std::max(n, 0)), v.size());
         float* p = v.data();
         if (!rounding) {
-            for (size_t r = 0; r < rows; ++r) {
-                // Above the missing value (including +infinity) or not a number.
-                const float x = p[r];
-                p[r] = x <= kMissingFloat ? x : kMissingFloat;
+            // Above the missing value (including +infinity) or not a number becomes missing.
+            // Blocks are scanned first and rewritten only when one of their rows needs it, so
+            // that a clean column is only read.
+            constexpr size_t kBlock = 256;
+            for (size_t b = 0; b < rows; b += kBlock) {
+                const size_t e = std::min(rows, b + kBlock);
+                // On the bit patterns: above the missing value (sign clear, pattern above its
+                // pattern) or not a number (magnitude above infinity's pattern).
+                const uint32_t* bits = reinterpret_cast<const uint32_t*>(p);
+                uint32_t dirty = 0;
+                for (size_t r = b; r < e; ++r) {
+                    const uint32_t u = bits[r];
+                    dirty |= uint32_t(int32_t(u) > int32_t(kMissingFloatBits)) |
+                             uint32_t((u & 0x7FFFFFFFu) > 0x7F800000u);
+                }
+                if (!dirty)
+                    continue;
+                for (size_t r = b; r < e; ++r) {
+                    const float x = p[r];
+                    p[r] = x <= kMissingFloat ? x : kMissingFloat;
+                }
             }
         } else {
             for (size_t r = 0; r < rows; ++r) {
@@ -297,13 +314,44 @@ void datacluster::DateLookUp(double& targetdate, int32_t& targetrow)
     } else {
         if (targetrow >= 1 && targetrow <= n && d[targetrow - 1] == targetdate)
             return;
-        // The first row r (1 .. n-1) whose midpoint with row r + 1 is at or after the target;
-        // the midpoints of ascending dates ascend, so a binary search finds the row that the
-        // stepwise search from row 1 stops at.
-        int32_t lo = 1, hi = n; // answer in [lo, hi]; hi = n when no midpoint qualifies
+        // The first row r (1 .. n-1) whose midpoint with row r + 1 is at or after the target
+        // (n when there is none). The midpoints of ascending dates ascend, so any search finds
+        // the row that the stepwise search from row 1 stops at. Bars are nearly evenly spaced:
+        // start at the row the target's place between the first and last date points to, widen
+        // the bracket by doubling steps and halve it.
+        auto atOrAfter = [&](int32_t r) { return r >= n || (d[r - 1] + d[r]) / 2 >= targetdate; };
+        const double span = d[n - 1] - d[0];
+        int32_t guess = 1;
+        if (span > 0) {
+            const double g = 1.0 + (targetdate - d[0]) / span * double(n - 1);
+            guess = g < 1 ? 1 : g > double(n) ? n : int32_t(g);
+        }
+        int32_t lo, hi; // atOrAfter(hi) holds; the answer lies in [lo, hi]
+        if (atOrAfter(guess)) {
+            hi = guess;
+            int32_t step = 1;
+            lo = guess - step;
+            while (lo >= 1 && atOrAfter(lo)) {
+                hi = lo;
+                step *= 2;
+                lo = hi - step;
+            }
+            lo = lo < 1 ? 1 : lo + 1;
+        } else {
+            lo = guess + 1;
+            int32_t step = 1;
+            hi = guess + step;
+            while (hi < n && !atOrAfter(hi)) {
+                lo = hi + 1;
+                step *= 2;
+                hi = lo - 1 + step;
+            }
+            if (hi > n)
+                hi = n;
+        }
         while (lo < hi) {
             const int32_t mid = lo + (hi - lo) / 2;
-            if ((d[mid - 1] + d[mid]) / 2 >= targetdate)
+            if (atOrAfter(mid))
                 hi = mid;
             else
                 lo = mid + 1;

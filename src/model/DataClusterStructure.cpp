@@ -167,6 +167,26 @@ std::shared_ptr<ColumnObject> datacluster::OutputColumn(const rt::Variant& i)
 
 // ---- Per-frequency collections ----------------------------------------------------------
 
+const QString& datacluster::frequencyKey(double freq) const
+{
+    if (!(freq == keyFreq_) || keyText_.isEmpty()) {
+        keyText_ = frequencyText(freq);
+        keyFreq_ = freq;
+    }
+    return keyText_;
+}
+
+bool datacluster::ownOrFiner(double freq) const
+{
+    if (freq == fineFreq_ && frequency == fineOwn_)
+        return fineAnswer_;
+    const bool answer = modeldetail::frequencyAtLeastAsFine(freq, frequency);
+    fineFreq_ = freq;
+    fineOwn_ = frequency;
+    fineAnswer_ = answer;
+    return answer;
+}
+
 void datacluster::SetupFrequency(double freq)
 {
     const QString key = frequencyText(freq);
@@ -183,7 +203,7 @@ std::shared_ptr<ColumnList> datacluster::OutputColumns()
 {
     if (OutputColumnObjs.isEmpty())
         return std::make_shared<ColumnList>();
-    const auto* cols = OutputColumnObjs.find(frequencyText(frequency));
+    const auto* cols = findByKey(OutputColumnObjs, frequencyKey(frequency), outputPos_);
     return cols ? *cols : nullptr;
 }
 
@@ -199,7 +219,10 @@ std::shared_ptr<DateColumnObject> datacluster::IndexColumn()
 {
     if (IndexColumnObj.isEmpty())
         return nullptr;
-    return IndexColumnObj.item(frequencyText(frequency));
+    const auto* col = findByKey(IndexColumnObj, frequencyKey(frequency), indexPos_);
+    if (!col)
+        err::raise(5);
+    return *col;
 }
 
 void datacluster::setIndexColumn(std::shared_ptr<DateColumnObject> col)

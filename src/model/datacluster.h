@@ -184,6 +184,29 @@ public:
     void ChangeOutput(int16_t num, const QString& name);
 
 private:
+    // The key text of a frequency, remembered for the last frequency asked (the cluster's own).
+    const QString& frequencyKey(double freq) const;
+    // The entry of a per-frequency collection under the key, remembering its position so that
+    // repeated look-ups compare one key instead of hashing it.
+    template <class T>
+    T* findByKey(rt::KeyedList<T>& list, const QString& key, int32_t& cachedPos) const
+    {
+        if (cachedPos >= 1 && cachedPos <= list.count() && list.keyAt(cachedPos) == key)
+            return &list.item(cachedPos);
+        cachedPos = list.findIndex(key);
+        return cachedPos ? &list.item(cachedPos) : nullptr;
+    }
+    // Whether freq is the cluster frequency or a finer one (remembered for the cluster's own).
+    bool ownOrFiner(double freq) const;
+
+    mutable double keyFreq_ = -1e308;
+    mutable QString keyText_;
+    mutable int32_t indexPos_ = 0;
+    mutable int32_t outputPos_ = 0;
+    mutable double fineFreq_ = -1e308;
+    mutable double fineOwn_ = -1e308;
+    mutable bool fineAnswer_ = false;
+
     // Position of the first input column whose unique name matches (0 when none).
     int32_t scanInputs(const QString& name, bool ignoreCase) const;
     void removeInputAt(int32_t i);

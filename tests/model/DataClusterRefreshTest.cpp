@@ -321,8 +321,11 @@ TEST_F(RefreshTest, DateLookUp)
         EXPECT_EQ(r, c.row) << c.target;
         EXPECT_EQ(d, c.date) << c.target;
     }
-    // The result equals the row-by-row search from the first row.
-    for (double t = 99; t < 2110; t += 0.25) {
+    // The result equals the row-by-row search from the first row, also over uneven gaps.
+    for (int i = 1; i < n; ++i)
+        dates[size_t(i)] = dates[size_t(i - 1)] + (i % 7 == 0 ? 3 : 1) + (i % 97 == 0 ? 40 : 0) + (i % 5) * 0.125;
+    const double lastDate = dates[size_t(n - 1)];
+    for (double t = 99; t < lastDate + 10; t += 0.25) {
         int32_t expect = n;
         for (int32_t k = 1; k < n; ++k) {
             if ((dates[size_t(k - 1)] + dates[size_t(k)]) / 2 >= t) {
