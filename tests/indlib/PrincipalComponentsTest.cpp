@@ -58,7 +58,9 @@ TEST(PrincipalComponents, SharesSumToHundredAndMatchTheEigenvalues)
         for (int c = 0; c < n; ++c) {
             sum += shares[c][r];
             EXPECT_NEAR(shares[c][r], 100.0 * es.eigenvalues()(n - 1 - c) / total, 1e-3);
-            if (c > 0) EXPECT_GE(shares[c - 1][r], shares[c][r]);
+            if (c > 0) {
+                EXPECT_GE(shares[c - 1][r], shares[c][r]);
+            }
         }
         EXPECT_NEAR(sum, 100.0, 1e-3);
     }

@@ -50,7 +50,6 @@ public:
         previous[0] = 0.0;
         try {
             scatter.resize(n, n);
-            solver = Eigen::SelfAdjointEigenSolver<Matrix>(n);
         } catch (const std::bad_alloc&) {
             return false;
         }
