@@ -8,8 +8,10 @@
 
 #include <tqrind32/trading.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace corv::indlib;
 using namespace corv::indlib::trade;
@@ -226,9 +228,80 @@ IndicatorStatus priceInactivity()
     });
 }
 
+// Extreme of the rows [e, current] of a column while the current row advances and e (the row of
+// the N-th most recent event) only moves forward. The rows are split into a front segment, for
+// which the extremes of every suffix are known, and the newer rows after it, whose running
+// extreme is kept; when e passes the front segment, the newer rows become the front segment and
+// their suffix extremes are formed once. Each row takes part in one such rebuild, so a row costs
+// O(1) on average, without data-dependent branches in the hot loop. Missing values are skipped.
+template <bool Max>
+class SinceExtreme
+{
+public:
+    explicit SinceExtreme(const float* values) : v_(values) {}
+
+    // Folds in the value of the next row (rows are added in order from row 0).
+    void add(std::ptrdiff_t row)
+    {
+        const float x = v_[row];
+        if (isPresent(x)) {
+            backAny_ = true;
+            backBest_ = better(backBest_, x);
+        }
+        cur_ = row;
+    }
+
+    // The extreme over [e, current row]; false when every value there is missing. Sets `failed`
+    // when working memory is not available.
+    bool query(std::ptrdiff_t e, float& out, bool& failed)
+    {
+        if (e >= frontEnd_ && !rebuild()) {
+            failed = true;
+            return false;
+        }
+        const std::ptrdiff_t k = e - frontStart_;
+        const bool any = any_[k] != 0 || backAny_;
+        out = better(suffix_[k], backBest_);
+        return any;
+    }
+
+private:
+    static constexpr float kWorst = Max ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    static float better(float a, float b) { return Max ? (a < b ? b : a) : (b < a ? b : a); }
+
+    bool rebuild()
+    {
+        const std::ptrdiff_t start = frontEnd_, end = cur_ + 1, len = end - start;
+        suffix_ = workBuffer<float, 6>(static_cast<std::size_t>(len) + 1);
+        any_ = workBuffer<unsigned char, 7>(static_cast<std::size_t>(len) + 1);
+        if (suffix_ == nullptr || any_ == nullptr) return false;
+        float best = kWorst;
+        unsigned char any = 0;
+        for (std::ptrdiff_t j = len - 1; j >= 0; --j) {
+            const float x = v_[start + j];
+            const bool present = isPresent(x);
+            best = present ? better(best, x) : best;
+            any |= static_cast<unsigned char>(present);
+            suffix_[j] = best;
+            any_[j] = any;
+        }
+        frontStart_ = start;
+        frontEnd_ = end;
+        backBest_ = kWorst;
+        backAny_ = false;
+        return true;
+    }
+
+    const float* v_;
+    float* suffix_ = nullptr;
+    unsigned char* any_ = nullptr;
+    std::ptrdiff_t frontStart_ = 0, frontEnd_ = 0, cur_ = -1;
+    float backBest_ = kWorst;
+    bool backAny_ = false;
+};
+
 // Highest (Max) or lowest value of operand 5 from the N-th most recent event of operands a and b
-// through the current row: 1-4 events, 5 value column, 6 N. A running extreme over the rows since
-// that event, kept in a monotonic queue as the event moves on (O(1) per row on average).
+// through the current row: 1-4 events, 5 value column, 6 N.
 template <class Event, bool Max>
 IndicatorStatus extremeSince(int a, int b, int minN, bool entryFills)
 {
@@ -236,21 +309,17 @@ IndicatorStatus extremeSince(int a, int b, int minN, bool entryFills)
     if (!readCount(6, n) || n < minN) return kStatusInvalid;
     Columns c;
     if (!c.load(5)) return kStatusInvalid;
-    using Better = std::conditional_t<Max, std::greater<float>, std::less<float>>;
-    using Queue = MonotonicQueue<Better>;
-    typename Queue::Entry* ring = workBuffer<typename Queue::Entry, 6>(static_cast<std::size_t>(c.rows) + 1);
-    if (ring == nullptr) return kStatusNoMemory;
     const FloatColumn& values = c[5];
     return withStore([&](auto store) {
-        Queue q(ring, c.rows + 1);
+        SinceExtreme<Max> since(values.first);
         FillPosition pos;
         EventCursor<Event> nth(c[a].first, c[b].first, n > 0 ? n : 1);
-        std::ptrdiff_t events = 0, left = 0;
+        std::ptrdiff_t events = 0;
         for (std::ptrdiff_t i = 0; i < c.rows; ++i) {
             if (entryFills) pos.step(c[1][i], c[2][i], c[3][i], c[4][i]);
             events += eventsOnRow<Event>(c[a][i], c[b][i]);
+            since.add(i);
             const float v = values[i];
-            if (isPresent(v)) q.push(i, v);
             float* row = &c[0][i];
             if (entryFills && pos.roundTrip) {
                 if (isMissing(v)) *row = kMissing;
@@ -259,9 +328,12 @@ IndicatorStatus extremeSince(int a, int b, int minN, bool entryFills)
                 store.value(row, 0.0f);
             } else {
                 nth.follow(events);
-                for (; left < nth.row; ++left) q.popIfFront(left);
-                if (q.empty()) *row = kMissing;
-                else store.value(row, q.best());
+                float best;
+                bool failed = false;
+                const bool any = since.query(nth.row, best, failed);
+                if (failed) return kStatusNoMemory;
+                if (any) store.value(row, best);
+                else *row = kMissing;
             }
         }
         return kStatusDone;
