@@ -3,8 +3,8 @@
 //
 // LEAST FORM: the date alignment, compression and chart-page cluster subsystem replaces these
 // operations; they do what the refresh, the saved form and the editing of inputs and outputs
-// rely on (union or common-date alignment within the date limits, no compression, no fill of
-// coarser inputs).
+// rely on (union or common-date alignment through the indicator library within the date
+// limits; no compression to coarser frequencies).
 
 #include "model/datacluster.h"
 
@@ -19,7 +19,11 @@
 #include "model/OutputObject.h"
 #include "model/detail/Neighbours.h"
 
+#include <tqrind32/tqrind32.h>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace corv {
 
@@ -137,50 +141,46 @@ void datacluster::setNumberRowsFreq(double freq, int32_t count)
 
 namespace {
 
-constexpr double kDateTolerance = 1E-7;
-
-struct AlignInput {
-    bool used = false;
-    const double* dates = nullptr;
-    const float* values = nullptr;
-    int32_t rows = 0;
-    int32_t pos = 0;
-    bool active() const { return used && pos < rows; }
-    double date() const { return dates[pos]; }
-    float value() const { return values[pos]; }
+// One input's source columns (the copy's columns for a copied source), when it takes part.
+struct AlignSource {
+    std::shared_ptr<ColumnObject> values;
+    std::shared_ptr<DateColumnObject> dates;
+    bool fill = false;
+    int32_t rows() const
+    {
+        return values && dates ? std::min<int32_t>(int32_t(values->values().size()), dates->NumberRows()) : 0;
+    }
 };
 
-} // namespace
-
-namespace {
-
-// Gathers the sources of the inputs that take part (the copy's columns for a copied source).
-std::vector<AlignInput> alignInputs(datacluster& dc, const rt::Variant& alias)
+std::vector<AlignSource> alignSources(datacluster& dc, const rt::Variant& alias)
 {
     const auto map = ObjAlias::of(alias);
-    std::vector<AlignInput> in(size_t(dc.NumberInputs()));
+    std::vector<AlignSource> in(size_t(dc.NumberInputs()));
     for (int32_t i = 1; i <= dc.NumberInputs(); ++i) {
-        auto& a = in[size_t(i - 1)];
         if (dc.InputUsedFlag.item(i) == 0 || i > dc.InputSourceOutObjs.count())
             continue;
         const auto& ref = dc.InputSourceOutObjs.item(i);
-        auto col = ref->col;
-        auto dates = ref->IndexCol;
+        auto& a = in[size_t(i - 1)];
+        a.values = ref->col;
+        a.dates = ref->IndexCol;
         if (map && ref->Source && map->OldObjUniqueId != 0 && ref->Source->uniqueid == map->OldObjUniqueId) {
-            col = map->GetColumnAlias(col);
-            dates = map->GetColumnAlias(dates);
+            a.values = map->GetColumnAlias(a.values);
+            a.dates = map->GetColumnAlias(a.dates);
         }
-        if (!col || !dates)
+        if (a.rows() == 0) {
+            // A source without rows or without columns takes no part; it delivers no dates.
+            a.fill = false;
             continue;
-        a.used = true;
-        a.dates = dates->values().data();
-        a.values = col->values().data();
-        a.rows = std::min(dates->NumberRows(), int32_t(col->values().size()));
+        }
+        // Sources of a coarser frequency repeat their last value between their bars.
+        const double f = a.values->frequency;
+        a.fill = f != 0 && f != dc.frequency && !modeldetail::frequencyAtLeastAsFine(f, dc.frequency);
     }
     return in;
 }
 
-void storeAlignment(datacluster& dc, const std::vector<double>& dates, const std::vector<std::vector<float>>& cols)
+// The date column of the cluster frequency, made when missing.
+std::shared_ptr<DateColumnObject> alignedDates(datacluster& dc)
 {
     auto index = dc.IndexColumn();
     if (!index) {
@@ -190,29 +190,107 @@ void storeAlignment(datacluster& dc, const std::vector<double>& dates, const std
         index->frequency = dc.frequency;
         dc.setIndexColumn(index);
     }
-    const int32_t n = int32_t(dates.size());
-    index->setNumberRows(n);
-    std::copy(dates.begin(), dates.end(), index->values().begin());
-    for (int32_t i = 1; i <= dc.NumberInputs(); ++i) {
-        const auto& col = dc.InputColumnObjs.item(i);
-        col->setNumberRows(n);
-        if (n > 0)
-            std::copy(cols[size_t(i - 1)].begin(), cols[size_t(i - 1)].end(), col->values().begin());
-    }
+    return index;
 }
 
-void applyFirstDateRule(datacluster& dc, const std::vector<AlignInput>& in)
+// Lays the inputs out on one date axis through the library's column matching: the cluster's
+// date column in slot 0, source values in slots 1..a, the input columns in a+1..2a, source dates
+// in 2a+1..3a. The written columns start with room for every row the matching can produce and
+// grow by half whenever the library answers that one is full.
+void matchColumns(datacluster& dc, const rt::Variant& alias, bool unionOfDates)
 {
+    auto in = alignSources(dc, alias);
+    const int32_t a = int32_t(in.size());
+
+    // When every input ends before the first date, the first date is cleared.
     double latest = -1e300;
     bool any = false;
-    for (const auto& a : in) {
-        if (a.used && a.rows > 0) {
-            latest = std::max(latest, a.dates[a.rows - 1]);
+    for (const auto& s : in) {
+        if (s.rows() > 0) {
+            latest = std::max(latest, s.dates->row(s.rows()));
             any = true;
         }
     }
     if (any && latest < dc.FirstDate)
         dc.FirstDate = 0;
+
+    const auto index = alignedDates(dc);
+    std::vector<std::int32_t> excluded(static_cast<size_t>(a)), fill(static_cast<size_t>(a));
+    int64_t capacity = unionOfDates ? 0 : std::numeric_limits<int32_t>::max();
+    for (int32_t i = 0; i < a; ++i) {
+        const auto& s = in[size_t(i)];
+        excluded[size_t(i)] = s.rows() == 0 ? 1 : 0;
+        fill[size_t(i)] = s.fill ? 1 : 0;
+        if (excluded[size_t(i)] != 0)
+            continue;
+        if (unionOfDates)
+            capacity += s.rows();
+        else if (!s.fill)
+            capacity = std::min<int64_t>(capacity, s.rows());
+    }
+    const bool anyPart = std::any_of(excluded.begin(), excluded.end(), [](std::int32_t e) { return e == 0; });
+    if (a == 0 || !anyPart || 3LL * a >= 4000) {
+        index->setNumberRows(0);
+        for (const auto& col : dc.InputColumnObjs)
+            col->setNumberRows(0);
+        return;
+    }
+    if (capacity == std::numeric_limits<int32_t>::max()) // only fill inputs
+        capacity = 0;
+    for (const auto& s : in) {
+        if (s.rows() > 0)
+            capacity = std::max<int64_t>(capacity, unionOfDates ? 1 : 0);
+    }
+    capacity = std::max<int64_t>(capacity, 1);
+
+    const double f = dc.frequency;
+    const std::int32_t wholeDays = (f >= 2 && f <= 6 && f == std::floor(f)) ? 1 : 0;
+    float dummyValue = kMissingFloat;
+    double dummyDate = kMissingDouble;
+    float x = 0, y = 0;
+    std::int32_t rows = 0;
+    for (;;) {
+        const int32_t cap = int32_t(std::min<int64_t>(capacity, std::numeric_limits<int32_t>::max()));
+        index->setNumberRows(cap);
+        for (const auto& col : dc.InputColumnObjs)
+            col->setNumberRows(cap);
+        std::int32_t slot = 0;
+        double* axis = index->values().data();
+        Set_Parameter_Pointers2(&slot, axis, axis + (cap - 1), &x, &y);
+        for (int32_t i = 0; i < a; ++i) {
+            const auto& s = in[size_t(i)];
+            slot = i + 1;
+            if (s.rows() > 0) {
+                float* v = s.values->values().data();
+                Set_Parameter_Pointers2(&slot, v, v + (s.rows() - 1), &x, &y);
+            } else {
+                Set_Parameter_Pointers2(&slot, &dummyValue, &dummyValue, &x, &y);
+            }
+            slot = a + i + 1;
+            float* dest = dc.InputColumnObjs.item(i + 1)->values().data();
+            Set_Parameter_Pointers2(&slot, dest, dest + (cap - 1), &x, &y);
+            slot = 2 * a + i + 1;
+            if (s.rows() > 0) {
+                double* d = s.dates->values().data();
+                Set_Parameter_Pointers2(&slot, d, d + (s.rows() - 1), &x, &y);
+            } else {
+                Set_Parameter_Pointers2(&slot, &dummyDate, &dummyDate, &x, &y);
+            }
+        }
+        rows = unionOfDates ? or_match_columns2(a, dc.FirstDate, dc.lastdate, dc.DateRestrict != 0 ? 1 : 0,
+                                                excluded.data(), fill.data(), wholeDays)
+                            : and_match_columns2(a, dc.FirstDate, dc.lastdate, dc.DateRestrict != 0 ? 1 : 0, 0,
+                                                 excluded.data(), fill.data(), wholeDays);
+        if (rows != -1)
+            break;
+        if (capacity >= std::numeric_limits<int32_t>::max())
+            err::raise(7);
+        capacity += std::max<int64_t>(capacity / 2, 1);
+    }
+    rows = std::max<std::int32_t>(rows, 0);
+    index->setNumberRows(rows);
+    for (const auto& col : dc.InputColumnObjs)
+        col->setNumberRows(rows);
 }
 
 } // namespace
@@ -220,103 +298,13 @@ void applyFirstDateRule(datacluster& dc, const std::vector<AlignInput>& in)
 void datacluster::zzz_InColumns_DLLOR_Match(const rt::Variant& alias, int16_t)
 {
     CORV_PROC("DataCluster", "zzz_InColumns_DLLOR_Match");
-    auto in = alignInputs(*this, alias);
-    applyFirstDateRule(*this, in);
-    std::vector<double> dates;
-    std::vector<std::vector<float>> cols(in.size());
-    for (;;) {
-        double e = kMissingDouble;
-        bool found = false;
-        for (const auto& a : in) {
-            if (a.active() && a.date() < e) {
-                e = a.date();
-                found = true;
-            }
-        }
-        if (!found)
-            break;
-        if (DateRestrict != 0 && e > lastdate + kDateTolerance)
-            break;
-        if (!(e < FirstDate - kDateTolerance)) {
-            bool stands = false;
-            for (size_t i = 0; i < in.size(); ++i) {
-                const auto& a = in[i];
-                float v = kMissingFloat;
-                if (a.active() && std::abs(a.date() - e) <= kDateTolerance) {
-                    v = a.value();
-                    stands = stands || !isLibraryMissing(v);
-                }
-                cols[i].push_back(v);
-            }
-            if (stands) {
-                dates.push_back(e);
-            } else {
-                for (auto& c : cols)
-                    c.pop_back();
-            }
-        }
-        for (auto& a : in) {
-            if (a.active() && std::abs(a.date() - e) <= kDateTolerance)
-                ++a.pos;
-        }
-    }
-    storeAlignment(*this, dates, cols);
+    matchColumns(*this, alias, true);
 }
 
 void datacluster::zzz_InColumns_DLLAND_Match(const rt::Variant& alias)
 {
     CORV_PROC("DataCluster", "zzz_InColumns_DLLAND_Match");
-    auto in = alignInputs(*this, alias);
-    applyFirstDateRule(*this, in);
-    std::vector<double> dates;
-    std::vector<std::vector<float>> cols(in.size());
-    const bool anyUsed = std::any_of(in.begin(), in.end(), [](const AlignInput& a) { return a.used; });
-    while (anyUsed) {
-        bool ended = false;
-        double c = -1e300;
-        for (auto& a : in) {
-            if (!a.used)
-                continue;
-            while (a.active() && isLibraryMissing(a.value()))
-                ++a.pos;
-            if (!a.active()) {
-                ended = true;
-                break;
-            }
-            c = std::max(c, a.date());
-        }
-        if (ended)
-            break;
-        if (DateRestrict != 0 && c > lastdate + kDateTolerance)
-            break;
-        bool aligned = true;
-        for (auto& a : in) {
-            if (!a.used)
-                continue;
-            while (a.active() && a.date() < c - kDateTolerance)
-                ++a.pos;
-            if (!a.active()) {
-                ended = true;
-                break;
-            }
-            if (a.date() > c + kDateTolerance)
-                aligned = false;
-        }
-        if (ended)
-            break;
-        if (!aligned)
-            continue;
-        if (!(c < FirstDate - kDateTolerance)) {
-            dates.push_back(c);
-            for (size_t i = 0; i < in.size(); ++i)
-                cols[i].push_back(in[i].used ? in[i].value() : kMissingFloat);
-        }
-        for (auto& a : in) {
-            if (a.used)
-                ++a.pos;
-        }
-    }
-    storeAlignment(*this, dates, cols);
+    matchColumns(*this, alias, false);
 }
 
 // ---- Chart-page clusters ----------------------------------------------------------------
