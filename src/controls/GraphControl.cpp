@@ -152,12 +152,12 @@ void GraphControl::rebuildImage()
     cache_.setDevicePixelRatio(dpr);
     GraphRenderer::renderToImage(cache_, model(), graphLayout());
     cacheValid_ = true;
-    syncScrollBar();
 }
 
 void GraphControl::imageInvalidated()
 {
     cacheValid_ = false;
+    syncScrollBar();
     update();
 }
 
@@ -370,6 +370,7 @@ void GraphControl::keyPressEvent(QKeyEvent* e)
 
 void GraphControl::Drag()
 {
+    record(QStringLiteral("Drag"));
     auto* drag = new QDrag(this);
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(kDragMime), QByteArray::number(hObject()));

@@ -28,9 +28,7 @@ public:
     void setRubberBand(const QVector<QLineF>& lines, qint32 color);
     void clearRubberBand();
 
-    // Starts dragging (the chart drags a series to another subgraph): DragOver and DragDrop
-    // events follow on the surface it is dropped on.
-    void Drag();
+    void Drag() override;
 
     // The image as painted now (rebuilt when an action asked for it).
     const QImage& cachedImage();

@@ -23,7 +23,7 @@ bool dataRange(const GraphModel& m, int firstSubset, int subsetCount, int first,
         if (!m.subsetDrawn(s) || count <= 0)
             continue;
         float mn, mx;
-        if (minMaxNonNull(m.subsetData(s) + first, count, m.NullDataValue, mn, mx)) {
+        if (m.rangeOf(s, first, count, mn, mx)) {
             lo = any ? std::min(lo, double(mn)) : mn;
             hi = any ? std::max(hi, double(mx)) : mx;
             any = true;

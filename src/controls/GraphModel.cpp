@@ -38,6 +38,22 @@ const BlockSummary& GraphModel::summary(int s) const
     return summaries_[size_t(s)];
 }
 
+bool GraphModel::rangeOf(int s, int first, int count, float& mn, float& mx) const
+{
+    first = std::clamp(first, 0, points_);
+    count = std::clamp(count, 0, points_ - first);
+    if (count <= 0)
+        return false;
+    std::vector<ColumnStats> out;
+    aggregateColumns(subsetData(s), {first, first + count}, NullDataValue, out,
+                     count > 4 * BlockSummary::kBlock ? &summary(s) : nullptr);
+    if (!out[0].any())
+        return false;
+    mn = out[0].min;
+    mx = out[0].max;
+    return true;
+}
+
 int GraphModel::annotationCount() const
 {
     // An annotation exists where its X, Y and type are given; the other lists may be shorter.

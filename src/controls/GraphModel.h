@@ -148,6 +148,8 @@ public:
     // Block summary of a subset for the current data (built on first use after a change).
     const BlockSummary& summary(int s) const;
     void dataChanged() { ++dataRevision_; }
+    // Lowest and highest non-null value of subset s over points first .. first + count - 1.
+    bool rangeOf(int s, int first, int count, float& mn, float& mx) const;
 
     // Point colours; kNoPointColor marks a point that takes its subset's colour.
     static constexpr quint32 kNoPointColor = 0xFF000000u;

@@ -205,6 +205,10 @@ public:
     // Hit test without side effects.
     HotSpot hitTest(QPointF pixel);
 
+    // Starts dragging the surface's content (the chart drags a series to another subgraph);
+    // DragOver and DragDrop follow on the surface it is dropped on.
+    virtual void Drag() { record(QStringLiteral("Drag")); }
+
     // Raising events (the widget calls these; tests of chart code call them on the fake).
     void raiseMouseDown(int button, int shift, QPointF pixel);
     void raiseMouseMove(int button, int shift, QPointF pixel);

@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -540,6 +542,64 @@ TEST_F(ShownControl, PicturesOutsideHaveTheAskedSize)
     EXPECT_GT(pic.size(), 0u);
     g.PEresetimage(0, 0);
     EXPECT_EQ(g.graphLayout().size, QSize(600, 400));
+}
+
+TEST_F(ShownControl, PrintingPlaysThePictureLaidOutForThePage)
+{
+    setUpPlain(g, 1, 30);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("print.pdf"));
+    QPainter p;
+    ASSERT_TRUE(p.begin(&printer));
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    g.PEresetimage(page.width(), page.height());
+    const QPicture pic = g.PEgetmeta();
+    // The picture covers the page (it is drawn scaled to keep texts in proportion).
+    EXPECT_NEAR(pic.boundingRect().width(), page.width(), page.width() * 0.02);
+    p.drawPicture(0, 0, pic);
+    ASSERT_TRUE(p.end());
+    g.PEresetimage(0, 0);
+    QFile f(dir.filePath("print.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_GT(f.size(), 1000);
+}
+
+TEST_F(ShownControl, DraggingTheBoundaryBetweenAxesChangesTheirShares)
+{
+    setUpPlain(g, 2, 10, {1, 1});
+    g.setMultiAxesProportions(0, 0.5);
+    g.setMultiAxesProportions(1, 0.5);
+    g.PEactions(RESET_IMAGE);
+    const GraphLayout& L = g.graphLayout();
+    const int gapY = int((L.axes[0].rect.bottom() + L.axes[1].rect.top()) / 2);
+    const int x = int(L.plotX.center().x());
+    QTest::mousePress(&g, Qt::LeftButton, {}, QPoint(x, gapY));
+    QTest::mouseMove(&g, QPoint(x, gapY + 60));
+    QTest::mouseRelease(&g, Qt::LeftButton, {}, QPoint(x, gapY + 60));
+    EXPECT_GT(g.MultiAxesProportions(0), 0.6);
+    EXPECT_NEAR(g.MultiAxesProportions(0) + g.MultiAxesProportions(1), 1.0, 1e-9);
+}
+
+TEST(GraphSurfaceScale, AxesWithoutManualScaleFitTheShownData)
+{
+    FakeGraphControl g(QSize(800, 400));
+    setUpPlain(g, 1, 100000);
+    g.setManualScaleControlY(PEMSC_NONE);
+    for (int p = 0; p < 100000; ++p)
+        g.setYData(0, p, float(p % 1000));
+    g.setYData(0, 70000, 5000);
+    g.setYData(0, 70001, kNullDataValue);
+    const AxisLayout whole = g.graphLayout().axes[0];
+    EXPECT_LT(whole.lo, 0);
+    EXPECT_GT(whole.hi, 5000);
+    g.setZoomMode(true);
+    g.PEnset(pe::PointsToGraph, 500);
+    g.setHorzScrollPos(1001);  // points 1000 .. 1499 (from 0): values 0 .. 499
+    const AxisLayout part = g.graphLayout().axes[0];
+    EXPECT_LT(part.hi, 550);
+    EXPECT_GT(part.hi, 499);
 }
 
 // ---- The fake and the saved state ----
