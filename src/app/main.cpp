@@ -24,5 +24,9 @@ int main(int argc, char** argv)
     if (!args.isEmpty())
         args.removeFirst();
     appMod::Main(args.join(QLatin1Char(' ')));
-    return app.exec();
+    const int status = app.exec();
+    // The windows go before the application object does.
+    ctx.setService<startup::StartupSteps>(nullptr);
+    ctx.setService<err::ErrorDialogService>(nullptr);
+    return status;
 }

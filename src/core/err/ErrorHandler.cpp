@@ -68,6 +68,7 @@ int HandleError(const ErrorFacts& facts)
         const appMod::ProgramVersion v = appMod::programVersion();
         r.MessageString = composeMessage(shown, v);
         r.SubjectString = composeSubject(shown, v, r.MessageString);
+        r.Report.clear(); // the bundle of an earlier error is not this error's report
     } else {
         try {
             collectReportBundle(shown);

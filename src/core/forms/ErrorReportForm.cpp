@@ -70,6 +70,9 @@ ErrorReportForm::ErrorReportForm(QWidget* parent)
     setParent(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setObjectName(QStringLiteral("ErrorReportForm"));
     setModal(true);
+    QFont windowFont = font();
+    windowFont.setPointSizeF(8.25);
+    setFont(windowFont);
     openFile = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
     Frame1 = new QFrame(this);
@@ -84,6 +87,7 @@ ErrorReportForm::ErrorReportForm(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(tw(360, 360 + 120, 4695, 495));
     Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont bold = Label1->font();
     bold.setPointSizeF(8.25);
     bold.setBold(true);
@@ -135,6 +139,7 @@ ErrorReportForm::ErrorReportForm(QWidget* parent)
     txtDescribe->setObjectName(QStringLiteral("txtDescribe"));
     txtDescribe->setGeometry(tw(240, 1560, 5535, 1455));
     txtDescribe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDescribe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtDescribe->setTabChangesFocus(true);
 
     ChartCheckBox = new QCheckBox(picButtons);
@@ -549,7 +554,8 @@ ErrorReportDialogService::ErrorReportDialogService() = default;
 
 ErrorReportDialogService::~ErrorReportDialogService()
 {
-    delete form_.data();
+    if (QCoreApplication::instance())
+        delete form_.data();
 }
 
 ErrorReportForm* ErrorReportDialogService::form()
@@ -563,8 +569,8 @@ int ErrorReportDialogService::ask(const err::ErrorFacts&, err::DialogMode mode)
 {
     ErrorReportForm* f = form();
     const bool report = mode == err::DialogMode::Report;
-    if (report)
-        f->setReport(err::reportState().Report);
+    // A new error starts without a report file, so that its own bundle is collected.
+    f->setReport(err::reportState().Report);
     f->load(report);
     f->exec();
     return f->retCode() == 0 ? 4 : f->retCode();

@@ -189,6 +189,9 @@ About_Form::About_Form(QWidget* parent)
     setObjectName(QStringLiteral("About_Form"));
     setWindowTitle(QStringLiteral("About Corvane Trader"));
     setModal(true);
+    QFont windowFont = font();
+    windowFont.setPointSizeF(8.25);
+    setFont(windowFont);
 
     Picture2 = new QLabel(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));

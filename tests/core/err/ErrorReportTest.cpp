@@ -262,3 +262,26 @@ TEST_F(ReportBundleTest, StackListingOf150Breadcrumbs)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportBundleTest, ANewErrorStartsWithoutTheEarlierReport)
+{
+    auto dialog = err::ScriptedErrorDialog::install({Answer::Collect, Answer::Retry, Answer::Continue});
+    QString reportWhenAsked = "unset";
+    int asked = 0;
+    dialog->onAsk = [&](const err::ErrorFacts&, err::DialogMode mode) {
+        if (mode == err::DialogMode::Asking && ++asked == 2)
+            reportWhenAsked = err::reportState().Report;
+    };
+    int runs = 0;
+    err::guard([&] {
+        if (runs++ == 0)
+            failing();
+    });
+    EXPECT_FALSE(err::reportState().Report.isEmpty());
+    err::guard([] { failing(); });
+    EXPECT_EQ(reportWhenAsked, "");
+}
+
+} // namespace
