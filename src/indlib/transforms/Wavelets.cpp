@@ -75,18 +75,22 @@ FilterSet WaveletSetFilter(WaveletFilter f)
 bool WaveletStepPeriodic(const FilterSet& f, float* a, float* b, int n, bool direct)
 {
     const int half = n / 2;
-    auto position = [&](int i, int k) {
-        int p = (2 * i - 2 + f.offset + k) % n;
+    // Position of tap 1 for output i, 0-based: (2i - 2 + o + 1) mod n; the taps then walk on by
+    // one, wrapping around the n values.
+    auto firstTap = [&](int i) {
+        int p = (2 * i - 1 + f.offset) % n;
         if (p < 0) p += n;
-        return p + 1;
+        return p;
     };
     if (direct) {
         for (int i = 1; i <= half; ++i) {
             long double s = 0.0L, d = 0.0L;
-            for (int k = 1; k <= f.k; ++k) {
-                const long double v = a[position(i, k)];
-                s += f.c[k - 1] * v;
-                d += f.r[k - 1] * v;
+            int p = firstTap(i);
+            for (int k = 0; k < f.k; ++k) {
+                const long double v = a[p + 1];
+                s += f.c[k] * v;
+                d += f.r[k] * v;
+                if (++p == n) p = 0;
             }
             b[i] = static_cast<float>(s);
             b[half + i] = static_cast<float>(d);
@@ -100,7 +104,11 @@ bool WaveletStepPeriodic(const FilterSet& f, float* a, float* b, int n, bool dir
         for (int i = 1; i <= half; ++i) {
             const long double s = a[i];
             const long double d = a[half + i];
-            for (int k = 1; k <= f.k; ++k) acc[position(i, k)] += f.c[k - 1] * s + f.r[k - 1] * d;
+            int p = firstTap(i);
+            for (int k = 0; k < f.k; ++k) {
+                acc[p + 1] += f.c[k] * s + f.r[k] * d;
+                if (++p == n) p = 0;
+            }
         }
         for (int p = 1; p <= n; ++p) b[p] = static_cast<float>(acc[p]);
         for (int i = 1; i <= n; ++i) a[i] = b[i];
