@@ -277,6 +277,21 @@ TEST_F(RefreshTest, CleanOutputColumns)
     EXPECT_EQ(out[4], 123.457f);
     EXPECT_EQ(out[5], 0.0123f);
 
+    // Faults far into a long column are found, and clean rows keep their values.
+    QORTEX1::globals().RoundingFlag = false;
+    dc->setNumberRows(1000);
+    auto long_ = dc->OutputColumns()->item(1)->values();
+    for (int i = 0; i < 1000; ++i)
+        long_[size_t(i)] = float(i) - 500.25f;
+    long_[700] = nan;
+    long_[999] = std::nextafter(kMissingFloat, inf); // just above the missing value
+    long_[300] = -inf;
+    dc->Clean_OutputColumns();
+    EXPECT_EQ(long_[700], kMissingFloat);
+    EXPECT_EQ(long_[999], kMissingFloat);
+    EXPECT_EQ(long_[300], -inf);
+    EXPECT_EQ(long_[701], 200.75f);
+
     // A column shorter than the cluster is walked over its own rows only.
     dc->OutputColumns()->item(1)->setNumberRows(2);
     dc->Clean_OutputColumns();
