@@ -6,6 +6,8 @@
 #include <tqrind32/changestats.h>
 #include <tqrind32/movinghighlow.h>
 #include <tqrind32/oscillators.h>
+#include <tqrind32/breakouts.h>
+#include <tqrind32/pricepatterns.h>
 
 #include <benchmark/benchmark.h>
 
@@ -116,5 +118,16 @@ KERNEL(IncreaseMaximum20, increase_maximum, .column(b.close).number(20).number(1
 KERNEL(LongWhiteDay, long_white_day_candle, .column(b.open).column(b.high).column(b.low).column(b.close));
 KERNEL(BullishEngulfing, bullish_engulfing, .column(b.open).column(b.high).column(b.low).column(b.close));
 KERNEL(MorningStar, morning_star, .column(b.open).column(b.high).column(b.low).column(b.close));
+KERNEL(MatHold, mat_hold, .column(b.open).column(b.high).column(b.low).column(b.close));
+KERNEL(TopPivotChannel, top_pivot_point_channel, .column(b.close));
+KERNEL(HeadAndShouldersTop, head_and_shoulders_top, .column(b.close));
+KERNEL(InsideDay, inside_day, .column(b.high).column(b.low));
+KERNEL(ClosePatternBuy10, close_pattern_buy, .column(b.high).column(b.low).column(b.close).number(10));
+KERNEL(BullishTrailingReverse, bullish_trailing_reverse, .column(b.high).column(b.low).column(b.close).number(5));
+KERNEL(BreakoutAboveLevel, breakout_above, .column(b.close).number(100));
+KERNEL(MovingHighBreakout20, moving_high_breakout, .column(b.close).number(20));
+KERNEL(SimpleMovavgCrossover, simple_movavg_crossover_above, .column(b.close).number(10).number(30));
+KERNEL(StochasticKdCrossover, stochastic_kd_crossover_above,
+       .column(b.high).column(b.low).column(b.close).number(14).number(14).number(3));
 
 } // namespace

@@ -181,7 +181,7 @@ struct WilderStep
         const std::uint32_t low = static_cast<std::uint32_t>(bits) & 0x1FFFFFFFu;
         const std::uint32_t e = static_cast<std::uint32_t>(bits >> 52);
         const bool nearBoundary = low - (0x10000000u - 64u) < 128u;
-        const bool outOfRange = e - 897u > 1149u - 897u && bits != 0;
+        const bool outOfRange = e - 897u > 1149u - 897u;  // 0 included: exact path
         if (nearBoundary || outOfRange) [[unlikely]]
             return exact(avg, move);
 #if defined(__SSE2__)
