@@ -206,18 +206,25 @@ union ResultCell
     void* p;
 };
 
-// Calls the routine; false when the result kind allows no call or libffi refuses the signature.
-bool callRoutine(void* address, std::int32_t resultKind, PreparedArguments& a, ResultCell& result)
+// The call interface of a routine: its argument list and result kind. Prepared once per bridge
+// call; `ready` is false when the result kind allows no call or libffi refuses the signature.
+struct CallInterface
 {
-    ffi_type* rtype = resultKind == 0 ? &ffi_type_void : ffiTypeOf(resultKind);
-    if (rtype == nullptr) return false;
     ffi_cif cif;
-    if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, a.count, rtype, a.count ? a.types : nullptr) != FFI_OK)
-        return false;
-    std::memset(&result, 0, sizeof result);
-    ffi_call(&cif, FFI_FN(address), &result, a.count ? a.values : nullptr);
-    return true;
-}
+    bool ready = false;
+
+    CallInterface(std::int32_t resultKind, PreparedArguments& a)
+    {
+        ffi_type* rtype = resultKind == 0 ? &ffi_type_void : ffiTypeOf(resultKind);
+        ready = rtype != nullptr &&
+                ffi_prep_cif(&cif, FFI_DEFAULT_ABI, a.count, rtype, a.count ? a.types : nullptr) == FFI_OK;
+    }
+    void call(void* address, PreparedArguments& a, ResultCell& result)
+    {
+        std::memset(&result, 0, sizeof result);
+        ffi_call(&cif, FFI_FN(address), &result, a.count ? a.values : nullptr);
+    }
+};
 
 double doubleResult(std::int32_t kind, const ResultCell& r)
 {
@@ -320,7 +327,9 @@ void callArray(const char* libraryFile, const char* routineName, std::int32_t re
 
     const ResolvedRoutine routine = findRoutine(libraryFile, routineName, unload != 0);
     ResultCell result{};
-    if (routine.address == nullptr || !callRoutine(routine.address, resultKind, *a, result)) {
+    CallInterface ci(resultKind, *a);
+    if (routine.address != nullptr && ci.ready) ci.call(routine.address, *a, result);
+    if (routine.address == nullptr || !ci.ready) {
         fillOutputMissing(out);
         releaseRoutine(routine);
         return;
@@ -454,12 +463,15 @@ void callValue(const char* libraryFile, const char* routineName, std::int32_t re
         releaseRoutine(routine);
         return;
     }
+    CallInterface ci(resultKind, *a);
+    if (!ci.ready) {  // no usable result: the rows hold no value
+        fillOutputMissing(out);
+        releaseRoutine(routine);
+        return;
+    }
     for (std::ptrdiff_t i = 0; i < n; ++i) {
         ResultCell result{};
-        if (!callRoutine(routine.address, resultKind, *a, result)) {
-            fillOutputMissing(out);
-            break;
-        }
+        ci.call(routine.address, *a, result);
         float value = kMissing;
         if (outputParameter == 0) {
             switch (resultKind) {
