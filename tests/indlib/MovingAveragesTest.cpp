@@ -317,3 +317,18 @@ TEST(IndlibMovingAverages, WindowSumsEqualFreshSumsOnLongColumns)
         EXPECT_TRUE(sameColumn(run1(simple_movavg, in, float(n)), refSimple(in, n, true)));
     }
 }
+
+TEST(IndlibMovingAverages, HugePeriodsAndOneRowColumns)
+{
+    const Fn windows[] = {simple_movavg, movingsum, movingproduct, linwgt_movavg, adaptive_movavg,
+                          efficiency, simple_old_movavg, lag, lead};
+    for (Fn fn : windows) {
+        auto out = run1(fn, {1, 2, 3, 4, 5}, 32767);
+        EXPECT_TRUE(sameColumn(out, {M, M, M, M, M}));
+        out = run1(fn, {7}, 1);
+        EXPECT_EQ(out.size(), 1u);
+    }
+    EXPECT_TRUE(sameColumn(run1(simple_movavg, {7}, 1), {7}));
+    EXPECT_TRUE(sameColumn(run1(lag, {7}, 1), {M}));
+    EXPECT_TRUE(sameColumn(run1(exponential_movavg, {7}, 0.5f), {7}));
+}
