@@ -23,7 +23,7 @@ IndicatorStatus extremeWindow()
     constexpr bool kMax = kWhat != Extreme::Low;
     constexpr bool kMin = kWhat != Extreme::High;
     return withStore([&](auto store) {
-        const bool ok = backwardExtremeWindow<kMax, kMin>(
+        const bool ok = trailingExtremeWindow<kMax, kMin>(
             hi, lo, out, p, [&](std::ptrdiff_t, float* row, bool full, float hh, float ll) {
                 if (!full) {
                     *row = kMissing;
