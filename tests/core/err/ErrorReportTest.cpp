@@ -285,3 +285,33 @@ TEST_F(ReportBundleTest, ANewErrorStartsWithoutTheEarlierReport)
 }
 
 } // namespace
+
+#include "core/err/Trace.h"
+#include "core/platform/Registry.h"
+
+namespace {
+
+void traced()
+{
+    CORV_PROC("DataCluster", "Traced");
+    err::raise(6);
+}
+
+TEST_F(ReportBundleTest, TraceFileGoesIntoTheBundleWhenTracing)
+{
+    EXPECT_TRUE(err::tracingRequested("Corvtrader /trace"));
+    EXPECT_FALSE(err::tracingRequested("Corvtrader /TRACE"));
+    platform::Registry::SaveSetting("Corvtrader", "Debug", "Trace", "1");
+    EXPECT_TRUE(err::tracingRequested(""));
+
+    const QString log = app() + "/trace.log";
+    err::startTrace(true, log);
+    auto dialog = err::ScriptedErrorDialog::install({Answer::Collect, Answer::Continue});
+    err::guard([] { traced(); });
+    err::stopTrace();
+    const QByteArray trace = zipEntry(err::reportState().Report, "Trace.txt");
+    EXPECT_TRUE(trace.contains("Enter DataCluster.Traced\n")) << trace.toStdString();
+    EXPECT_TRUE(trace.contains("Exit DataCluster.Traced\n"));
+}
+
+} // namespace
