@@ -40,7 +40,7 @@ struct LibraryGuard
 
 bool outOfRange(double v)
 {
-    return std::isnan(v) || v > 3.4E38 || v < -3.4E38;
+    return std::isnan(v) || v > kMissingDouble || v < -kMissingDouble;
 }
 
 // The network inputs: slots 1..count, each with at least as many elements as the output.

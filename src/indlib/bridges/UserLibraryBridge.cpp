@@ -26,7 +26,7 @@ namespace {
 // ---- Declaration kinds ------------------------------------------------------------------------
 constexpr std::int32_t kDateTypeCode = 9500;
 constexpr int kMaxParameters = 100;
-constexpr double kMissingWide = 3.3999999521443642E38;  // the library's missing value as a Double
+constexpr double kMissingWide = static_cast<double>(kMissing);  // 3.3999999521443642E38
 constexpr std::int32_t kLongSentinel = -2147483647;
 constexpr std::int32_t kIntegerSentinel = -32768;
 
@@ -58,7 +58,7 @@ std::int32_t truncateToLong(double v)
 // The range test applied to every value before it reaches the output column.
 float checkedValue(double v)
 {
-    if (std::isnan(v) || v > 3.4E38 || v < -3.4E38) return kMissing;
+    if (std::isnan(v) || v > kMissingDouble || v < -kMissingDouble) return kMissing;
     return static_cast<float>(v);
 }
 
