@@ -313,4 +313,27 @@ TEST(BarBuilder, OlderBuilderNeedsOneOfItsServersForQuotes)
     EXPECT_EQ(rows[7], 9.9);
 }
 
+TEST(BarBuilder, OutOfRangePositionsAndUnusableRowsAreHarmless)
+{
+    std::vector<double> t{46000.5, 46000.6}, v{10, 11}, vol{1, 1}, type{0, 2};
+    std::vector<double> rows(17, 0.0), dates(4);
+    std::vector<float> c(4);
+    std::vector<float*> cols(16, c.data());
+    std::int32_t rc = 0, f1 = 0, f2 = 0, f3 = 0, f4 = 0, f5 = 0, f6 = 0;
+    // Element positions far outside the 17-element row, a huge column count in use.
+    EXPECT_EQ(AddRealTimeDataPointC2(t.data(), v.data(), vol.data(), type.data(), 1, 2, rows.data(), 1,
+                                     17, 20, 1.0 / 86400, 8, 0, dates.data(), cols.data(), 16, &rc, 4,
+                                     1, 1, &f1, &f2, &f3, &f4, &f5, &f6, 0, 14, 4, 6, 22, 24, 27, 0, 2,
+                                     4, 2, 7, 900, -5, 70000, 1 << 30, INT32_MAX, 1),
+              1);
+    EXPECT_EQ(rows[1], 10.0);
+    // No usable bar row: nothing is processed.
+    EXPECT_EQ(AddRealTimeDataPointC2(t.data(), v.data(), vol.data(), type.data(), 1, 2, rows.data(), 0,
+                                     17, 20, 1.0 / 86400, 8, 0, dates.data(), cols.data(), 16, &rc, 4,
+                                     1, 1, &f1, &f2, &f3, &f4, &f5, &f6, 0, 14, 4, 6, 22, 24, 27, 0, 2,
+                                     4, 2, 7, 5, 7, 8, 6, 16, 1),
+              1);
+    EXPECT_EQ(rc, 0);
+}
+
 } // namespace

@@ -305,7 +305,8 @@ private:
             row_.set(a_.posVolume, v);
             if (countTicks) row_.set(a_.posTicks, 1);
             if (tbt_) {
-                for (std::int64_t i = static_cast<std::int64_t>(a_.posAsk) + 3; i <= a_.columnsInUse; ++i)
+                const std::int64_t last = std::min<std::int64_t>(a_.columnsInUse, row_.len - 1);
+                for (std::int64_t i = std::max<std::int64_t>(std::int64_t{a_.posAsk} + 3, 0); i <= last; ++i)
                     row_.set(i, 0);
             }
         } else {
