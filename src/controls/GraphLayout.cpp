@@ -44,6 +44,19 @@ double niceStep(double raw)
 
 } // namespace
 
+// Decimals that show every multiple of the step exactly (2.5 needs one, 0.25 two).
+static int decimalsFor(double step)
+{
+    if (!(step > 0) || !std::isfinite(step))
+        return 2;
+    for (int d = 0; d < 8; ++d) {
+        const double scaled = step * std::pow(10.0, d);
+        if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * scaled)
+            return d;
+    }
+    return 8;
+}
+
 QString GraphLayout::formatValue(double v, double step, double magnitude)
 {
     // Large values take a K, M or B suffix, chosen by the largest value of the scale so all
@@ -57,12 +70,10 @@ QString GraphLayout::formatValue(double v, double step, double magnitude)
     if (magnitude >= 1e5 && step >= 1000) {
         const char* suffix = magnitude >= 1e9 ? "B" : magnitude >= 1e6 ? "M" : "K";
         const double div = magnitude >= 1e9 ? 1e9 : magnitude >= 1e6 ? 1e6 : 1e3;
-        const int dec = std::clamp(int(std::ceil(-std::log10(step / div) - 1e-9)), 0, 3);
+        const int dec = std::min(3, decimalsFor(step / div));
         return QString::number(v / div, 'f', dec) + QLatin1String(suffix);
     }
-    int dec = step > 0 ? int(std::ceil(-std::log10(step) - 1e-9)) : 2;
-    dec = std::clamp(dec, 0, 8);
-    return QString::number(v, 'f', dec);
+    return QString::number(v, 'f', decimalsFor(step));
 }
 
 void GraphLayout::makeTicks(double lo, double hi, bool log, double pixels, double minSpacing,
@@ -106,7 +117,13 @@ void GraphLayout::makeTicks(double lo, double hi, bool log, double pixels, doubl
         }
         return;
     }
-    const double st = niceStep((hi - lo) / target);
+    // The finest 1-2-2.5-5 step whose labels still keep their spacing.
+    double st = niceStep((hi - lo) / target);
+    for (double f : {0.5, 0.4, 0.5}) {
+        const double finer = niceStep(st * f * 0.999);
+        if (finer < st && (hi - lo) / finer <= target * 1.3)
+            st = finer;
+    }
     const double start = std::ceil(lo / st - 1e-9) * st;
     for (int i = 0; i < 1000; ++i) {
         const double v = start + i * st;

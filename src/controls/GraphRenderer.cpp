@@ -274,7 +274,7 @@ void drawBarSeries(Ctx& c, int s)
         }
     } else {
         const double share = m.BarWidth > 0 && m.BarWidth <= 1 ? m.BarWidth : 0.8;
-        int w = std::max(1, int(std::floor(c.k * share)));
+        int w = std::max(1, int(std::lround(c.k * share)));
         if (c.k >= 3)
             w = std::min(w, int(std::floor(c.k)) - 1);
         for (int p = c.L.first; p < c.L.first + c.L.count; ++p) {

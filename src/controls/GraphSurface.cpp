@@ -1,6 +1,7 @@
 #include "controls/GraphSurface.h"
 
 #include "controls/GraphRenderer.h"
+#include "core/err/Error.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -78,15 +79,26 @@ template void GraphSurface::writeList<int>(IndexedList<int>&, int, const int&);
 template void GraphSurface::writeList<double>(IndexedList<double>&, int, const double&);
 template void GraphSurface::writeList<QString>(IndexedList<QString>&, int, const QString&);
 
+namespace {
+// Largest data buffer the surface takes (subsets x points).
+constexpr qint64 kMaxCellsShown = 400'000'000;
+} // namespace
+
 void GraphSurface::setSubsets(int n)
 {
-    m_.setShape(std::max(0, n), m_.points());
+    n = std::max(0, n);
+    if (qint64(n) * m_.points() > kMaxCellsShown)
+        err::raise(7);  // out of memory
+    m_.setShape(n, m_.points());
     touch();
 }
 
 void GraphSurface::setPoints(int n)
 {
-    m_.setShape(m_.subsets(), std::max(0, n));
+    n = std::max(0, n);
+    if (qint64(n) * m_.subsets() > kMaxCellsShown)
+        err::raise(7);
+    m_.setShape(m_.subsets(), n);
     touch();
 }
 

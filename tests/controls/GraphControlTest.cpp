@@ -5,6 +5,7 @@
 #include "controls/FakeGraphControl.h"
 #include "controls/GraphControl.h"
 #include "controls/GraphLayout.h"
+#include "core/err/Error.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -331,6 +332,7 @@ TEST(GraphSurfaceScale, TickLabels)
     const Row rows[] = {
         {0, 1, 100, "0"},       {1500, 500, 2000, "1500"},   {2.5e6, 5e5, 4e6, "2.5M"},
         {3e5, 1e5, 5e5, "300K"}, {0.2, 0.05, 1, "0.20"},       {-12, 4, 20, "-12"},
+        {102.5, 2.5, 110, "102.5"}, {105, 2.5, 110, "105.0"}, {2.25e6, 2.5e5, 3e6, "2.25M"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(GraphLayout::formatValue(r.v, r.step, r.magnitude).toStdString(), r.text);
@@ -600,6 +602,38 @@ TEST(GraphSurfaceScale, AxesWithoutManualScaleFitTheShownData)
     const AxisLayout part = g.graphLayout().axes[0];
     EXPECT_LT(part.hi, 550);
     EXPECT_GT(part.hi, 499);
+}
+
+TEST(GraphSurfaceEdges, EmptyAndOddStatesDrawAndConvertWithoutHarm)
+{
+    GraphControl g;
+    g.resize(0, 0);
+    EXPECT_FALSE(g.cachedImage().isNull());
+    g.resize(300, 200);
+    g.setSubsets(0);
+    g.setPoints(0);
+    EXPECT_FALSE(g.renderImage(QSize(300, 200)).isNull());
+    g.setSubsets(3);
+    g.setPoints(5);
+    g.setMultiAxesSubsets(0, 10);  // more subsets than there are
+    g.setGraphAnnotationX(0, 3);
+    g.setGraphAnnotationY(0, 1);
+    g.setGraphAnnotationType(0, PEGAT_LINECONTINUE);  // a continuation without a start
+    g.setGraphAnnotationAxis(1, 9);                    // an axis that does not exist
+    g.setHorzScrollPos(99);
+    g.setZoomMode(true);
+    g.PEnset(pe::PointsToGraph, 3);
+    g.setYData(7, 2, 1);    // outside: ignored
+    g.setYData(1, -1, 1);
+    EXPECT_EQ(g.YData(7, 2), 0.0f);
+    EXPECT_FALSE(g.renderImage(QSize(300, 200)).isNull());
+    EXPECT_EQ(g.graphLayout().first, 2);  // the window is kept within the data
+    int axis = 5, px = 10, py = 10;
+    double x = 0, y = 0;
+    g.PEconvpixeltograph(axis, px, py, x, y, false, false, 0);
+    EXPECT_EQ(axis, 0);
+    EXPECT_THROW(g.setPoints(2'000'000'000), err::RuntimeError);
+    EXPECT_EQ(g.Points(), 5);
 }
 
 // ---- The fake and the saved state ----
