@@ -13,9 +13,10 @@
 // The library's state is global: it serves one evaluation at a time, from one thread.
 //
 // Note on `remainder`: the library exports a computation under the C name "remainder", which is
-// also a routine of the C maths library. Load TqrInd32 with dlopen (RTLD_LOCAL, the default) and
-// look computations up by name, or call it from C++ as tqr_remainder() declared below. Do not
-// link it into a program that relies on the maths library's remainder().
+// also a routine of the C maths library. Every export carries the symbol version TQRIND32_1, so
+// libraries bound to the maths library's routine keep reaching it. Load TqrInd32 with dlopen and
+// look computations up by name (or call this one from C++ as tqr_remainder()); a program linked
+// directly against TqrInd32 binds its own calls of remainder() to the computation.
 
 #include <cstddef>
 #include <cstdint>
