@@ -84,7 +84,13 @@ int16_t OutputObject::Refresh(int32_t GraphID, int32_t ChartPageID, int32_t refr
     if (memoId == refreshid)
         return memoResult;
     memoId = refreshid;
-    const auto src = sourceFor(alias);
+    // Without an alias the source itself is asked (no reference counting on this path).
+    Node* src = Source.get();
+    std::shared_ptr<Node> copy;
+    if (!alias.isEmpty()) {
+        copy = sourceFor(alias);
+        src = copy.get();
+    }
     memoResult = src ? src->Refresh(GraphID, ChartPageID, refreshid, CircularRefreshFlag, alias, FirstDateParam,
                                     LastDateParam)
                      : int16_t(0);
