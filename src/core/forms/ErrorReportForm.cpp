@@ -434,19 +434,20 @@ void ErrorReportForm::smtpDataArrival()
     const err::SmtpConversation::Step s = conversation_->onReply(reply);
     for (const QString& w : s.writes)
         smtp->write(w.toUtf8());
+    if (timeout_ && !s.finished) {
+        timeout_->setEnabled(false);
+        timeout_->setEnabled(true);
+    }
     if (s.close) {
         smtp->disconnectFromHost();
         if (s.finished)
             finishSending(s.success, reply);
     }
-    if (timeout_ && !s.finished) {
-        timeout_->setEnabled(false);
-        timeout_->setEnabled(true);
-    }
 }
 
 void ErrorReportForm::finishSending(bool success, const QString& reply)
 {
+    conversation_.reset(); // later socket events belong to no conversation
     if (timeout_)
         timeout_->setEnabled(false);
     Timer1->setEnabled(false);
@@ -473,10 +474,13 @@ void ErrorReportForm::leaveOpenWithClose()
 
 void ErrorReportForm::smtpError()
 {
-    if (!smtp)
+    if (!smtp || !conversation_)
+        return; // the conversation is over
+    if (conversation_->state() == 6) {
+        // The server closed the connection after QUIT: the report went out.
+        finishSending(true, QString());
         return;
-    if (conversation_ && conversation_->state() == 6)
-        return; // the server closed after QUIT: the reply decides
+    }
     if (timeout_)
         timeout_->setEnabled(false);
     Timer1->setEnabled(false);
