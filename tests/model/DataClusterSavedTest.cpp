@@ -343,3 +343,33 @@ TEST_F(SavedTest, EmptyReferenceNameIsReported)
                                      "(Name='Prices: Close'  SourceName='Prices')"});
     EXPECT_EQ(boxes->calls[0].buttons, ui::vbCritical);
 }
+
+TEST_F(SavedTest, SharedChartPageClusterIsWrittenOncePerPass)
+{
+    auto cp = std::make_shared<datacluster>();
+    cp->Setup(0, 6, 0);
+    cp->CPCluster = -1;
+    auto second = std::make_shared<datacluster>();
+    second->Setup(0, 6, 0);
+    for (const auto& page : {dc, second}) {
+        page->ChartPageClusterFlag = -1;
+        page->chartpagecluster = cp;
+    }
+    ObjectModule::StartObject_Archiving();
+    const rt::Variant first = dc->propertyarray();
+    const rt::Variant again = second->propertyarray();
+    ObjectModule::EndObject_Archiving();
+    EXPECT_TRUE(first.array().item(9).isArray());
+    EXPECT_EQ(again.array().item(9), L(1)); // its position in the pass
+
+    ObjectModule::StartObject_UnArchiving();
+    auto a = std::make_shared<datacluster>();
+    auto b = std::make_shared<datacluster>();
+    a->setPropertyarray(first);
+    b->setPropertyarray(again);
+    ObjectModule::EndObject_UnArchiving();
+    ASSERT_NE(a->chartpagecluster, nullptr);
+    EXPECT_EQ(a->chartpagecluster, b->chartpagecluster);
+    EXPECT_EQ(a->chartpagecluster->CPClusters.count(), 2);
+    EXPECT_EQ(a->IndexColumn(), b->IndexColumn());
+}
