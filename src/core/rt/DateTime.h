@@ -50,7 +50,7 @@ double fromQDate(const QDate& date);
 double fromQDateTime(const QDateTime& dateTime); // local wall time, seconds kept, ms rounded
 double fromQTime(const QTime& time);
 QDate toQDate(double serial);
-QDateTime toQDateTime(double serial); // local time spec, whole seconds
+QDateTime toQDateTime(double serial); // local time, whole seconds
 QTime toQTime(double serial);
 
 // Interval codes as the run time spells them: "yyyy" year, "q" quarter, "m" month,
