@@ -86,6 +86,32 @@ TEST(FurtherCandlePatterns, InsideAndOutsideRatios)
     EXPECT_EQ(inside(0.75f * 1.5f - 0.01f), 0.0f);  // too large for a small body and the ratio
 }
 
+TEST(FurtherCandlePatterns, KickingNeedsNoTrend)
+{
+    // The black bar keeps the close average exactly where it was (no trend either way).
+    Bars b = warm();
+    b.add(101, 101, 100.5f, 100.5f).add(101.5f, 102, 101.5f, 102);
+    EXPECT_EQ(b.last(bullish_kicking), 1.0f);
+}
+
+TEST(FurtherCandlePatterns, ThreeOutsideUpRatioIsInclusive)
+{
+    auto outside = [](float close2) {
+        Bars b = warm();
+        b.add(100.5f, 100.5f, 99.9f, 99.9f).add(99.8f, close2, 99.8f, close2).add(close2, 101.5f, close2, 101.4f);
+        return b.last(three_outside_up);
+    };
+    EXPECT_EQ(outside(100.8f), 1.0f);  // first body 0.6 of a second body of 1.0
+    EXPECT_EQ(outside(100.6f), 0.0f);  // 0.75
+}
+
+TEST(FurtherCandlePatterns, TriStarOfFlatBars)
+{
+    Bars b = warm();
+    b.add(100, 100, 100, 100).add(99, 99, 99, 99).add(99.5f, 99.5f, 99.5f, 99.5f);
+    EXPECT_EQ(b.last(bullish_tri_star), 1.0f);
+}
+
 TEST(FurtherCandlePatterns, EveryPatternKeepsTheTemplateRules)
 {
     const Fn all[] = {bullish_belt_hold, bearish_belt_hold, bullish_meeting_lines, bearish_meeting_lines,
