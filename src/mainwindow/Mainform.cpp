@@ -110,6 +110,7 @@ Graph_Window* Mainform::newChartWindow()
     auto* g = new Graph_Window;
     QMdiSubWindow* sub = mdiArea->addSubWindow(g);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->resize(640, 420);
     lastChart_ = g;
     return g;
 }
