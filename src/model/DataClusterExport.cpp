@@ -9,7 +9,7 @@
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
 #include "model/Missing.h"
-#include "model/PercentBarObject.h"
+#include "model/PercentProgress.h"
 #include "model/detail/Neighbours.h"
 
 #include <QClipboard>
@@ -38,7 +38,7 @@ void updateProgress(int32_t r, int32_t rows)
     if (rows <= 0)
         return;
     auto percent = int16_t(rt::roundHalfEven(double(r) * 100.0 / double(rows)));
-    StatusBar().UpdatePercent(percent);
+    percentProgress().UpdatePercent(percent);
 }
 
 } // namespace
@@ -49,9 +49,9 @@ void datacluster::Export(const QString& FileName, double freq, const QString& de
 {
     CORV_PROC("DataCluster", "Export");
     const bool toFile = !FileName.isEmpty();
-    StatusBar().ShowPercent(toFile ? "Exporting to " + FileName : QStringLiteral("Exporting to clipboard"));
+    percentProgress().ShowPercent(toFile ? "Exporting to " + FileName : QStringLiteral("Exporting to clipboard"));
     struct Hide {
-        ~Hide() { StatusBar().HidePercent(); }
+        ~Hide() { percentProgress().HidePercent(); }
     } hide;
 
     const int32_t nIn = NumberInputs();

@@ -3,7 +3,7 @@
 #include "ModelTestSupport.h"
 
 #include "core/rt/DateTime.h"
-#include "model/PercentBarObject.h"
+#include "model/PercentProgress.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,7 +17,7 @@ using namespace corv::test;
 namespace {
 
 // Records the progress the export reports.
-class RecordingBar : public PercentBarObject {
+class RecordingBar : public PercentProgress {
 public:
     void ShowPercent(const QString& caption) override { events << "show " + caption; }
     void UpdatePercent(int16_t& percent) override { events << "update " + QString::number(percent); }
@@ -29,7 +29,7 @@ class ExportTest : public ModelTest {
 protected:
     ExportTest()
     {
-        AppContext::current().setService<PercentBarObject>(bar);
+        AppContext::current().setService<PercentProgress>(bar);
         dc->Setup(0, 6, 0);
         dc->AddInput(std::make_shared<OutputObject>(), "Close", 0, 0);
         dc->AddInput(std::make_shared<OutputObject>(), "Volume", 0, 0);
