@@ -1,0 +1,387 @@
+#include "core/settings/ProgramSection.h"
+
+#include "core/err/ProcFrame.h"
+#include "core/helpers/DialogPlacement.h"
+#include "core/helpers/Globals.h"
+#include "core/platform/FileSys.h"
+#include "core/platform/Profile.h"
+#include "core/platform/SecretStore.h"
+#include "core/rt/Clock.h"
+#include "core/rt/Convert.h"
+#include "core/rt/DateTime.h"
+#include "core/settings/SettingsLinks.h"
+#include "core/settings/SettingsSections.h"
+#include "core/settings/SettingsText.h"
+#include "orders/OrderModuleState.h"
+
+#include <cmath>
+
+namespace corv::QORTEX1 {
+
+namespace {
+
+using namespace settings;
+
+const QString kSection = QString::fromLatin1(kProgramSection);
+
+// First loaded / first displayed: days before today, by frequency code.
+void firstDateDays(int code, int& loaded, int& displayed)
+{
+    switch (code) {
+    case 7: case 8: loaded = 100; displayed = 93; return;
+    case 9: case 10: loaded = 38; displayed = 31; return;
+    case 11: case 12: loaded = 9; displayed = 7; return;
+    case 13: case 14: loaded = 3; displayed = 2; return;
+    case 15: case 16: case 17: case 18: case 19: case 20: case 21: loaded = 2; displayed = 1; return;
+    case 22: case 24: loaded = 1; displayed = 372; return;
+    case 27: loaded = 1; displayed = 1; return;
+    default: loaded = 744; displayed = 372; return;
+    }
+}
+
+// The remainder of d by 7 with the sign of d, d taken as a whole number.
+long long remainder7(double d)
+{
+    return static_cast<long long>(rt::roundHalfEven(d)) % 7;
+}
+
+// Texts that begin with a number: a digit, or a minus sign followed by a digit.
+bool beginsWithNumber(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    if (t[0].isDigit())
+        return true;
+    return t.size() >= 2 && t[0] == QLatin1Char('-') && t[1].isDigit();
+}
+
+QString key(const char* name, int n)
+{
+    return QString::fromLatin1(name) + QString::number(n);
+}
+
+void readColours(const QString& file)
+{
+    Globals& g = globals();
+    const QString price = readKey(kSection, QStringLiteral("DefaultChartPriceColor"), QStringLiteral("5"), file);
+    if (price == QLatin1String("5"))
+        return; // the whole colour block keeps its defaults
+    takeWhole32(price, g.DefaultPriceColor);
+    struct Colour {
+        const char* key;
+        int32_t Globals::*member;
+    };
+    static const Colour colours[] = {
+        {"DefaultChartVolumeColor", &Globals::DefaultVolumeColor},
+        {"DefaultChartForeColor", &Globals::DefaultForeColor},
+        {"DefaultChartBackColor", &Globals::DefaultBackColor},
+        {"DefaultChartGridColor", &Globals::DefaultGridColor},
+        {"DefaultIncreaseColor", &Globals::DefaultIncreaseColor},
+        {"DefaultDecreaseColor", &Globals::DefaultDecreaseColor},
+        {"DefaultUpperRangeColor", &Globals::DefaultUpperRangeColor},
+        {"DefaultLowerRangeColor", &Globals::DefaultLowerRangeColor},
+    };
+    for (const Colour& c : colours) {
+        int32_t& v = g.*(c.member);
+        takeWhole32(readKey(kSection, QString::fromLatin1(c.key), QString::number(v), file), v);
+    }
+}
+
+// Older single set of default dates: the fallback of codes 4, 5 and 6.
+void readOlderDates(const QString& file, int n)
+{
+    Globals& g = globals();
+    struct DateKey {
+        const char* key;
+        std::array<double, kFrequencyIndexCount> Globals::*member;
+    };
+    static const DateKey dates[] = {
+        {"DefaultFirstDateLoaded", &Globals::DefaultFirstDateLoaded},
+        {"DefaultFirstDateDisplayed", &Globals::DefaultFirstDateDisplayed},
+        {"DefaultLastDateLoaded", &Globals::DefaultLastDateLoaded},
+        {"DefaultLastDateDisplayed", &Globals::DefaultLastDateDisplayed},
+    };
+    struct FlagKey {
+        const char* key;
+        std::array<int16_t, kFrequencyIndexCount> Globals::*member;
+    };
+    static const FlagKey flags[] = {
+        {"DefaultFirstDateLoadedFlag", &Globals::DefaultFirstDateLoadedFlag},
+        {"DefaultFirstDateDisplayedFlag", &Globals::DefaultFirstDateDisplayedFlag},
+        {"DefaultLastDateLoadedFlag", &Globals::DefaultLastDateLoadedFlag},
+        {"DefaultLastDateDisplayedFlag", &Globals::DefaultLastDateDisplayedFlag},
+    };
+    for (const DateKey& d : dates) {
+        double& v = (g.*(d.member))[size_t(n)];
+        const QString t = readKey(kSection, QString::fromLatin1(d.key), rt::CStr(v), file);
+        if (rt::IsNumeric(t))
+            v = rt::roundHalfEven(rt::CDbl(t));
+    }
+    for (const FlagKey& f : flags) {
+        int16_t& v = (g.*(f.member))[size_t(n)];
+        takeWhole16(readKey(kSection, QString::fromLatin1(f.key), QString::number(v), file), v);
+    }
+}
+
+void readDateTables(const QString& file, double today)
+{
+    Globals& g = globals();
+    for (int n = 1; n <= 27; ++n) {
+        const size_t i = size_t(n);
+        const QString dates = readKey(kSection, key("DefaultDates", n), QString(), file);
+        if (beginsWithNumber(dates)) {
+            zzz_PositionParse_Double(g.DefaultFirstDateLoaded[i], g.DefaultFirstDateDisplayed[i],
+                                     g.DefaultLastDateLoaded[i], g.DefaultLastDateDisplayed[i], dates);
+            if (n >= 7) {
+                if (!(g.DefaultFirstDateLoaded[i] > 0))
+                    g.DefaultFirstDateLoaded[i] = defaultDateFromOffset(today, g.DefaultFirstDateLoaded[i]);
+                if (!(g.DefaultFirstDateDisplayed[i] > 0))
+                    g.DefaultFirstDateDisplayed[i] =
+                        defaultDateFromOffset(today, g.DefaultFirstDateDisplayed[i]);
+            }
+            const QString flags = readKey(kSection, key("DefaultDateFlags", n), QString(), file);
+            if (beginsWithNumber(flags))
+                zzz_PositionParse_Integer(g.DefaultFirstDateLoadedFlag[i], g.DefaultFirstDateDisplayedFlag[i],
+                                          g.DefaultLastDateLoadedFlag[i], g.DefaultLastDateDisplayedFlag[i],
+                                          flags);
+        } else if (n >= 4 && n <= 6) {
+            readOlderDates(file, n);
+        }
+    }
+}
+
+void writeDateTables(const QString& file, double today)
+{
+    Globals& g = globals();
+    for (int n = 1; n <= 27; ++n) {
+        const size_t i = size_t(n);
+        double loaded = g.DefaultFirstDateLoaded[i];
+        double displayed = g.DefaultFirstDateDisplayed[i];
+        if (n >= 7) {
+            loaded = offsetFromDefaultDate(today, loaded);
+            displayed = offsetFromDefaultDate(today, displayed);
+        }
+        writeKey(kSection, key("DefaultDates", n),
+                 numberListText(loaded, displayed, g.DefaultLastDateLoaded[i], g.DefaultLastDateDisplayed[i]),
+                 file);
+        writeKey(kSection, key("DefaultDateFlags", n),
+                 numberListText(g.DefaultFirstDateLoadedFlag[i], g.DefaultFirstDateDisplayedFlag[i],
+                                g.DefaultLastDateLoadedFlag[i], g.DefaultLastDateDisplayedFlag[i]),
+                 file);
+    }
+}
+
+// Removes entry i (0-based) of the recent files; the later ones move up, the last becomes empty.
+void removeRecent(std::array<QString, 4>& r, int i)
+{
+    for (int k = i; k < 3; ++k)
+        r[size_t(k)] = r[size_t(k + 1)];
+    r[3].clear();
+}
+
+bool recentFileExists(const QString& name)
+{
+    bool exists = false;
+    try {
+        exists = platform::FileSys::isFile(name);
+    } catch (...) {
+        exists = false; // a failed search counts as a missing file
+    }
+    return exists;
+}
+
+void readRecentFiles(const QString& file)
+{
+    std::array<QString, 4>& r = globals().recentfile;
+    for (int n = 1; n <= 4; ++n) {
+        QString& entry = r[size_t(n - 1)];
+        const QString def = entry;
+        entry.clear();
+        QString k = key("RecentFile", n);
+        for (;;) {
+            const bool present = platform::Profile::readRaw(kSection, k, file).has_value();
+            QString t = readKey(kSection, k, def, file);
+            const int count = int(t.size());
+            if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')) && t.size() >= 2)
+                t = t.mid(1, t.size() - 2);
+            entry += t;
+            k += QLatin1Char('a');
+            // A missing continuation key ends the text whatever its default holds.
+            if (count <= 119 || !present)
+                break;
+        }
+    }
+    // Later copies of an entry (letter case aside) are removed; the list ends at an empty entry.
+    for (int i = 0; i < 3 && !r[size_t(i)].isEmpty(); ++i) {
+        for (int j = i + 1; j < 4;) {
+            if (!r[size_t(j)].isEmpty() && r[size_t(j)].toUpper() == r[size_t(i)].toUpper())
+                removeRecent(r, j); // the entry moved up into j is compared as well
+            else
+                ++j;
+        }
+    }
+    // Entries whose file has gone are removed; positions 1 to 3 are examined once each.
+    for (int i = 0; i < 3 && !r[size_t(i)].isEmpty(); ++i) {
+        if (!recentFileExists(r[size_t(i)]))
+            removeRecent(r, i);
+    }
+}
+
+void writeRecentFiles(const QString& file)
+{
+    const std::array<QString, 4>& r = globals().recentfile;
+    for (int n = 1; n <= 4; ++n) {
+        QString rest = r[size_t(n - 1)];
+        QString k = key("RecentFile", n);
+        while (!rest.isEmpty()) {
+            writeKey(kSection, k, QLatin1Char('[') + rest.left(120) + QLatin1Char(']'), file);
+            rest.remove(0, 120);
+            k += QLatin1Char('a');
+        }
+    }
+}
+
+void readPassword(const QString& file)
+{
+    OrderModule::SettingsGlobals& o = OrderModule::settingsGlobals();
+    const QString stored = readKey(kSection, QString::fromLatin1(kBrokeragePasswordKey), QString(), file);
+    const std::optional<QString> secret = platform::SecretStore::current().read(
+        QString::fromLatin1(kSecretService), QString::fromLatin1(kBrokeragePasswordKey));
+    if (secret.has_value()) {
+        o.IntegratedTradingAccountPassword = *secret;
+    } else if (!stored.isEmpty()) {
+        // The scrambled form that earlier versions kept in the file; the next write moves it into
+        // the secret store and empties the key.
+        o.IntegratedTradingAccountPassword = settingsLinks().DeCryptoString(
+            stored, int32_t(o.IntegratedTradingAccountNumber.size()) + kLegacyPasswordKeyOffset);
+    }
+}
+
+void writePassword(const QString& file)
+{
+    const QString password = OrderModule::settingsGlobals().IntegratedTradingAccountPassword;
+    platform::SecretStore& store = platform::SecretStore::current();
+    if (password.isEmpty())
+        store.remove(QString::fromLatin1(kSecretService), QString::fromLatin1(kBrokeragePasswordKey));
+    else
+        store.write(QString::fromLatin1(kSecretService), QString::fromLatin1(kBrokeragePasswordKey), password);
+    writeKey(kSection, QString::fromLatin1(kBrokeragePasswordKey), QString(QLatin1String("")), file);
+}
+
+// A 16-bit key of the tutor and video group: not a number gives 1.
+int16_t tutorValue(const QString& text)
+{
+    int16_t v = 1;
+    if (!takeWhole16(text, v))
+        v = 1;
+    return v;
+}
+
+} // namespace
+
+double defaultDateFromOffset(double today, double d)
+{
+    const int w = rt::Weekday(today);
+    if (w + remainder7(d) <= 1)
+        d -= 2;
+    return today + d;
+}
+
+double offsetFromDefaultDate(double today, double date)
+{
+    double d = date - today;
+    const int w = rt::Weekday(today);
+    if (w + remainder7(d) <= 1)
+        d += 2;
+    return d;
+}
+
+void setDefaultDateTables(double today)
+{
+    Globals& g = globals();
+    const double lastDate = rt::DateSerial(rt::Year(today), 12, 31);
+    for (int n = 1; n <= 27; ++n) {
+        int loaded = 0, displayed = 0;
+        firstDateDays(n, loaded, displayed);
+        const size_t i = size_t(n);
+        g.DefaultFirstDateLoaded[i] = defaultDateFromOffset(today, -loaded);
+        g.DefaultFirstDateDisplayed[i] = defaultDateFromOffset(today, -displayed);
+        g.DefaultLastDateLoaded[i] = lastDate;
+        g.DefaultLastDateDisplayed[i] = lastDate;
+        g.DefaultFirstDateLoadedFlag[i] = 1;
+        g.DefaultFirstDateDisplayedFlag[i] = 1;
+        g.DefaultLastDateLoadedFlag[i] = 0;
+        g.DefaultLastDateDisplayedFlag[i] = 0;
+    }
+}
+
+namespace settings {
+
+void readProgramSection(const QString& file, const QString& interActiveTutorText)
+{
+    Globals& g = globals();
+    OrderModule::SettingsGlobals& o = OrderModule::settingsGlobals();
+    g.InterActiveTutor = tutorValue(interActiveTutorText);
+    g.ShowVideoofDayFlag = tutorValue(readKey(kSection, QStringLiteral("ShowVideoofDay"), QStringLiteral("1"), file));
+    g.VideoofDay = tutorValue(readKey(kSection, QStringLiteral("VideoofDay"), QStringLiteral("0"), file));
+    g.ShowVideosOnStartup = tutorValue(
+        readKey(kSection, QStringLiteral("ShowVideosOnStartup"), QString::number(g.ShowVideoofDayFlag), file));
+
+    readColours(file);
+    auto flag = [&](const char* k, bool& v) {
+        v = flagFromText(readKey(kSection, QString::fromLatin1(k), flagText(v), file));
+    };
+    auto text = [&](const char* k, QString& v) { v = readKey(kSection, QString::fromLatin1(k), v, file); };
+    flag("DefaultXAxisGridFlag", g.DefaultXaxisGridFlag);
+    flag("DefaultYAxisGridFlag", g.DefaultYaxisGridFlag);
+    flag("PopupMsgFlag", o.PopupMsgFlag);
+    flag("PlaySoundFlag", o.PlaySoundFlag);
+    text("SoundFile", o.SoundFile);
+    flag("IntegratedTradingFlag", o.IntegratedTradingFlag);
+    text("IntegratedTradingBrokerage", o.IntegratedTradingServerName);
+    text("IntegratedTradingAccountNumber", o.IntegratedTradingAccountNumber);
+    readPassword(file);
+    takeWhole32(readKey(kSection, QStringLiteral("IntegratedTradingLastOrderUniqueID"), QStringLiteral("10000"), file),
+                o.NextOrderUniqueID);
+
+    readDateTables(file, rt::Date());
+    readRecentFiles(file);
+}
+
+void writeProgramSection(const QString& file)
+{
+    const Globals& g = globals();
+    const OrderModule::SettingsGlobals& o = OrderModule::settingsGlobals();
+    auto num = [&](const char* k, long long v) { writeKey(kSection, QString::fromLatin1(k), QString::number(v), file); };
+    auto flag = [&](const char* k, bool v) { writeKey(kSection, QString::fromLatin1(k), flagText(v), file); };
+    auto text = [&](const char* k, const QString& v) { writeKey(kSection, QString::fromLatin1(k), v, file); };
+    num("InterActiveTutor", g.InterActiveTutor);
+    num("ShowVideoofDay", g.ShowVideoofDayFlag);
+    num("VideoofDay", g.VideoofDay);
+    num("ShowVideosOnStartup", g.ShowVideosOnStartup);
+    num("DefaultChartForeColor", g.DefaultForeColor);
+    num("DefaultChartBackColor", g.DefaultBackColor);
+    num("DefaultChartGridColor", g.DefaultGridColor);
+    num("DefaultIncreaseColor", g.DefaultIncreaseColor);
+    num("DefaultDecreaseColor", g.DefaultDecreaseColor);
+    num("DefaultUpperRangeColor", g.DefaultUpperRangeColor);
+    num("DefaultLowerRangeColor", g.DefaultLowerRangeColor);
+    num("DefaultChartPriceColor", g.DefaultPriceColor);
+    num("DefaultChartVolumeColor", g.DefaultVolumeColor);
+    flag("DefaultXAxisGridFlag", g.DefaultXaxisGridFlag);
+    flag("DefaultYAxisGridFlag", g.DefaultYaxisGridFlag);
+    flag("PopupMsgFlag", o.PopupMsgFlag);
+    flag("PlaySoundFlag", o.PlaySoundFlag);
+    text("SoundFile", o.SoundFile);
+    flag("IntegratedTradingFlag", o.IntegratedTradingFlag);
+    text("IntegratedTradingBrokerage", o.IntegratedTradingServerName);
+    text("IntegratedTradingAccountNumber", o.IntegratedTradingAccountNumber);
+    writePassword(file);
+    num("IntegratedTradingLastOrderUniqueID", o.NextOrderUniqueID);
+    writeDateTables(file, rt::Date());
+    writeRecentFiles(file);
+}
+
+} // namespace settings
+
+} // namespace corv::QORTEX1
