@@ -198,6 +198,77 @@ TEST(Oscillators, MoneyFlowSumsTheDirectedFlows)
     EXPECT_TRUE(sameColumn(idx, {M, M, M, 75, 100}, 1e-6));
 }
 
+// Reference CCI and money flow index from their definitions.
+std::vector<float> refCci(const std::vector<float>& h, const std::vector<float>& l,
+                          const std::vector<float>& c, int p, float f)
+{
+    const std::size_t n = h.size();
+    std::vector<float> tp(n, M), out(n, M);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!miss(h[i]) && !miss(l[i]) && !miss(c[i])) tp[i] = float((double(c[i]) + l[i] + h[i]) * double(0.33333334f));
+    for (std::size_t r = 0; r < n; ++r) {
+        if (miss(tp[r])) continue;
+        std::vector<float> w;
+        for (std::ptrdiff_t j = r; j >= 0 && int(w.size()) < p; --j)
+            if (!miss(tp[j])) w.push_back(tp[j]);
+        if (int(w.size()) < p) continue;
+        double sum = 0;
+        for (float v : w) sum += v;
+        const float mean = float(sum / p);
+        double dev = 0;
+        for (float v : w) dev += std::fabs(double(v) - mean);
+        if (dev > 0) out[r] = float((double(tp[r]) - mean) / (double(f) * (dev / p)));
+    }
+    return out;
+}
+
+std::vector<float> refMfi(const std::vector<float>& a, const std::vector<float>& v, int p)
+{
+    const std::size_t n = a.size();
+    std::vector<float> mean(n, M), out(n, M);
+    std::vector<int> dir(n, 0);
+    bool have = false;
+    float prev = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (miss(a[i])) continue;
+        const double t = (double(a[i]) * 4) * 1000000.0;
+        mean[i] = float(t * double(2.5e-7f));
+        const float s = float(t);
+        if (have) dir[i] = (s > prev) - (s < prev);
+        prev = s;
+        have = true;
+    }
+    for (std::size_t r = p + 1; r < n; ++r) {
+        double pos = 0, neg = 0;
+        for (std::size_t j = r + 1 - p; j <= r; ++j) {
+            if (dir[j] > 0) pos += double(v[j]) * mean[j];
+            if (dir[j] < 0) neg += double(v[j]) * mean[j];
+        }
+        out[r] = (pos == 0 && neg == 0) ? 50.0f : neg == 0 ? 100.0f : float(100.0 - 100.0 / (pos / neg + 1.0));
+    }
+    return out;
+}
+
+TEST(Oscillators, CciAndMoneyFlowMatchTheirDefinitions)
+{
+    for (std::size_t len : {std::size_t(1), std::size_t(9), std::size_t(10), std::size_t(10000)}) {
+        std::vector<float> h = randomColumn(len, 300 + unsigned(len)), l(len), c(len), v(len), out(len);
+        for (std::size_t i = 0; i < len; ++i) {
+            l[i] = miss(h[i]) ? M : h[i] - 1.0f - float(i % 3);
+            c[i] = miss(h[i]) ? M : h[i] - 0.5f * float(i % 4);
+            v[i] = 1000.0f + float((i * 37) % 500);
+        }
+        Call a;
+        a.column(h).column(l).column(c).number(10).number(0.015f);
+        EXPECT_EQ(a.run(out, commodity_channel_index), 0);
+        EXPECT_TRUE(sameColumn(out, refCci(h, l, c, 10, 0.015f), 1e-4));
+        Call b;
+        b.column(h).column(h).column(h).column(h).column(v).number(10);
+        EXPECT_EQ(b.run(out, money_flow_index), 0);
+        EXPECT_TRUE(sameColumn(out, refMfi(h, v, 10), 1e-4));
+    }
+}
+
 TEST(Oscillators, ParabolicIsNotAvailable)
 {
     std::vector<float> out{7, 7};
