@@ -1,9 +1,12 @@
 // Speed of the window statistics, regression, volume, trading and target kernels over
 // 10,000,000 random-walk bars, one core. Each benchmark reports ns_per_bar.
 
+#include <tqrind32/breadth.h>
 #include <tqrind32/statistics.h>
+#include <tqrind32/targets.h>
 #include <tqrind32/tqrind32.h>
 #include <tqrind32/trading.h>
+#include <tqrind32/volume.h>
 
 #include <benchmark/benchmark.h>
 
@@ -149,6 +152,31 @@ void BM_MaxValueSinceEntryFilled3(benchmark::State& s)
     });
 }
 
+void BM_ResistanceToAdvances20(benchmark::State& s)
+{
+    runKernel(s, resistance_to_advances, [](Call& c) { c.column(series()).column(series2()).number(20); });
+}
+void BM_AdvanceDeclineLine20(benchmark::State& s)
+{
+    runKernel(s, advance_decline_line_indicator, [](Call& c) { c.column(series()).column(series2()).number(20); });
+}
+void BM_OptimalChange20(benchmark::State& s)
+{
+    runKernel(s, optimal_change, [](Call& c) { c.column(series()).number(20); });
+}
+void BM_OptimalCloseBuySell20(benchmark::State& s)
+{
+    runKernel(s, optimal_closebuysell_output, [](Call& c) { c.column(series()).number(20); });
+}
+void BM_OnBalanceVolumeRaw(benchmark::State& s)
+{
+    runKernel(s, on_balance_volume_raw, [](Call& c) { c.column(series()).column(series2()); });
+}
+void BM_MeanAbsoluteDeviation20(benchmark::State& s)
+{
+    runKernel(s, mean_absolute_deviation, [](Call& c) { c.column(series()).number(20); });
+}
+
 } // namespace
 
 BENCHMARK(BM_StandardDeviation20)->Unit(benchmark::kMillisecond);
@@ -160,3 +188,9 @@ BENCHMARK(BM_LinearRegression2Slope20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarsActive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntryPrice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxValueSinceEntryFilled3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResistanceToAdvances20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdvanceDeclineLine20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptimalChange20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptimalCloseBuySell20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnBalanceVolumeRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeanAbsoluteDeviation20)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,8 @@
 #include <tqrind32/volume.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 using namespace corv::indlib;
 
@@ -156,30 +158,32 @@ IndicatorStatus resistance()
     const float* pr = price.first + (price.n - rows);
     const float* vo = volume.first + (volume.n - rows);
     float* o = out.first + (out.n - rows);
-    auto counts = [&](std::ptrdiff_t j, double& vol, double& dist) {
-        if (j < 1 || isMissing(pr[j]) || isMissing(pr[j - 1]) || isMissing(vo[j])) return false;
-        dist = Advances ? double(pr[j]) - double(pr[j - 1]) : double(pr[j - 1]) - double(pr[j]);
-        vol = vo[j];
-        return dist > 0.0;
+    // A row's share of the sums: its volume and distance when it counts, else nothing (adding
+    // and taking out 0 leaves the sums exactly as they were, so no branch is needed).
+    auto share = [&](std::ptrdiff_t j, double& vol, double& dist) {
+        const float p0 = pr[j - 1], p1 = pr[j], v = vo[j];
+        const double d = Advances ? double(p1) - double(p0) : double(p0) - double(p1);
+        const bool counts = isPresent(p0) & isPresent(p1) & isPresent(v) & (d > 0.0);
+        // Masks rather than branches: whether a row counts is as random as the prices.
+        const std::uint64_t mask = std::uint64_t(0) - std::uint64_t(counts);
+        vol = std::bit_cast<double>(std::bit_cast<std::uint64_t>(double(v)) & mask);
+        dist = std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & mask);
+        return int(counts);
     };
     return withStore([&](auto store) {
         double volSum = 0.0, distSum = 0.0;
         std::ptrdiff_t counting = 0;
         auto enter = [&](std::ptrdiff_t j) {
             double v, d;
-            if (counts(j, v, d)) {
-                volSum += v;
-                distSum += d;
-                ++counting;
-            }
+            counting += share(j, v, d);
+            volSum += v;
+            distSum += d;
         };
         auto leave = [&](std::ptrdiff_t j) {
             double v, d;
-            if (counts(j, v, d)) {
-                volSum -= v;
-                distSum -= d;
-                --counting;
-            }
+            counting -= share(j, v, d);
+            volSum -= v;
+            distSum -= d;
         };
         // The last row to receive a value is P + 1: the first P + 1 rows stay missing.
         const std::ptrdiff_t lastMissing = std::min<std::ptrdiff_t>(p, rows - 1);

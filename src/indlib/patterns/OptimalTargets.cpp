@@ -3,11 +3,14 @@
 // reaches the new extreme without first moving against it.
 //
 // The valid rows are listed once; the windows then slide over that list with monotonic queues
-// for the highest and the lowest value (the earliest row of an extreme wins), so a row costs O(1)
-// on average; only the persistence test scans the part of a window up to its extreme.
+// for the highest and the lowest value (the earliest row of an extreme wins) and for the lowest
+// value before the peak and the highest before the trough (ranges whose ends only move forward),
+// so a row costs O(1) on average.
 
 #include "indlib/frame/Frame.h"
 #include "indlib/frame/Windows.h"
+
+#include <algorithm>
 
 #include <tqrind32/targets.h>
 
@@ -21,6 +24,50 @@ namespace {
 enum class Placement { Close, Open, Back };
 enum class Kind { Change, Percent, BuySellHold, BuySell };
 
+// Monotonic queue over list entries that enter in increasing order and leave from the front:
+// best() is the best value of the entries held, bestSeq() its earliest entry (ties keep the
+// earlier entry). Ring of a power-of-two capacity in library working memory.
+template <class Better, int Tag>
+class SlidingQueue
+{
+public:
+    struct Entry
+    {
+        std::ptrdiff_t seq;
+        float value;
+    };
+
+    bool init(std::ptrdiff_t capacity)
+    {
+        std::size_t cap = 1;
+        while (cap < static_cast<std::size_t>(capacity) + 1) cap <<= 1;
+        ring_ = workBuffer<Entry, Tag>(cap);
+        mask_ = cap - 1;
+        return ring_ != nullptr;
+    }
+    bool empty() const { return size_ == 0; }
+    float best() const { return ring_[head_].value; }
+    std::ptrdiff_t bestSeq() const { return ring_[head_].seq; }
+    void push(std::ptrdiff_t seq, float v)
+    {
+        while (size_ > 0 && better_(v, ring_[(head_ + size_ - 1) & mask_].value)) --size_;
+        ring_[(head_ + size_) & mask_] = Entry{seq, v};
+        ++size_;
+    }
+    void dropBefore(std::ptrdiff_t seq)
+    {
+        while (size_ > 0 && ring_[head_].seq < seq) {
+            head_ = (head_ + 1) & mask_;
+            --size_;
+        }
+    }
+
+private:
+    Entry* ring_ = nullptr;
+    std::size_t mask_ = 0, head_ = 0, size_ = 0;
+    Better better_{};
+};
+
 template <Placement Where, Kind What>
 IndicatorStatus optimalTarget()
 {
@@ -32,11 +79,12 @@ IndicatorStatus optimalTarget()
 
     // The valid rows of the series, in order.
     std::int32_t* idx = workBuffer<std::int32_t, 5>(static_cast<std::size_t>(xs.n));
-    using Q = MonotonicQueue<std::greater_equal<float>>;
-    using QL = MonotonicQueue<std::less_equal<float>>;
-    auto* ringHi = workBuffer<Q::Entry, 6>(static_cast<std::size_t>(len) + 1);
-    auto* ringLo = workBuffer<QL::Entry, 7>(static_cast<std::size_t>(len) + 1);
-    if (idx == nullptr || ringHi == nullptr || ringLo == nullptr) return kStatusNoMemory;
+    SlidingQueue<std::greater<float>, 1> hi;     // highest value, earliest entry: U and RU
+    SlidingQueue<std::less<float>, 2> lo;        // lowest value, earliest entry: D and RD
+    SlidingQueue<std::less<float>, 3> lowToPeak; // lowest value after the base up to RU: D'
+    SlidingQueue<std::greater<float>, 4> highToTrough;  // highest value after the base up to RD: U'
+    if (idx == nullptr || !hi.init(len) || !lo.init(len) || !lowToPeak.init(len) || !highToTrough.init(len))
+        return kStatusNoMemory;
     std::ptrdiff_t valid = 0;
     for (std::ptrdiff_t i = 0; i < xs.n; ++i)
         if (isPresent(xs[i])) idx[valid++] = static_cast<std::int32_t>(i);
@@ -44,12 +92,11 @@ IndicatorStatus optimalTarget()
 
     const std::ptrdiff_t rows = commonRows(out, xs);
     return withStore([&](auto store) {
-        Q hi(ringHi, len + 1);
-        QL lo(ringLo, len + 1);
-        std::ptrdiff_t pushed = 0;  // list entries taken into the queues so far
-        std::ptrdiff_t base = 0;    // list entry of the current window's base
-        float prev = 0.0f;          // P: the result of the last row written with a value
-        std::ptrdiff_t k = 0;       // list entry of the current row
+        std::ptrdiff_t pushed = 0;      // list entries taken into hi and lo so far
+        std::ptrdiff_t toPeak = 0;      // next entry for lowToPeak (its range end RU only grows)
+        std::ptrdiff_t toTrough = 0;    // next entry for highToTrough
+        float prev = 0.0f;              // P: the result of the last row written with a value
+        std::ptrdiff_t k = 0;           // list entry of the current row
         for (std::ptrdiff_t t = 0; t < rows; ++t) {
             if (isMissing(xs[t])) {
                 out[t] = kMissing;
@@ -62,32 +109,33 @@ IndicatorStatus optimalTarget()
                 out[t] = kMissing;
                 continue;
             }
-            while (base < b) {
-                hi.popIfFront(base);
-                lo.popIfFront(base);
-                ++base;
-            }
-            if (pushed < base) pushed = base;
-            while (pushed < b + len) {
+            hi.dropBefore(b);
+            lo.dropBefore(b);
+            for (; pushed < b + len; ++pushed) {
+                if (pushed < b) continue;
                 hi.push(pushed, val(pushed));
                 lo.push(pushed, val(pushed));
-                ++pushed;
             }
             const double bv = val(b);
-            const double up = double(hi.best()) - bv;   // U (at least 0: the base is in the window)
-            const double down = bv - double(lo.best()); // D
-            const std::ptrdiff_t ru = hi.bestSeq();     // earliest entry of the highest value
-            const std::ptrdiff_t rd = lo.bestSeq();
-            // D' (fall before the peak) and U' (rise before the trough).
-            auto fallBefore = [&](std::ptrdiff_t until) {
-                double m = 0.0;
-                for (std::ptrdiff_t j = b + 1; j <= until; ++j) m = std::max(m, bv - double(val(j)));
-                return m;
+            const double up = double(hi.best()) - bv;    // U (at least 0: the base is in the window)
+            const double down = bv - double(lo.best());  // D
+            // D' (fall before the peak): the lowest value on entries b+1 .. RU. The range's both
+            // ends only move forward, so its queue is kept up as it is needed.
+            auto fallBefore = [&] {
+                const std::ptrdiff_t until = hi.bestSeq();
+                if (toPeak < b + 1) toPeak = b + 1;
+                lowToPeak.dropBefore(b + 1);
+                for (; toPeak <= until; ++toPeak) lowToPeak.push(toPeak, val(toPeak));
+                if (until <= b || lowToPeak.empty()) return 0.0;
+                return std::max(0.0, bv - double(lowToPeak.best()));
             };
-            auto riseBefore = [&](std::ptrdiff_t until) {
-                double m = 0.0;
-                for (std::ptrdiff_t j = b + 1; j <= until; ++j) m = std::max(m, double(val(j)) - bv);
-                return m;
+            auto riseBefore = [&] {
+                const std::ptrdiff_t until = lo.bestSeq();
+                if (toTrough < b + 1) toTrough = b + 1;
+                highToTrough.dropBefore(b + 1);
+                for (; toTrough <= until; ++toTrough) highToTrough.push(toTrough, val(toTrough));
+                if (until <= b || highToTrough.empty()) return 0.0;
+                return std::max(0.0, double(highToTrough.best()) - bv);
             };
             if (What == Kind::Percent && bv == 0.0) {
                 out[t] = kMissing;
@@ -99,9 +147,9 @@ IndicatorStatus optimalTarget()
                 else if constexpr (What == Kind::Percent) r = up * 100.0 / bv;
                 else r = up > down ? 1.0 : prev;
                 if constexpr (What == Kind::BuySellHold) {
-                    if (prev <= 0.0f && fallBefore(ru) > 0.0) r = 0.0;
+                    if (prev <= 0.0f && fallBefore() > 0.0) r = 0.0;
                 } else if (prev < 0.0f) {
-                    const double d = fallBefore(ru);
+                    const double d = fallBefore();
                     if (d > 0.0) {
                         if constexpr (What == Kind::Change) r = -d;
                         else if constexpr (What == Kind::Percent) r = d * -100.0 / bv;
@@ -113,9 +161,9 @@ IndicatorStatus optimalTarget()
                 else if constexpr (What == Kind::Percent) r = down * -100.0 / bv;
                 else r = -1.0;
                 if constexpr (What == Kind::BuySellHold) {
-                    if (prev >= 0.0f && riseBefore(rd) > 0.0) r = 0.0;
+                    if (prev >= 0.0f && riseBefore() > 0.0) r = 0.0;
                 } else if (prev > 0.0f) {
-                    const double u = riseBefore(rd);
+                    const double u = riseBefore();
                     if (u > 0.0) {
                         if constexpr (What == Kind::Change) r = u;
                         else if constexpr (What == Kind::Percent) r = u * 100.0 / bv;
