@@ -59,7 +59,7 @@ public:
     int16_t LastNormalRefreshResult = 0;
     int16_t SaveDataValues = 0;
 
-    // ---- Fields of the cluster's own operations (read by tests and the date alignment) -----
+    // ---- Fields of the cluster's own operations (other classes leave them alone) ---------
     rt::KeyedList<std::shared_ptr<DateColumnObject>> IndexColumnObj;
     rt::KeyedList<double> OutputFrequency;
     rt::KeyedList<std::shared_ptr<ColumnList>> OutputColumnObjs;
