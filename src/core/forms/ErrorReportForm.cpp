@@ -85,7 +85,8 @@ ErrorReportForm::ErrorReportForm(QWidget* parent)
 
     Label1 = new QLabel(Frame1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(tw(360, 360 + 120, 4695, 495));
+    // Down to the frame's lower edge: this platform's fonts may need a third line.
+    Label1->setGeometry(tw(360, 360, 4695, 1095 - 360));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont bold = Label1->font();
@@ -97,7 +98,7 @@ ErrorReportForm::ErrorReportForm(QWidget* parent)
 
     Image1 = new QLabel(Frame1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(tw(5520, 360 + 120, 480, 480));
+    Image1->setGeometry(tw(5520, 360, 480, 480));
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
 
     lblErrorString = new QLabel(this);
