@@ -259,6 +259,9 @@ void ErrorReportForm::load(bool reportMode)
     SendingLabel->hide();
 
     layoutWindow();
+    // The window opens with the default button in focus, so that the crash sound plays until
+    // the user turns to a field.
+    cmdSendMail->setFocus();
     QApplication::beep();
 
     if (!reportMode) {

@@ -1,5 +1,7 @@
 #include "core/AppContext.h"
 #include "core/err/ErrorReporter.h"
+#include "core/err/ErrorTitleStack.h"
+#include "core/ui/FormTimer.h"
 #include "core/err/ScriptedErrorDialog.h"
 #include "core/forms/ErrorReportForm.h"
 #include "core/forms/Titlefrm.h"
@@ -219,6 +221,30 @@ TEST_F(ErrorReportFormTest, ReportModeSendWithUnreachableServerLeavesAWayOut)
     EXPECT_EQ(form.cmdAction->text(), "&Close");
     QTest::mouseClick(form.cmdAction, Qt::LeftButton);
     EXPECT_EQ(form.retCode(), 3);
+}
+
+TEST_F(ErrorReportFormTest, CrashSoundTimerRearmsOnlyWhenRepeating)
+{
+    ErrorMod::globals().CrashSound = "missing.wav"; // not in the sounds folder: not played
+    ErrorMod::globals().CrashSoundRepeat = true;
+    showAsking();
+    EXPECT_TRUE(form.Timer2->enabled());
+    EXPECT_EQ(form.Timer2->interval(), 100);
+    for (int i = 0; i < 50 && form.Timer2->interval() != 5000; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(form.Timer2->interval(), 5000);
+    EXPECT_TRUE(form.Timer2->enabled());
+    // Typing stops the sound.
+    form.txtDescribe->setPlainText("x");
+    EXPECT_FALSE(form.Timer2->enabled());
+
+    form.close();
+    ErrorMod::globals().CrashSoundRepeat = false;
+    form.Timer2->setInterval(100);
+    showAsking();
+    for (int i = 0; i < 50 && form.Timer2->interval() != 5000; ++i)
+        QTest::qWait(10);
+    EXPECT_FALSE(form.Timer2->enabled());
 }
 
 TEST_F(ErrorReportFormTest, ServiceShowsTheDialogModally)
