@@ -5,12 +5,36 @@
 
 #include "indlib/frame/Frame.h"
 #include "indlib/frame/Windows.h"
+#include "indlib/oscillators/ExtremeWindow.h"
+
+#include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <tqrind32/changestats.h>
 
 
 namespace corv::indlib {
 namespace {
+
+// The increase and decrease parts of a change, without data-dependent branches.
+inline double increasePart(double d)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(d), _mm_setzero_pd()));
+#else
+    return d > 0.0 ? d : 0.0;
+#endif
+}
+inline double decreasePart(double d)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(d), _mm_setzero_pd()));
+#else
+    return d < 0.0 ? d : 0.0;
+#endif
+}
 
 enum class LagOp { Net, Percent, Rate, RatePercent, Slope };
 
@@ -85,19 +109,24 @@ IndicatorStatus windowStatistic()
 
     const FloatColumn d = output();
     if (d.empty()) return kStatusInvalid;
-    constexpr bool kMax = kStat == WindowStat::IncMax || kStat == WindowStat::DecMax;
-    auto better = [](float a, float b) { return kStat == WindowStat::IncMax ? a > b : a < b; };
-    using Queue = MonotonicQueue<decltype(better)>;
-    typename Queue::Entry* ring = nullptr;
-    if constexpr (kMax) {
-        ring = workBuffer<typename Queue::Entry, 4>(static_cast<std::size_t>(n));
-        if (ring == nullptr) return kStatusNoMemory;
+    if constexpr (kStat == WindowStat::IncMax || kStat == WindowStat::DecMax) {
+        // The largest increase (decrease) of the window, 0 when it holds none.
+        return withStore([&](auto store) {
+            const bool ok = trailingExtremeWindow<kStat == WindowStat::IncMax, kStat == WindowStat::DecMax>(
+                d, d, d, n, [&](std::ptrdiff_t, float* row, bool full, float hi, float lo) {
+                    if (!full)
+                        *row = kMissing;
+                    else if constexpr (kStat == WindowStat::IncMax)
+                        store.value(row, hi > 0.0f ? hi : 0.0f);
+                    else
+                        store.value(row, lo < 0.0f ? lo : 0.0f);
+                });
+            return ok ? kStatusDone : kStatusNoMemory;
+        });
     }
     return withStore([&](auto store) {
         double incSum = 0.0, decSum = 0.0, absSum = 0.0;
         int incN = 0, decN = 0;  // a window holds at most 32767 changes
-        // The extremes start at 0: a window without increases (decreases) gives 0.
-        Queue queue(ring, n, better);
         std::ptrdiff_t lo = d.n - 1;
         int count = 0;
         for (std::ptrdiff_t c = d.n - 1; c >= 0; --c) {
@@ -106,10 +135,13 @@ IndicatorStatus windowStatistic()
                 const float v = d[j];
                 if (isMissing(v)) continue;
                 ++count;
-                if (v > 0) { incSum += v; ++incN; }
-                if (v < 0) { decSum += v; ++decN; }
-                absSum += v < 0 ? -double(v) : double(v);
-                if constexpr (kMax) queue.push(-j, v);
+                // Adding 0 leaves a sum exactly as it was: no data-dependent branches here.
+                const double dv = v;
+                incSum += increasePart(dv);
+                decSum += decreasePart(dv);
+                incN += dv > 0;
+                decN += dv < 0;
+                absSum += std::fabs(dv);
             }
             const float cur = d[c];
             float* row = &d[c];
@@ -129,20 +161,16 @@ IndicatorStatus windowStatistic()
                 store.value(row, decN > 0 ? static_cast<float>(decSum / decN) : 0.0f);
             } else if constexpr (kStat == WindowStat::IncMinusDec) {
                 store.value(row, static_cast<float>(incN - decN));
-            } else if constexpr (kStat == WindowStat::AbsSum) {
-                store.value(row, static_cast<float>(absSum));
-            } else if constexpr (kStat == WindowStat::IncMax) {
-                const float m = queue.best();
-                store.value(row, m > 0.0f ? m : 0.0f);
             } else {
-                const float m = queue.best();
-                store.value(row, m < 0.0f ? m : 0.0f);
+                store.value(row, static_cast<float>(absSum));
             }
             if (isPresent(cur)) {
-                if (cur > 0) { incSum -= cur; --incN; }
-                if (cur < 0) { decSum -= cur; --decN; }
-                absSum -= cur < 0 ? -double(cur) : double(cur);
-                if constexpr (kMax) queue.popIfFront(-c);
+                const double dc = cur;
+                incSum -= increasePart(dc);
+                decSum -= decreasePart(dc);
+                incN -= dc > 0;
+                decN -= dc < 0;
+                absSum -= std::fabs(dc);
                 --count;
             }
         }
