@@ -407,7 +407,7 @@ IndicatorStatus moneyFlow()
             store.value(&out[i], static_cast<float>(t * quarter));
             const float s = static_cast<float>(t);
             std::int16_t flag = 0;
-            if (havePrev) flag = s > prevS ? 1 : (s < prevS ? -1 : 0);
+            if (havePrev) flag = static_cast<std::int16_t>(int(s > prevS) - int(s < prevS));
             dir[i] = flag;
             prevS = s;
             havePrev = true;
@@ -440,13 +440,16 @@ IndicatorStatus moneyFlow()
                 if (isMissing(v)) out[r] = kMissing;
                 else store.value(&out[r], v);
                 written = r;
-                if (dr > 0) pos -= flow;
-                else if (dr < 0) neg -= flow;
+                // Products of floats stay finite in double, so a flow times 0 is exactly 0 and
+                // adding it changes nothing: the sums are kept without data-dependent branches.
+                pos -= flow * double(dr > 0);
+                neg -= flow * double(dr < 0);
                 --count;
             }
             const float dj = dir[j];
-            if (dj > 0) pos += double(volumeAt(j)) * out[j];
-            else if (dj < 0) neg += double(volumeAt(j)) * out[j];
+            const double flowJ = double(volumeAt(j)) * out[j];
+            pos += flowJ * double(dj > 0);
+            neg += flowJ * double(dj < 0);
             ++count;
         }
         fillMissing(out.first, out.first + written);
