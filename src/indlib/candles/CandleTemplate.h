@@ -63,12 +63,18 @@ inline bool near(double x, double y, float avgBody, double tolerance = 0.03)
 // first valid bar of the call are all zero.
 struct History
 {
-    static constexpr int kDepth = 6;
-    Bar bars[kDepth];
-    const Bar& at(int k) const { return bars[k]; }
+    static constexpr unsigned kRing = 8;  // today and up to five bars back, plus one for the trend
+    Bar bars[kRing];
+    unsigned head = 0;
+    const Bar& at(int k) const { return bars[(head - static_cast<unsigned>(k)) & (kRing - 1)]; }
+    void push(const Bar& b)
+    {
+        head = (head + 1) & (kRing - 1);
+        bars[head] = b;
+    }
     // Trend at the bar k back: its own close average against that of the valid bar before it.
-    bool falling(int k) const { return bars[k].closeAvg < bars[k + 1].closeAvg; }
-    bool rising(int k) const { return bars[k].closeAvg > bars[k + 1].closeAvg; }
+    bool falling(int k) const { return at(k).closeAvg < at(k + 1).closeAvg; }
+    bool rising(int k) const { return at(k).closeAvg > at(k + 1).closeAvg; }
 };
 
 // Runs the template. judge(const History&) returns the flag (bool) or, when kValue, the value.
@@ -93,7 +99,7 @@ IndicatorStatus runCandles(int warmUp, Judge&& judge)
                 out[i] = kMissing;
                 continue;
             }
-            const Bar& prev = hist.bars[0];
+            const Bar& prev = hist.at(0);
             if (valid == 0) {
                 b.avgBody = static_cast<float>(b.body());
                 b.closeAvg = b.c;
@@ -101,8 +107,7 @@ IndicatorStatus runCandles(int warmUp, Judge&& judge)
                 b.avgBody = static_cast<float>(w8 * prev.avgBody + w2 * b.body());
                 b.closeAvg = static_cast<float>(w2 * b.c + w8 * prev.closeAvg);
             }
-            std::copy_backward(hist.bars, hist.bars + History::kDepth - 1, hist.bars + History::kDepth);
-            hist.bars[0] = b;
+            hist.push(b);
             if (valid < warmUp) {
                 out[i] = kMissing;
             } else if constexpr (kValue) {
