@@ -3,7 +3,7 @@
 #include "core/AppContext.h"
 #include "core/err/Error.h"
 #include "core/err/ScriptedErrorDialog.h"
-#include "model/PercentBarObject.h"
+#include "model/PercentProgress.h"
 #include "realtime/M3Include.h"
 
 #include <tqrind32/m3access.h>
@@ -16,7 +16,7 @@ using namespace corv;
 
 namespace {
 
-struct RecordingBar : PercentBarObject {
+struct RecordingBar : PercentProgress {
     std::vector<int> shown;
     bool fail = false;
     void UpdatePercent(int16_t& percent) override
@@ -31,7 +31,7 @@ TEST(M3Include, ShowsThePercentageNarrowedTo16Bits)
 {
     ScopedAppContext ctx;
     auto bar = std::make_shared<RecordingBar>();
-    AppContext::current().setService<PercentBarObject>(bar);
+    AppContext::current().setService<PercentProgress>(bar);
     // The routine fits the library's progress type.
     TqrM3Progress routine = &M3Include::UMDS_UpdatePercent;
     routine(42);
@@ -46,7 +46,7 @@ TEST(M3Include, AFailureIsReportedAndDoesNotReachTheCaller)
     auto dialog = err::ScriptedErrorDialog::install({err::Answer::Continue});
     auto bar = std::make_shared<RecordingBar>();
     bar->fail = true;
-    AppContext::current().setService<PercentBarObject>(bar);
+    AppContext::current().setService<PercentProgress>(bar);
     EXPECT_NO_THROW(M3Include::UMDS_UpdatePercent(10));
     ASSERT_EQ(dialog->calls.size(), 1u);
 }
