@@ -6,7 +6,11 @@
 #include "core/forms/Titlefrm.h"
 #include "core/helpers/DialogPlacement.h"
 #include "core/helpers/Paths.h"
-#include "core/startup/SettingsHooks.h"
+#include "core/helpers/Globals.h"
+#include "core/settings/DataDirList.h"
+#include "core/settings/DownloadSettings.h"
+#include "core/settings/MainSettings.h"
+#include "core/settings/PointValues.h"
 #include "core/ui/Twips.h"
 #include "data/FileModule.h"
 #include "dialogs/HelpMod.h"
@@ -143,32 +147,27 @@ QString AppStartupSteps::GetOmegaExportFileName(const QString& name)
 
 bool AppStartupSteps::INI_Read()
 {
-    auto& h = startup::settingsHooks().INI_Read;
-    return h ? h() : false;
+    return QORTEX1::INI_Read();
 }
 
 void AppStartupSteps::writeDownloadSettings()
 {
-    if (auto& h = startup::settingsHooks().writeDownloadSettings)
-        h();
+    QORTEX1::KVXRD_DL();
 }
 
 void AppStartupSteps::readListSeparator()
 {
-    if (auto& h = startup::settingsHooks().readListSeparator)
-        h();
+    QORTEX1::winini_read();
 }
 
 void AppStartupSteps::GlobalPointValues_Load()
 {
-    if (auto& h = startup::settingsHooks().GlobalPointValues_Load)
-        h();
+    QORTEX1::GlobalPointValues_Load();
 }
 
 int AppStartupSteps::ShowVideosOnStartup()
 {
-    auto& h = startup::settingsHooks().ShowVideosOnStartup;
-    return h ? h() : 0;
+    return QORTEX1::globals().ShowVideosOnStartup;
 }
 
 // --- TradeStation link

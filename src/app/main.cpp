@@ -1,4 +1,5 @@
 // Corvtrader: the main program.
+#include "AppSettingsLinks.h"
 #include "AppStartupSteps.h"
 
 #include "core/AppContext.h"
@@ -18,7 +19,13 @@ int main(int argc, char** argv)
 
     AppContext& ctx = AppContext::current();
     ctx.setService<err::ErrorDialogService>(std::make_shared<ErrorReportDialogService>());
-    ctx.setService<startup::StartupSteps>(std::make_shared<AppStartupSteps>());
+    auto steps = std::make_shared<AppStartupSteps>();
+    ctx.setService<startup::StartupSteps>(steps);
+    ctx.setService<QORTEX1::SettingsLinks>(
+        std::make_shared<AppSettingsLinks>([weak = std::weak_ptr<AppStartupSteps>(steps)] {
+            auto s = weak.lock();
+            return s ? s->mainform() : nullptr;
+        }));
 
     QStringList args = QCoreApplication::arguments();
     if (!args.isEmpty())
@@ -26,6 +33,8 @@ int main(int argc, char** argv)
     appMod::Main(args.join(QLatin1Char(' ')));
     const int status = app.exec();
     // The windows go before the application object does.
+    ctx.setService<QORTEX1::SettingsLinks>(nullptr);
+    steps.reset();
     ctx.setService<startup::StartupSteps>(nullptr);
     ctx.setService<err::ErrorDialogService>(nullptr);
     return status;

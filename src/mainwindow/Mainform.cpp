@@ -5,6 +5,9 @@
 #include "core/err/ErrorReporter.h"
 #include "core/err/ProcFrame.h"
 #include "core/forms/Titlefrm.h"
+#include "core/settings/DataDirList.h"
+#include "core/settings/MainSettings.h"
+#include "core/settings/RecentFiles.h"
 #include "core/startup/Mssch.h"
 #include "core/ui/Connect.h"
 #include "core/ui/MessageBox.h"
@@ -70,6 +73,8 @@ void Mainform::MDIForm_Load()
     setWindowTitle(ui::programTitle());
     StatusBar.attach(statusBar());
     resize(1024, 700);
+    QORTEX1::INI_read_dir();
+    QORTEX1::RecentFileUpdate(QString());
     adapters::KVXrdhwnd32(qint64(Text2->winId()));
     err::setOpenChartLister([this] {
         std::vector<err::OpenChart> out;
@@ -83,6 +88,8 @@ void Mainform::MDIForm_Unload()
 {
     CORV_PROC("Mainform", "MDIForm_Unload");
     StatusBar.ShowCaption(QStringLiteral("Shutting down ..."));
+    QORTEX1::INI_Write();
+    QORTEX1::INI_Write_Dir();
     adapters::KVXrdhwnd32(0);
     err::setOpenChartLister({});
     QORTEX1::MainEnd();

@@ -109,6 +109,29 @@ void step(F&& f)
     err::guard(std::forward<F>(f));
 }
 
+// Creates a folder when none of that name exists; names compare without regard to case, as the
+// program's folder names always have, so an existing "Download" serves for "download".
+void ensureFolder(const QString& path)
+{
+    if (platform::FileSys::isDir(path))
+        return;
+    const QString parent = platform::FileSys::folderOf(path);
+    if (parent.isEmpty() || parent == path) {
+        QDir().mkpath(path);
+        return;
+    }
+    QString realParent = platform::FileSys::findCaseInsensitive(parent);
+    if (realParent.isEmpty()) {
+        ensureFolder(parent);
+        realParent = platform::FileSys::findCaseInsensitive(parent);
+        if (realParent.isEmpty())
+            realParent = parent;
+    }
+    const QString target = realParent + QLatin1Char('/') + platform::FileSys::fileName(path);
+    if (!QDir().mkpath(target))
+        err::raise(75, QStringLiteral("Path/File access error: ") + path);
+}
+
 // Opens a chart named on the command line or an autosave copy.
 void openChartFile(const QString& file, bool hidden)
 {
@@ -279,10 +302,8 @@ void mssch()
 
     set("main11");
     step([&] {
-        if (!QDir(g.DownloadPath).exists())
-            QDir().mkpath(g.DownloadPath);
-        if (!QDir(g.DownloadDataPath).exists())
-            QDir().mkpath(g.DownloadDataPath);
+        ensureFolder(g.DownloadPath);
+        ensureFolder(g.DownloadDataPath);
         steps().writeDownloadSettings();
     });
 

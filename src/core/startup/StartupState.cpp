@@ -33,14 +33,3 @@ StartupSteps& steps()
 }
 
 } // namespace corv::startup
-
-#include "core/startup/SettingsHooks.h"
-
-namespace corv::startup {
-
-SettingsHooks& settingsHooks()
-{
-    return AppContext::current().state<SettingsHooks>();
-}
-
-} // namespace corv::startup

@@ -362,6 +362,14 @@ TEST_F(StartupTest, MissingTradeStationHelperEnds)
     EXPECT_EQ(steps->log.last(), "endProgram@main5");
 }
 
+TEST_F(StartupTest, DownloadFoldersOfAnotherLetterCaseServe)
+{
+    QDir().mkpath(app() + "/Download");
+    QORTEX1::mssch();
+    EXPECT_FALSE(QFileInfo::exists(app() + "/download"));
+    EXPECT_TRUE(QFileInfo(app() + "/Download/data").isDir());
+}
+
 TEST_F(StartupTest, TutorIsReopenedWhenItWasOn)
 {
     steps->tutorChecked = true;

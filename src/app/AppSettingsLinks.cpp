@@ -1,0 +1,21 @@
+#include "AppSettingsLinks.h"
+
+#include "mainwindow/Mainform.h"
+
+#include <QAction>
+
+namespace corv {
+
+void AppSettingsLinks::showRecentFileMenu(const QORTEX1::RecentFileMenu& menu)
+{
+    Mainform* m = mainform_ ? mainform_() : nullptr;
+    if (!m)
+        return;
+    m->File_RecentFile_Dash->setVisible(menu.dashVisible);
+    for (size_t i = 0; i < 4; ++i) {
+        m->File_RecentFile_MenuItem[i]->setVisible(menu.visible[i]);
+        m->File_RecentFile_MenuItem[i]->setText(menu.captions[i]);
+    }
+}
+
+} // namespace corv
