@@ -1,5 +1,7 @@
 #include "core/startup/AppMod.h"
 
+#include <QDir>
+
 #include "core/err/CrashGuard.h"
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/Guard.h"
@@ -44,6 +46,9 @@ void Main_Init()
         g.AppPath = dropTrailingSeparator(platform::Folders::AppPath());
         g.windir = dropTrailingSeparator(platform::Folders::windir());
         g.winsys = dropTrailingSeparator(platform::Folders::winsys());
+        // The Windows and System folders are the program's own on this platform; the settings
+        // files named without a folder live there, so they must exist.
+        err::ignoreErrors([&] { QDir().mkpath(g.windir); }, [&] { QDir().mkpath(g.winsys); });
     });
 }
 

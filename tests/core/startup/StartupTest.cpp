@@ -91,6 +91,7 @@ TEST_F(StartupTest, EntryBuildsVersionTextShowsSplashAndRunsStartUp)
     EXPECT_EQ(g.AppPath, app());
     EXPECT_EQ(g.windir, platform::Folders::windir());
     EXPECT_EQ(g.winsys, platform::Folders::winsys());
+    EXPECT_TRUE(QFileInfo(g.winsys).isDir());
     EXPECT_EQ(ErrorMod::globals().ErrorTitleCount, 0); // every push popped
 }
 
