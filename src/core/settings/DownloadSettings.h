@@ -1,7 +1,8 @@
 #pragma once
 // The settings files of the Dial/Data download and the AIQ data-store library (DDDown.ini and
 // KVXRDDL.ini in the Windows folder), the key "Directory16" of the install record, and the
-// working copies of the download list in the download data folder.
+// working copies of the download list in the download data folder. The folders written are the
+// program folder followed by "Download/" and "Download/Data/", with the program's own separator.
 
 #include <QString>
 #include <QStringList>

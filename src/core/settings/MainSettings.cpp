@@ -8,6 +8,7 @@
 #include "core/platform/Profile.h"
 #include "core/rt/Clock.h"
 #include "core/rt/Convert.h"
+#include "core/settings/LayoutSettings.h"
 #include "core/settings/ProgramSection.h"
 #include "core/settings/SettingsLinks.h"
 #include "core/settings/SettingsSections.h"
@@ -100,6 +101,12 @@ void settingsDefaults()
         g.*(k.member) = DialogPosition{};
     g.WizPred = DialogPosition{0, 0, 13590, 6045};
     g.WizTrd = DialogPosition{0, 0, 8610, 5655};
+    // Column lists: no saved widths; wizard complexities 0.
+    for (const ColumnListKey& k : columnListKeys())
+        g.*(k.count) = 0;
+    Qortex2::globals().TradingWizardDefaultComplexity = 0;
+    Qortex2::globals().PredictionWizardDefaultComplexity = 0;
+    Qortex2::globals().IndicatorWizardDefaultComplexity = 0;
     rtg.RTAutoReconnect = true;
     rtg.RTUseTS2000IniFlag = false;
     g.RetrainSensitivity = 2;

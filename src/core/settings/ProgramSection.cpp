@@ -1,5 +1,6 @@
 #include "core/settings/ProgramSection.h"
 
+#include "core/AppContext.h"
 #include "core/err/ProcFrame.h"
 #include "core/helpers/DialogPlacement.h"
 #include "core/helpers/Globals.h"
@@ -241,12 +242,28 @@ void writeRecentFiles(const QString& file)
     }
 }
 
+// Whether the secret store may hold the brokerage password, so that a program that never used
+// integrated trading does not open the desktop keyring at every start and shutdown.
+struct PasswordState {
+    bool maybeStored = false;
+};
+
+PasswordState& passwordState()
+{
+    return AppContext::current().state<PasswordState>();
+}
+
 void readPassword(const QString& file)
 {
     OrderModule::SettingsGlobals& o = OrderModule::settingsGlobals();
     const QString stored = readKey(kSection, QString::fromLatin1(kBrokeragePasswordKey), QString(), file);
-    const std::optional<QString> secret = platform::SecretStore::current().read(
-        QString::fromLatin1(kSecretService), QString::fromLatin1(kBrokeragePasswordKey));
+    std::optional<QString> secret;
+    if (o.IntegratedTradingFlag || !o.IntegratedTradingAccountNumber.isEmpty() ||
+        !o.IntegratedTradingServerName.isEmpty() || !stored.isEmpty()) {
+        secret = platform::SecretStore::current().read(QString::fromLatin1(kSecretService),
+                                                       QString::fromLatin1(kBrokeragePasswordKey));
+        passwordState().maybeStored = secret.has_value();
+    }
     if (secret.has_value()) {
         o.IntegratedTradingAccountPassword = *secret;
     } else if (!stored.isEmpty()) {
@@ -260,11 +277,13 @@ void readPassword(const QString& file)
 void writePassword(const QString& file)
 {
     const QString password = OrderModule::settingsGlobals().IntegratedTradingAccountPassword;
-    platform::SecretStore& store = platform::SecretStore::current();
-    if (password.isEmpty())
-        store.remove(QString::fromLatin1(kSecretService), QString::fromLatin1(kBrokeragePasswordKey));
-    else
-        store.write(QString::fromLatin1(kSecretService), QString::fromLatin1(kBrokeragePasswordKey), password);
+    if (!password.isEmpty()) {
+        platform::SecretStore::current().write(QString::fromLatin1(kSecretService), QString::fromLatin1(kBrokeragePasswordKey), password);
+        passwordState().maybeStored = true;
+    } else if (passwordState().maybeStored) {
+        platform::SecretStore::current().remove(QString::fromLatin1(kSecretService), QString::fromLatin1(kBrokeragePasswordKey));
+        passwordState().maybeStored = false;
+    }
     writeKey(kSection, QString::fromLatin1(kBrokeragePasswordKey), QString(QLatin1String("")), file);
 }
 

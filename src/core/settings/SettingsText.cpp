@@ -26,8 +26,7 @@ QString readKey(const QString& section, const QString& key, const QString& def, 
 void writeKey(const QString& section, const QString& key, const QString& value, const QString& file)
 {
     // The result of a write is not examined: a file that cannot be written loses the settings.
-    Profile::WritePrivateProfileString(section, key, value.isNull() ? QString(QLatin1String("")) : value,
-                                       file);
+    Profile::WritePrivateProfileString(section, key, value, file);
 }
 
 bool flagFromText(const QString& text)

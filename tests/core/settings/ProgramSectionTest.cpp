@@ -143,6 +143,11 @@ TEST_F(ProgramSectionTest, RecentFilesLoseDuplicatesAndMissingFiles)
     readWith("RecentFile1=[" + a + "]\r\nRecentFile2=[" + a.toUpper() + "]\r\nRecentFile3=[" + b + "]\r\n");
     EXPECT_EQ(globals().recentfile, (std::array<QString, 4>{app("a.cht"), app("b.cht"), "", ""}));
 
+    // An entry that moves up into the place of a removed copy is compared as well.
+    readWith("RecentFile1=[" + a + "]\r\nRecentFile2=[" + a + "]\r\nRecentFile3=[" + a.toUpper() + "]\r\nRecentFile4=[" +
+             b + "]\r\n");
+    EXPECT_EQ(globals().recentfile, (std::array<QString, 4>{app("a.cht"), app("b.cht"), "", ""}));
+
     readWith("RecentFile1=[" + a + "]\r\nRecentFile2=[" + gone + "]\r\nRecentFile3=[" + b + "]\r\nRecentFile4=[" + c +
              "]\r\n");
     EXPECT_EQ(globals().recentfile, (std::array<QString, 4>{app("a.cht"), app("b.cht"), app("c.wrk"), ""}));
@@ -170,6 +175,32 @@ TEST_F(ProgramSectionTest, PasswordGoesToTheSecretStoreAndTheKeyIsWrittenEmpty)
     ASSERT_TRUE(INI_Read());
     EXPECT_EQ(o.IntegratedTradingAccountPassword, QStringLiteral("secret"));
     EXPECT_TRUE(links->calls.filter(QStringLiteral("DeCryptoString")).isEmpty());
+
+    // A program that never used integrated trading leaves the store alone.
+    {
+        ScopedAppContext inner;
+        struct CountingStore : platform::SessionSecretStore {
+            int uses = 0;
+            std::optional<QString> read(const QString& s, const QString& k) override
+            {
+                ++uses;
+                return SessionSecretStore::read(s, k);
+            }
+            bool remove(const QString& s, const QString& k) override
+            {
+                ++uses;
+                return SessionSecretStore::remove(s, k);
+            }
+        };
+        auto counting = std::make_shared<CountingStore>();
+        platform::SecretStore::install(counting);
+        inner.context().setService<QORTEX1::SettingsLinks>(links);
+        QDir().mkpath(platform::Folders::AppPath());
+        writeFile(iniPath(), "[Corvane Trader]\r\nInterActiveTutor=1\r\n");
+        ASSERT_TRUE(INI_Read());
+        INI_Write();
+        EXPECT_EQ(counting->uses, 0);
+    }
 
     // An empty password removes the stored secret.
     o.IntegratedTradingAccountPassword.clear();
