@@ -198,8 +198,11 @@ void GraphControl::paintEvent(QPaintEvent*)
         p.drawRect(r);
     }
     if (!rubber_.isEmpty()) {
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QPen(toQColor(rubberColor_), 1));
+        // Crisp one-pixel lines, like a rubber band drawn straight onto the window.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        QPen pen(toQColor(rubberColor_), 1);
+        pen.setCosmetic(true);
+        p.setPen(pen);
         p.drawLines(rubber_);
     }
 }

@@ -59,7 +59,32 @@ void BlockSummary::build(const float* data, int n, float nullValue)
     const int blocks = (n + kBlock - 1) / kBlock;
     min.assign(size_t(blocks), 0);
     max.assign(size_t(blocks), 0);
-    for (int b = 0; b < blocks; ++b) {
+    int b = 0;
+#ifdef __SSE2__
+    // Whole blocks straight from vector registers: 16 loads, then one horizontal reduction.
+    constexpr float none = std::numeric_limits<float>::max();
+    const __m128 nul = _mm_set1_ps(nullValue), big = _mm_set1_ps(none), small = _mm_set1_ps(-none);
+    for (; (b + 1) * kBlock <= n; ++b) {
+        const float* d = data + size_t(b) * kBlock;
+        __m128 lo0 = big, lo1 = big, hi0 = small, hi1 = small;
+        for (int k = 0; k < kBlock; k += 8) {
+            const __m128 v0 = _mm_loadu_ps(d + k), v1 = _mm_loadu_ps(d + k + 4);
+            const __m128 n0 = _mm_cmpeq_ps(v0, nul), n1 = _mm_cmpeq_ps(v1, nul);
+            lo0 = _mm_min_ps(lo0, _mm_or_ps(_mm_and_ps(n0, big), _mm_andnot_ps(n0, v0)));
+            hi0 = _mm_max_ps(hi0, _mm_or_ps(_mm_and_ps(n0, small), _mm_andnot_ps(n0, v0)));
+            lo1 = _mm_min_ps(lo1, _mm_or_ps(_mm_and_ps(n1, big), _mm_andnot_ps(n1, v1)));
+            hi1 = _mm_max_ps(hi1, _mm_or_ps(_mm_and_ps(n1, small), _mm_andnot_ps(n1, v1)));
+        }
+        __m128 lo = _mm_min_ps(lo0, lo1), hi = _mm_max_ps(hi0, hi1);
+        lo = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, 0x4E));
+        lo = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, 0xB1));
+        hi = _mm_max_ps(hi, _mm_shuffle_ps(hi, hi, 0x4E));
+        hi = _mm_max_ps(hi, _mm_shuffle_ps(hi, hi, 0xB1));
+        min[size_t(b)] = _mm_cvtss_f32(lo);
+        max[size_t(b)] = _mm_cvtss_f32(hi);
+    }
+#endif
+    for (; b < blocks; ++b) {
         const int s = b * kBlock;
         minMaxNonNull(data + s, std::min(kBlock, n - s), nullValue, min[size_t(b)], max[size_t(b)]);
     }

@@ -59,12 +59,36 @@ using ByColor = std::map<qint32, std::vector<Shape>>;
 
 void flushRects(QPainter& p, const ByColor<QRect>& rects)
 {
-    p.setPen(Qt::NoPen);
+    // One-pixel-wide rectangles (wicks, dense columns) go as aliased vertical lines, which Qt
+    // draws much faster than rectangle fills; the rest as rectangles.
+    const bool aa = p.testRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    std::vector<QLine> lines;
+    std::vector<QRect> wide;
     for (const auto& [c, v] : rects) {
-        p.setBrush(toQColor(c));
-        p.drawRects(v.data(), int(v.size()));
+        lines.clear();
+        wide.clear();
+        for (const QRect& r : v) {
+            if (r.width() == 1)
+                lines.push_back(QLine(r.left(), r.top(), r.left(), r.bottom()));
+            else
+                wide.push_back(r);
+        }
+        if (!lines.empty()) {
+            QPen pen(toQColor(c), 1);
+            pen.setCosmetic(true);
+            pen.setCapStyle(Qt::SquareCap);
+            p.setPen(pen);
+            p.drawLines(lines.data(), int(lines.size()));
+        }
+        if (!wide.empty()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(toQColor(c));
+            p.drawRects(wide.data(), int(wide.size()));
+            p.setBrush(Qt::NoBrush);
+        }
     }
-    p.setBrush(Qt::NoBrush);
+    p.setRenderHint(QPainter::Antialiasing, aa);
 }
 
 // A line through the subset's points; breaks at nulls; one polyline per run of one colour.

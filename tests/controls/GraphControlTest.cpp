@@ -546,6 +546,19 @@ TEST_F(ShownControl, PicturesOutsideHaveTheAskedSize)
     EXPECT_EQ(g.graphLayout().size, QSize(600, 400));
 }
 
+TEST_F(ShownControl, RubberBandIsDrawnOverTheImageWithoutRebuildingIt)
+{
+    setUpPlain(g, 1, 10, {}, kNullDataValue);
+    g.PEactions(RESET_IMAGE);
+    const QPoint a = toPixel(g, 0, 2, 50), b = toPixel(g, 0, 8, 50);
+    g.setRubberBand({QLineF(a, b)}, kRed);
+    const QImage shown = g.grab().toImage();
+    EXPECT_TRUE(near(shown.pixelColor((a + b) / 2), kRed, 60));
+    EXPECT_TRUE(near(at((a + b) / 2), kWhite, 10));  // the cached image is untouched
+    g.clearRubberBand();
+    EXPECT_TRUE(near(g.grab().toImage().pixelColor((a + b) / 2), kWhite, 10));
+}
+
 TEST_F(ShownControl, PrintingPlaysThePictureLaidOutForThePage)
 {
     setUpPlain(g, 1, 30);
