@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace corv::QORTEX1 {
 
 // The most entries a section's count may ask to be read; the count of a larger table is cut.
