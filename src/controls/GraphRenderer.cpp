@@ -9,6 +9,7 @@
 #include <QPolygonF>
 
 #include <cmath>
+#include <exception>
 
 #include <map>
 #include <vector>
@@ -784,14 +785,22 @@ void GraphRenderer::renderToImage(QImage& image, const GraphModel& m, const Grap
     // fills. So the image is painted on one pool thread while this thread waits for it; the
     // model is not touched by anyone else meanwhile.
     QSemaphore done;
+    std::exception_ptr failure;
     auto job = [&] {
-        paint();
+        try {
+            paint();
+        } catch (...) {
+            failure = std::current_exception();  // handed back to the caller's thread
+        }
         done.release();
     };
-    if (QThreadPool::globalInstance()->tryStart(job))
+    if (QThreadPool::globalInstance()->tryStart(job)) {
         done.acquire();
-    else
+        if (failure)
+            std::rethrow_exception(failure);
+    } else {
         paint();
+    }
 }
 
 double GraphRenderer::lineWidth(int lineType)
