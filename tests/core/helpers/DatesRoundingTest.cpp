@@ -3,7 +3,7 @@
 #include "core/helpers/Frequency.h"
 #include "core/rt/DateTime.h"
 #include "model/Missing.h"
-#include "HelpersTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(DatesRoundingTest, VrnFix)
     };
     for (const Row& r : rows)
         EXPECT_EQ(Vrn_Fix(r.d), r.whole) << r.d;
-    EXPECT_EQ(test::errorNumberOf([] { Vrn_Fix(3e9); }), 6);
+    EXPECT_EQ(test::errorOf([] { Vrn_Fix(3e9); }), 6);
 }
 
 TEST(DatesRoundingTest, DisplayRounding)
@@ -147,7 +147,7 @@ TEST(DatesRoundingTest, ShortWindowsCountBackAlongTheBars)
     EXPECT_DOUBLE_EQ(zzz_subtract_fromdate(day, halfHour, 2.0 / 24, 0, 8), at(2005, 1, 4, 9));
     // A window longer than the data stops at the first bar.
     EXPECT_EQ(zzz_subtract_fromdate(day, halfHour, 5.0 / 24, at(2005, 1, 4, 10, 40), 0), day[0]);
-    EXPECT_EQ(test::errorNumberOf([&] { zzz_subtract_fromdate(day, halfHour, 2.0 / 24, 0, 9); }), 9);
+    EXPECT_EQ(test::errorOf([&] { zzz_subtract_fromdate(day, halfHour, 2.0 / 24, 0, 9); }), 9);
 }
 
 TEST(DatesRoundingTest, DailyBarsSkipWeekendsForDayWindows)

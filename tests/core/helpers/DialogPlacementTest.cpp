@@ -1,7 +1,7 @@
 #include "core/AppContext.h"
 #include "core/helpers/DialogPlacement.h"
 #include "core/helpers/Globals.h"
-#include "HelpersTestSupport.h"
+#include "TestSupport.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -250,7 +250,7 @@ TEST(DialogPlacementTest, PositionTexts)
     EXPECT_EQ(i[1], 4);
     EXPECT_EQ(i[2], -1);
     EXPECT_EQ(i[3], 7);
-    EXPECT_EQ(test::errorNumberOf([&] { zzz_PositionParse_Integer(i[0], i[1], i[2], i[3], "1;40000"); }), 6);
+    EXPECT_EQ(test::errorOf([&] { zzz_PositionParse_Integer(i[0], i[1], i[2], i[3], "1;40000"); }), 6);
 
     // The settings text written for a position reads back the same.
     const DialogPosition pos{300, -200.5f, 4800, 3600};

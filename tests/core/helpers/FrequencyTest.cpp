@@ -2,7 +2,7 @@
 #include "core/helpers/Frequency.h"
 #include "core/rt/Regional.h"
 #include "core/ui/MessageBox.h"
-#include "HelpersTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -81,9 +81,9 @@ TEST_F(FrequencyTest, OversizedValuesOverflow)
 {
     const double big = FrequencyNew_Create(14, 1e12);
     EXPECT_EQ(FrequencyNew_GetBaseFrequency(big), 14);
-    EXPECT_EQ(test::errorNumberOf([&] { FrequencyNew_GetBarSize(big); }), 6);
-    EXPECT_EQ(test::errorNumberOf([] { FrequencyNew_GetBaseFrequency(3e9); }), 6);
-    EXPECT_EQ(test::errorNumberOf([] { FrequencyNew_GetBaseFrequency(2147483647.0); }), 0);
+    EXPECT_EQ(test::errorOf([&] { FrequencyNew_GetBarSize(big); }), 6);
+    EXPECT_EQ(test::errorOf([] { FrequencyNew_GetBaseFrequency(3e9); }), 6);
+    EXPECT_EQ(test::errorOf([] { FrequencyNew_GetBaseFrequency(2147483647.0); }), 0);
 }
 
 TEST_F(FrequencyTest, LegacyConversionBothWays)

@@ -1,6 +1,6 @@
 #include "core/AppContext.h"
 #include "core/helpers/Globals.h"
-#include "HelpersTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "core/helpers/NameSuffix.h"
-#include "HelpersTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(NameSuffixTest, NumberAndRoot)
         EXPECT_EQ(zzz_stripuniquenum(name), r.number) << r.name;
         EXPECT_EQ(zzz_striprootname(name), QString::fromLatin1(r.root)) << r.name;
     }
-    EXPECT_EQ(test::errorNumberOf([] { zzz_stripuniquenum("X #99999999999"); }), 6);
+    EXPECT_EQ(test::errorOf([] { zzz_stripuniquenum("X #99999999999"); }), 6);
 }
 
 TEST(NameSuffixTest, ExtraText)

@@ -2,7 +2,7 @@
 #include "core/helpers/Globals.h"
 #include "core/helpers/Paths.h"
 #include "core/platform/Folders.h"
-#include "HelpersTestSupport.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +71,7 @@ TEST(PathsTest, SplitAndLastPath)
     EXPECT_EQ(globals().LastPath, "C:");
     SetLastPath("/home/u/charts/ES.cht");
     EXPECT_EQ(globals().LastPath, "/home/u/charts");
-    EXPECT_EQ(test::errorNumberOf([] { SetLastPath("b.cht"); }), 5);
+    EXPECT_EQ(test::errorOf([] { SetLastPath("b.cht"); }), 5);
     EXPECT_EQ(globals().LastPath, "/home/u/charts");
 }
 

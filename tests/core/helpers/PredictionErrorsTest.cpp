@@ -1,6 +1,6 @@
 #include "core/helpers/PredictionErrors.h"
 #include "model/Missing.h"
-#include "HelpersTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +78,10 @@ TEST(PredictionErrorsTest, EmptyShortAndCounts)
     EXPECT_EQ(PercentCorrectSign(-2, none, none), 0);
 
     const std::vector<double> two = {1, 2};
-    EXPECT_EQ(test::errorNumberOf([&] { Correlation(3, two, two); }), 9);
-    EXPECT_EQ(test::errorNumberOf([&] { PercentCorrectSign(3, two, two); }), 9);
-    EXPECT_EQ(test::errorNumberOf([&] { MeanSquaredError(2.5, two, two); }), 0); // 2.5 -> 2
-    EXPECT_EQ(test::errorNumberOf([&] { MeanSquaredError(3.5, two, two); }), 9); // 3.5 -> 4
+    EXPECT_EQ(test::errorOf([&] { Correlation(3, two, two); }), 9);
+    EXPECT_EQ(test::errorOf([&] { PercentCorrectSign(3, two, two); }), 9);
+    EXPECT_EQ(test::errorOf([&] { MeanSquaredError(2.5, two, two); }), 0); // 2.5 -> 2
+    EXPECT_EQ(test::errorOf([&] { MeanSquaredError(3.5, two, two); }), 9); // 3.5 -> 4
     // An array with a 1-based element 0 is passed from its element 1.
     const std::vector<double> oneBased = {0, 1, 2, 3};
     EXPECT_NEAR(Correlation(3, std::span(oneBased).subspan(1), std::span(oneBased).subspan(1)), 1, 1e-12);

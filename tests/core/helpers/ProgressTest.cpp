@@ -5,7 +5,7 @@
 #include "core/rt/Clock.h"
 #include "core/ui/Cursor.h"
 #include "core/ui/Pump.h"
-#include "HelpersTestSupport.h"
+#include "TestSupport.h"
 
 #include <QLabel>
 #include <QProgressBar>

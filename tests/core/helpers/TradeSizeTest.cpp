@@ -1,5 +1,5 @@
 #include "core/helpers/TradeSize.h"
-#include "HelpersTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -152,11 +152,11 @@ TEST(TradeSizeTest, ZeroLotAndZeroCostAreErrors)
     Params p;
     p.RoundLotTradingFlag = -1;
     p.RoundLotTrading = 0;
-    EXPECT_EQ(test::errorNumberOf([&] { p.shares(); }), 11);
+    EXPECT_EQ(test::errorOf([&] { p.shares(); }), 11);
     Params c = plain();
     c.MarginPerContractFlag = -1;
     c.MarginPerContract = 0;
-    EXPECT_EQ(test::errorNumberOf([&] { c.shares(); }), 11);
+    EXPECT_EQ(test::errorOf([&] { c.shares(); }), 11);
 }
 
 TEST(TradeSizeTest, OrderTypeTexts)

@@ -3,6 +3,8 @@
 #include "core/rt/Convert.h"
 #include "core/rt/Regional.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -19,17 +21,7 @@ protected:
     ScopedAppContext ctx{ScopedAppContext::KeepFolders};
 };
 
-// The run-time error number raised by f, or 0 when none.
-template <class F>
-long errorOf(F f)
-{
-    try {
-        f();
-    } catch (const err::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using corv::test::errorOf;
 
 } // namespace
 

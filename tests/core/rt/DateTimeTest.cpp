@@ -4,6 +4,8 @@
 #include "core/rt/DateTime.h"
 #include "core/rt/Regional.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,16 +20,7 @@ protected:
     ScopedAppContext ctx{ScopedAppContext::KeepFolders};
 };
 
-template <class F>
-long errorOf(F f)
-{
-    try {
-        f();
-    } catch (const err::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using corv::test::errorOf;
 
 constexpr double kSecond = 1.0 / 86400.0;
 

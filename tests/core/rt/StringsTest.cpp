@@ -2,6 +2,8 @@
 #include "core/err/Error.h"
 #include "core/rt/Strings.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace corv;
@@ -9,16 +11,7 @@ using namespace corv::rt;
 
 namespace {
 
-template <class F>
-long errorOf(F f)
-{
-    try {
-        f();
-    } catch (const err::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using corv::test::errorOf;
 
 } // namespace
 

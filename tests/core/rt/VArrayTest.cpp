@@ -1,6 +1,8 @@
 #include "core/err/Error.h"
 #include "core/rt/VArray.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,15 +12,7 @@ using namespace corv::rt;
 
 namespace {
 
-long errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const err::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using corv::test::errorOf;
 
 } // namespace
 

@@ -5,6 +5,8 @@
 #include "core/rt/VArray.h"
 #include "core/rt/Variant.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,15 +16,7 @@ using namespace corv::rt;
 
 namespace {
 
-long errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const err::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using corv::test::errorOf;
 
 struct Thing : Object {
     int n = 7;
