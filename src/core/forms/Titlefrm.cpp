@@ -170,6 +170,7 @@ void Titlefrm::Form_Load()
 
 void Titlefrm::keyPressEvent(QKeyEvent* e)
 {
+    CORV_PROC("Titlefrm", "Form_KeyDown");
     if (keyForWindow(this))
         bugReportKey(e->key(), e->modifiers());
 }
@@ -296,6 +297,7 @@ void About_Form::Form_Load()
 
 void About_Form::keyPressEvent(QKeyEvent* e)
 {
+    CORV_PROC("About_Form", "Form_KeyDown");
     if (keyForWindow(this))
         bugReportKey(e->key(), e->modifiers());
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)

@@ -304,6 +304,8 @@ TEST_F(SplashTest, BugReportKeyOnlyForCtrlAlt)
     ASSERT_EQ(dialog->calls.size(), 1u);
     EXPECT_EQ(dialog->calls[0].facts.number, 18);
     EXPECT_EQ(dialog->calls[0].facts.description, "User generated Bug Report");
+    EXPECT_TRUE(err::reportState().SubjectString.startsWith("User Generated for Corvtrader "));
+    EXPECT_TRUE(err::reportState().SubjectString.contains("(RT18 Titlefrm Form_KeyDown "));
 }
 
 TEST_F(SplashTest, AboutBoxTextsAndStacking)
