@@ -131,6 +131,17 @@ TEST(TradingStats, ClosesAtLastPriceAndReverses)
     EXPECT_EQ(stat(b, 3073)[4], 1.0f);  // one short trade
 }
 
+TEST(TradingStats, EntryWhileOpenReplacesTheTrade)
+{
+    Bars b(6);
+    b.le[1] = 10.0f;
+    b.le[2] = 11.0f;  // a new entry while long: the first trade is not booked
+    b.lx[3] = 12.0f;
+    EXPECT_EQ(stat(b, 3071)[5], 1.0f);
+    EXPECT_EQ(stat(b, 3056)[5], 100.0f);
+    EXPECT_EQ(stat(b, 3104)[5], 2.0f);  // bars counted from the second entry
+}
+
 TEST(TradingStats, UnknownCodeWritesMissingRows)
 {
     Bars b(3);
