@@ -7,12 +7,10 @@
 
 #include <QStringList>
 
+#include "../../support/TestSupport.h"
+
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {
     *os << "{ ";
