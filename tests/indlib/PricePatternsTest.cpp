@@ -118,6 +118,20 @@ TEST(PricePatterns, TrailingReversals)
     // TL = 90; row 4 rises above 1.1 x 85 = 93.5 and ends the down phase (bullish flag).
     EXPECT_TRUE(sameColumn(run(bearish_trailing_reverse, 10), {M, 0, 0, 0, 0}));
     EXPECT_TRUE(sameColumn(run(bullish_trailing_reverse, 10), {M, 0, 0, 0, 1}));
+    // p = 0: a close below the trailing high ends an up phase, one above the trailing low a down
+    // phase; a row may do both at once.
+    h = {10, 11, 9};
+    l = {9, 10, 8};
+    c = {10, 10.5f, 8.5f};
+    auto run0 = [&](Fn fn) {
+        std::vector<float> out(3);
+        Call call;
+        call.column(h).column(l).column(c).number(0);
+        EXPECT_EQ(call.run(out, fn), 0);
+        return out;
+    };
+    EXPECT_TRUE(sameColumn(run0(bearish_trailing_reverse), {M, 0, 1}));
+    EXPECT_TRUE(sameColumn(run0(bullish_trailing_reverse), {M, 1, 1}));
     for (float p : {-1.0f, 100.5f, M}) {
         std::vector<float> out(5, 7);
         Call call;
