@@ -111,7 +111,6 @@ struct AxisSettings {
     X(double, PointPaddingBar, 0.5)                              \
     X(bool, ScrollingScaleControl, false)                        \
     X(bool, MouseCursorControl, false)                           \
-    X(int, ArrowCursor, PointerArrow)                            \
     X(int, ZoomCursor, PointerCross)                             \
     X(int, SBCode, -1)                                           \
     X(int, SBPos, 0)
@@ -195,6 +194,9 @@ public:
     bool ZoomMode = false;
     int HorzScrollPos = 1;  // first point shown, from 1
     int pointsToGraph = 0;  // points shown at once when zoomed; 0 unset
+
+    // Pointer shown over the chart (ArrowCursor codes).
+    int ArrowCursor = PointerArrow;
 
     // Floating cursor.
     int CursorMode = PECM_NOCURSOR;

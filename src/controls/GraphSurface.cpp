@@ -140,6 +140,13 @@ void GraphSurface::setPointsToGraph(int n)
     touch();
 }
 
+void GraphSurface::setArrowCursor(int code)
+{
+    m_.ArrowCursor = code;
+    currentPointer_ = code;
+    pointerChanged(code);
+}
+
 void GraphSurface::setCursorMode(int mode)
 {
     m_.CursorMode = mode;

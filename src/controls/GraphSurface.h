@@ -143,6 +143,9 @@ public:
     int CursorSubset() const { return m_.CursorSubset; }
     void setCursorSubset(int subset);
     int HandCursor() const { return PointerHand; }
+    // The pointer shown over the chart; it takes effect at once.
+    int ArrowCursor() const { return m_.ArrowCursor; }
+    void setArrowCursor(int code);
     // The pointer the surface shows now: HandCursor over a reported hot spot, else ArrowCursor.
     int currentPointer() const { return currentPointer_; }
 

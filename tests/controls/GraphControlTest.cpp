@@ -462,6 +462,11 @@ TEST_F(ShownControl, ClicksReportMouseEventsAndHotSpots)
     EXPECT_EQ(g.currentPointer(), g.HandCursor());
     QTest::mouseMove(&g, toPixel(g, 0, 6, 90));
     EXPECT_EQ(g.currentPointer(), g.ArrowCursor());
+    // The chart shows the hand itself over its drawings by writing it as the pointer.
+    g.setArrowCursor(g.HandCursor());
+    EXPECT_EQ(g.currentPointer(), g.HandCursor());
+    EXPECT_EQ(g.cursor().shape(), Qt::PointingHandCursor);
+    g.setArrowCursor(PointerArrow);
     g.PEgethotspot(onPoint.x(), onPoint.y());
     EXPECT_EQ(g.hotSpotData().n1, 1);
     EXPECT_EQ(g.hotSpotData().n2, 3);
