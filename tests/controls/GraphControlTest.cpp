@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QApplication>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QPainter>
 #include <QPrinter>
 #include <QSvgRenderer>
@@ -485,6 +487,61 @@ TEST_F(ShownControl, FloatingCursorFollowsClicksAndReportsMoves)
     QTest::mouseClick(&g, Qt::LeftButton, {}, toPixel(g, 0, 31, 50));
     EXPECT_EQ(g.CursorPoint(), 30);
     EXPECT_EQ(moved, 2);
+}
+
+TEST_F(ShownControl, ZoomBoxDraggedWithTheMouse)
+{
+    setUpPlain(g, 1, 200);
+    g.setAllowZooming(PEAZ_HORIZONTAL);
+    int zoomIns = 0;
+    g.events.ZoomIn = [&] { ++zoomIns; };
+    const QPoint a = toPixel(g, 0, 50, 50), b = toPixel(g, 0, 99, 50);
+    QTest::mousePress(&g, Qt::LeftButton, {}, a);
+    QTest::mouseMove(&g, b);
+    QTest::mouseRelease(&g, Qt::LeftButton, {}, b);
+    EXPECT_EQ(zoomIns, 1);
+    EXPECT_TRUE(g.ZoomMode());
+    EXPECT_EQ(g.HorzScrollPos(), 50);
+    EXPECT_EQ(g.PEnget(pe::PointsToGraph), 50);
+}
+
+TEST_F(ShownControl, ScrollBarWhileZoomedGoesThroughPreHScroll)
+{
+    setUpPlain(g, 1, 1000);
+    auto* bar = g.findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    g.setZoomMode(true);
+    g.PEnset(pe::PointsToGraph, 100);
+    g.setHorzScrollPos(1);
+    g.PEactions(RESET_IMAGE);
+    EXPECT_TRUE(bar->isVisible());
+    std::vector<int> codes;
+    g.events.PreHScroll = [&] { codes.push_back(g.SBCode()); };
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(g.HorzScrollPos(), 101);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(g.HorzScrollPos(), 901);
+    EXPECT_EQ(codes, (std::vector<int>{3, 6}));
+    EXPECT_EQ(bar->value(), 901);
+    g.setZoomMode(false);
+    g.PEactions(RESET_IMAGE);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(ShownControl, MaximizeActionOpensTheChartInItsOwnWindow)
+{
+    setUpPlain(g, 1, 10);
+    g.setMainTitle(QStringLiteral("Acme Corp (ACME)"));
+    g.PEactions(LAUNCH_MAXIMIZE);
+    GraphControl* big = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<GraphControl*>(w); c && c != &g)
+            big = c;
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->windowTitle(), "Acme Corp (ACME)");
+    EXPECT_EQ(big->Points(), 10);
+    big->close();
 }
 
 TEST_F(ShownControl, KeysReachTheChartAsKeyCodes)
