@@ -55,7 +55,8 @@ void datacluster::Setup_RefreshCircular(int32_t sourceuniqueid, const rt::Varian
         circularoutdatecol = IndexColumn();
         circularoutcol[k] = InputColumnObjs.item(i);
         if (ref->Source && ref->Source->Object_Type == kTradingStrategy) {
-            const int16_t pos = OutputObjMod::GetOutputObjPosition(*ref, frequency);
+            const auto sourceCluster = ref->Source->data();
+            const int16_t pos = sourceCluster ? sourceCluster->GetOutObjPosition(*ref, frequency) : int16_t(0);
             if (pos == 1 || pos == 2 || pos == 3 || pos == 4 || pos == 7 || pos == 12)
                 indivflag[k] = 0;
         }

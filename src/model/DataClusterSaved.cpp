@@ -180,8 +180,7 @@ void datacluster::setPropertyarray(const rt::Variant& saved)
             newPageFlag = a.get(p).toBool() ? kTrue : 0;
             advance(p);
             if (newPageFlag != 0) {
-                const auto obj = ObjectModule::ObjectUnArchive(a.item(p), false);
-                newPageCluster = std::dynamic_pointer_cast<datacluster>(obj);
+                newPageCluster = ObjectModule::UnArchiveAs<datacluster>(a.item(p), false);
                 if (!newPageCluster)
                     err::raise(13);
                 advance(p);
@@ -272,7 +271,7 @@ void datacluster::setPropertyarray(const rt::Variant& saved)
         if (element.isEmpty()) {
             ref = std::make_shared<OutputObject>();
         } else {
-            ref = std::dynamic_pointer_cast<OutputObject>(ObjectModule::ObjectUnArchive(element, false));
+            ref = ObjectModule::UnArchiveAs<OutputObject>(element, false);
             if (!ref)
                 err::raise(13);
         }

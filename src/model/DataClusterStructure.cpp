@@ -187,52 +187,6 @@ bool datacluster::ownOrFiner(double freq) const
     return answer;
 }
 
-void datacluster::SetupFrequency(double freq)
-{
-    const QString key = frequencyText(freq);
-    if (OutputColumnObjs.contains(key))
-        return;
-    OutputFrequency.add(freq);
-    OutputColumnObjs.add(std::make_shared<ColumnList>(), key);
-    OutputInput.add(std::make_shared<rt::Collection>(), key);
-    OutputFunc.add(std::make_shared<rt::Collection>(), key);
-    numrows.add(0);
-}
-
-std::shared_ptr<ColumnList> datacluster::OutputColumns()
-{
-    if (OutputColumnObjs.isEmpty())
-        return std::make_shared<ColumnList>();
-    const auto* cols = findByKey(OutputColumnObjs, frequencyKey(frequency), outputPos_);
-    return cols ? *cols : nullptr;
-}
-
-void datacluster::setOutputColumns(std::shared_ptr<ColumnList> cols)
-{
-    const QString key = frequencyText(frequency);
-    if (OutputColumnObjs.contains(key))
-        OutputColumnObjs.remove(key);
-    OutputColumnObjs.add(std::move(cols), key);
-}
-
-std::shared_ptr<DateColumnObject> datacluster::IndexColumn()
-{
-    if (IndexColumnObj.isEmpty())
-        return nullptr;
-    const auto* col = findByKey(IndexColumnObj, frequencyKey(frequency), indexPos_);
-    if (!col)
-        err::raise(5);
-    return *col;
-}
-
-void datacluster::setIndexColumn(std::shared_ptr<DateColumnObject> col)
-{
-    const QString key = frequencyText(frequency);
-    if (IndexColumnObj.contains(key))
-        IndexColumnObj.remove(key);
-    IndexColumnObj.add(std::move(col), key);
-}
-
 std::shared_ptr<ColumnList> datacluster::outputsOf(double freq)
 {
     SetupFrequency(freq);

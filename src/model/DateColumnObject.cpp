@@ -1,64 +1,138 @@
 #include "model/DateColumnObject.h"
 
 #include "core/err/Error.h"
+#include "core/err/ErrorTitleStack.h"
+#include "core/err/ProcFrame.h"
+#include "core/rt/Convert.h"
 #include "core/rt/VArray.h"
 #include "core/ui/MessageBox.h"
 #include "model/ObjectModule.h"
 #include "model/detail/Neighbours.h"
 
+#include <tqrind32/tqrind32.h>
+
 #include <algorithm>
+#include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace corv {
 
 namespace {
-constexpr int32_t kMarker = -123456789;
-constexpr double kVersion = 1.02;
+
+constexpr int16_t kValueColumnType = 150;
 
 void restoreMessage(const QString& text)
 {
     ui::MsgBox(text, ui::vbCritical | ui::vbOKOnly, modeldetail::msgBoxTitle());
 }
+
+// Largest row count a saved form may carry: the rows of one array the run time can hold.
+constexpr int64_t kMaxSavedRows = 50'000'000;
+
 } // namespace
 
-DateColumnObject::DateColumnObject() : uniqueid(ObjectModule::NewUniqueId()) {}
-
-void DateColumnObject::setNumberRows(int32_t n)
+DateColumnObject::DateColumnObject()
 {
-    if (n > 0)
-        rows_.resize(size_t(n), 0.0);
-    else if (n == 0)
-        std::vector<double>().swap(rows_);
+    CORV_PROC("DateColumnObject", "Class_Initialize");
+    uniqueid = ObjectModule::NewUniqueId();
+}
+
+double& DateColumnObject::at(int32_t i)
+{
+    if (rowdata_.empty()) {
+        if (i != -1)
+            err::raise(9);
+        return spare_;
+    }
+    if (i < 1 || i > NumberRows())
+        err::raise(9);
+    return rowdata_[size_t(i - 1)];
+}
+
+const double& DateColumnObject::at(int32_t i) const { return const_cast<DateColumnObject*>(this)->at(i); }
+
+double* DateColumnObject::RowPointer(int32_t row)
+{
+    CORV_PROC("DateColumnObject", "RowPointer[Get]");
+    if (rowdata_.empty())
+        return nullptr;
+    return &at(row == 0 ? 1 : row);
+}
+
+void DateColumnObject::set_parameter_pointers(int32_t& ParamNum, int32_t& StartRow, int32_t& endrow, float& x,
+                                              float& y)
+{
+    CORV_PROC("DateColumnObject", "set_parameter_pointers");
+    const int32_t n = upperBound();
+    if (StartRow > 0 && endrow > 0 && StartRow <= n && endrow <= n) {
+        err::TitleScope title("TQRIND32 SetParamPnt id=" + rt::CStr(double(uniqueid)));
+        Set_Parameter_Pointers2(&ParamNum, &rowdata_[size_t(StartRow - 1)], &rowdata_[size_t(endrow - 1)], &x, &y);
+    } else {
+        err::TitleScope title("TQRIND32 SetParamPnt2 id=" + rt::CStr(double(uniqueid)));
+        Set_Parameter_Pointers2(&ParamNum, &dummydata, &dummydata, &x, &y);
+    }
+}
+
+void DateColumnObject::setNumberRows(int32_t vNewValue)
+{
+    CORV_PROC("DateColumnObject", "NumberRows[Let]");
+    err::TitleScope title("dNumRow " + rt::CStr(double(vNewValue)));
+    const int32_t m = vNewValue;
+    try {
+        if (m > 0) {
+            rowdata_.resize(size_t(m), 0.0);
+        } else if (m == 0 && !rowdata_.empty()) {
+            std::vector<double>().swap(rowdata_);
+            spare_ = 0;
+        }
+    } catch (const std::bad_alloc&) {
+        ui::MsgBox(err::standardDescription(7) +
+                       " error occurred while allocating memory.  Try reducing the amount of historical data, "
+                       "indicators, or chart pages in the current chart.",
+                   ui::vbOKOnly, modeldetail::msgBoxTitle());
+        std::vector<double>().swap(rowdata_);
+        spare_ = 0;
+    } catch (const std::length_error&) {
+        ui::MsgBox(err::standardDescription(7) +
+                       " error occurred while allocating memory.  Try reducing the amount of historical data, "
+                       "indicators, or chart pages in the current chart.",
+                   ui::vbOKOnly, modeldetail::msgBoxTitle());
+        std::vector<double>().swap(rowdata_);
+        spare_ = 0;
+    }
 }
 
 double DateColumnObject::row(int32_t i) const
 {
-    if (i < 1 || i > NumberRows())
-        err::raise(9);
-    return rows_[size_t(i - 1)];
+    CORV_PROC("DateColumnObject", "row[Get]");
+    return at(i);
 }
 
-void DateColumnObject::setRow(int32_t i, double v)
+double DateColumnObject::RowRT(int32_t i) const
 {
-    if (i < 1 || i > NumberRows())
-        err::raise(9);
-    rows_[size_t(i - 1)] = v;
+    CORV_PROC("DateColumnObject", "RowRT[Get]");
+    const int32_t n = upperBound();
+    if (i <= n)
+        return at(i);
+    if (i == n + 1)
+        return RTLastDate1;
+    if (i == n + 2)
+        return RTLastDate2;
+    return kMissingDate;
 }
 
-double* DateColumnObject::RowPointer(int32_t row)
+void DateColumnObject::setRow(int32_t i, double vNewValue)
 {
-    if (rows_.empty())
-        return nullptr;
-    if (row == 0)
-        return rows_.data();
-    if (row < 1 || row > NumberRows())
-        err::raise(9);
-    return rows_.data() + (row - 1);
+    CORV_PROC("DateColumnObject", "row[Let]");
+    at(i) = vNewValue;
 }
 
 rt::Variant DateColumnObject::propertyarray() const
 {
+    CORV_PROC("DateColumnObject", "propertyarray[Get]");
     rt::VArray a = rt::VArray::propertyArray(9);
-    a.item(1) = rt::Variant::fromLong(kMarker);
+    a.item(1) = rt::Variant::fromLong(ObjectModule::kMarker);
     a.item(2) = rt::Variant::fromInteger(kObjectType);
     a.item(3) = rt::Variant::fromDouble(kVersion);
     a.item(4) = rt::Variant::fromString(name);
@@ -66,26 +140,47 @@ rt::Variant DateColumnObject::propertyarray() const
     a.item(6) = rt::Variant::fromInteger(DataType);
     a.item(7) = rt::Variant::fromDouble(frequency);
     a.item(8) = rt::Variant::fromInteger(SaveDataValues);
-    if (SaveDataValues != 0 && !rows_.empty()) {
-        rt::VArray values = rt::VArray::vector(rt::VarType::Double, 1, NumberRows());
-        std::copy(rows_.begin(), rows_.end(), values.data<double>());
-        a.item(9) = rt::Variant::fromArray(std::move(values));
+    if (SaveDataValues != 0) {
+        if (rowdata_.empty()) {
+            rt::VArray spare = rt::VArray::vector(rt::VarType::Double, -1, -1);
+            spare.item(-1) = rt::Variant::fromDouble(spare_);
+            a.item(9) = rt::Variant::fromArray(std::move(spare));
+        } else {
+            rt::VArray values = rt::VArray::vector(rt::VarType::Double, 1, NumberRows());
+            std::copy(rowdata_.begin(), rowdata_.end(), values.data<double>());
+            a.item(9) = rt::Variant::fromArray(std::move(values));
+        }
     }
     return rt::Variant::fromArray(std::move(a));
 }
 
 void DateColumnObject::setPropertyarray(const rt::Variant& saved)
 {
+    CORV_PROC("DateColumnObject", "propertyarray[Let]");
     auto& om = ObjectModule::globals();
     if (om.MakeFile_Abort_Flag)
         return;
-    const rt::VArray& a = saved.array();
-    if (a.get(1).toLong() != kMarker || a.get(2).toDouble() != kObjectType) {
+    const auto invalidArray = [&om] {
         restoreMessage("Error - Invalid array in column setup");
+        om.MakeFile_Abort_Flag = true;
+    };
+    if (!saved.isArray() || !saved.array().isAllocated() || saved.array().dims() != 1 ||
+        saved.array().lbound() > 1 || saved.array().ubound() < 3) {
+        invalidArray();
+        return;
+    }
+    const rt::VArray& a = saved.array();
+    if (ObjectModule::numericOr(a.get(1)) != ObjectModule::kMarker) {
+        invalidArray();
+        return;
+    }
+    const double code = ObjectModule::numericOr(a.get(2));
+    if (code != kObjectType && code != kValueColumnType) {
+        restoreMessage("Error - Invalid object (" + a.get(2).toString() + " in column setup");
         om.MakeFile_Abort_Flag = true;
         return;
     }
-    const double version = a.get(3).toDouble();
+    const double version = ObjectModule::numericOr(a.get(3));
     if (version != 1 && version != 1.01 && version != 1.02) {
         if (!om.MakeFile_OldVersion_Message.isEmpty()) {
             restoreMessage(om.MakeFile_OldVersion_Message);
@@ -95,14 +190,22 @@ void DateColumnObject::setPropertyarray(const rt::Variant& saved)
         }
         return;
     }
+    const int32_t last = version >= 1.02 ? 9 : version >= 1.01 ? 7 : 6;
+    if (a.ubound() < last) {
+        invalidArray();
+        return;
+    }
+
+    // Everything is read before anything changes, so that a damaged element leaves the column
+    // as it was.
     const QString newName = a.get(4).toString();
     const QString newUnique = a.get(5).toString();
     const int16_t newType = a.get(6).toInteger();
     double newFrequency = frequency;
     if (version >= 1.01) {
         newFrequency = modeldetail::convertOldFrequency(a.get(7).toDouble());
-        if (modeldetail::newIndicatorFrequency() != 0)
-            newFrequency = modeldetail::newIndicatorFrequency();
+        if (const double forced = modeldetail::newIndicatorFrequency(); forced != 0)
+            newFrequency = forced;
     }
     int16_t newSave = SaveDataValues;
     bool replaceRows = false;
@@ -110,15 +213,20 @@ void DateColumnObject::setPropertyarray(const rt::Variant& saved)
     if (version >= 1.02) {
         newSave = a.get(8).toInteger();
         if (newSave != 0) {
-            replaceRows = true;
             const rt::Variant& v = a.item(9);
-            if (v.isArray() && v.array().isAllocated() && v.array().dims() == 1 && v.array().size() > 0) {
+            if (v.isArray() && v.array().isAllocated()) {
                 const rt::VArray& values = v.array();
-                if (values.lbound() > 1)
-                    err::raise(9, "Invalid value block in column setup");
-                const int32_t count = values.ubound();
-                for (int32_t i = 1; i <= count; ++i)
-                    newRows.push_back(values.get(i).toDouble());
+                if (values.dims() != 1)
+                    err::raise(13, "Invalid date block in column setup");
+                const int32_t k = values.ubound();
+                if (k > 0) {
+                    if (values.lbound() > 1 || k > kMaxSavedRows)
+                        err::raise(9, "Invalid date block in column setup");
+                    newRows.reserve(size_t(k));
+                    for (int32_t i = 1; i <= k; ++i)
+                        newRows.push_back(values.get(i).toDouble());
+                    replaceRows = true;
+                }
             }
         }
     }
@@ -128,7 +236,7 @@ void DateColumnObject::setPropertyarray(const rt::Variant& saved)
     frequency = newFrequency;
     SaveDataValues = newSave;
     if (replaceRows)
-        rows_ = std::move(newRows);
+        rowdata_ = std::move(newRows);
 }
 
 } // namespace corv

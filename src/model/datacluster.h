@@ -111,6 +111,16 @@ public:
     void setOutputColumns(std::shared_ptr<ColumnList> cols);
     std::shared_ptr<DateColumnObject> IndexColumn();
     void setIndexColumn(std::shared_ptr<DateColumnObject> col);
+    // Moves the outputs (display names only, no values) and the date column to newfrequency; the
+    // old frequency stays set up with an empty output collection.
+    void FrequencyChange(double newfrequency);
+    // Empties the columns of the nodes that feed the cluster (see the table in its definition).
+    void FreeOutputMemory(int16_t GraphDataClusterFlag);
+    // The date column and output column i (position or unique name) at freq: the own columns for
+    // the tick code 1 or a frequency no coarser than the cluster's, else the columns kept for freq;
+    // none when either frequency is 0 or there is no such column.
+    std::shared_ptr<DateColumnObject> IndexColumnFreq(double freq);
+    std::shared_ptr<ColumnObject> OutputColumnFreq(double freq, const rt::Variant& i);
 
     // ---- Set-up, frequencies, alignment and chart-page clusters -------------------------
     void Setup(int16_t ormode, double freq, int16_t saveDataValues, int16_t fourth = 0);

@@ -199,7 +199,7 @@ TEST_F(RefreshTest, WalksPassedToTheReferences)
     // Names refresh: the input column takes the reference's name.
     prices->output(1)->name = "Last";
     b->dc->OBJ_RefreshNames(1, 0);
-    EXPECT_EQ(b->dc->InputName(1), "Prices: Last");
+    EXPECT_EQ(b->dc->InputName(1), "Prices Last");
     EXPECT_EQ(b->dc->NeedsRefreshing, -1);
 }
 

@@ -32,6 +32,7 @@ protected:
     {
         auto r = std::make_shared<OutputObject>();
         r->NullColumnName = name;
+        r->ColumnName = name;
         return r;
     }
 
@@ -340,7 +341,7 @@ TEST_F(SavedTest, EmptyReferenceNameIsReported)
     r->uniquename.clear();
     save(dc);
     EXPECT_EQ(prompts(), QStringList{"DataCluster PropertyArray Get - Empty (\") InputSource Unique Name "
-                                     "(Name='Prices: Close'  SourceName='Prices')"});
+                                     "(Name='Prices Close'  SourceName='Prices')"});
     EXPECT_EQ(boxes->calls[0].buttons, ui::vbCritical);
 }
 

@@ -14,6 +14,7 @@ protected:
     {
         auto r = std::make_shared<OutputObject>();
         r->NullColumnName = name;
+        r->ColumnName = name;
         return r;
     }
 
@@ -145,7 +146,7 @@ TEST_F(ClusterTest, LookUps)
     EXPECT_THROW(dc->InputSources(V(3)), err::RuntimeError);
     EXPECT_THROW(dc->InputUniqueName(3), err::RuntimeError);
     EXPECT_THROW(dc->InputSource(V(0)), err::RuntimeError);
-    EXPECT_EQ(dc->InputSources(V("prices: close")), dc->InputSourceOutObjs.item(1));
+    EXPECT_EQ(dc->InputSources(V("prices close")), dc->InputSourceOutObjs.item(1));
 
     dc->AddOutput("Result");
     EXPECT_EQ(dc->OutputColumn(V("RESULT")), dc->OutputColumns()->item(1));
@@ -232,7 +233,7 @@ TEST_F(ClusterTest, ChangeRemoveAndRenameInputs)
 
     // Renaming: a new unique name, the flag set, the reference re-keyed from its name.
     dc->setInputRefreshFlag(V("Open"), 0);
-    dc->InputSourceOutObjs.item(1)->NullColumnName = "Opening";
+    dc->InputSourceOutObjs.item(1)->ColumnName = "Opening";
     dc->zzz_RenameInput(1, "Start #4", -1);
     EXPECT_EQ(dc->InputName(1), "Start");
     EXPECT_EQ(dc->InputUniqueName(1), "Start");

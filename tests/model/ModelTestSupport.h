@@ -4,6 +4,7 @@
 
 #include "core/AppContext.h"
 #include "core/ui/MessageBox.h"
+#include "core/rt/VArray.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
 #include "model/Missing.h"
@@ -16,12 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/TestSupport.h"
+
 #include <memory>
 #include <vector>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace corv::test {
 
@@ -80,6 +80,18 @@ public:
     void OBJ_PropagateNameChange(const QString& n, const QString& o, int32_t s, int32_t id) override
     {
         dc->OBJ_PropagateNameChange(n, o, s, id);
+    }
+
+    // A minimal saved form (marker, class code, version, name), so that references onto the
+    // node can be saved.
+    rt::Variant propertyarray() override
+    {
+        rt::VArray a = rt::VArray::propertyArray(4);
+        a.item(1) = rt::Variant::fromLong(ObjectModule::kMarker);
+        a.item(2) = rt::Variant::fromInteger(Object_Type);
+        a.item(3) = rt::Variant::fromDouble(1);
+        a.item(4) = rt::Variant::fromString(name);
+        return rt::Variant::fromArray(std::move(a));
     }
 
     std::shared_ptr<datacluster> dc;

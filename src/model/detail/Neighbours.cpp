@@ -11,9 +11,9 @@ namespace corv::modeldetail {
 
 QString frequencyText(double frequency)
 {
-    // Shortest text that reads back as the same double ("6" for daily); independent of the
-    // regional settings, so that keys never change with them.
-    return QString::number(frequency, 'g', 17);
+    // At most 15 significant digits, no trailing zeros ("6" for daily, "13.999999999995" for
+    // 5-minute bars); independent of the regional settings, so that keys never change with them.
+    return QString::number(frequency, 'g', 15);
 }
 
 bool frequencyAtLeastAsFine(double freq1, double freq2)
