@@ -31,6 +31,16 @@ TEST(GraphControlDemo, RendersDemonstrationChart)
     g.PEactions(RESET_IMAGE);
     g.grab().save(QStringLiteral(CORV_TEST_BINARY_DIR) + "/graph_demo_zoomed.png");
 
+    for (int n : {400, 800}) {
+        GraphControl medium;
+        medium.resize(1100, 700);
+        test::DemoOptions mo;
+        mo.points = n;
+        test::buildDemoChart(medium, mo);
+        ASSERT_TRUE(medium.PEcopybitmaptofile(QSize(1100, 700),
+                                              QStringLiteral(CORV_TEST_BINARY_DIR) + QStringLiteral("/graph_demo_%1.png").arg(n)));
+    }
+
     GraphControl dense;
     dense.resize(1100, 700);
     test::DemoOptions o;
