@@ -225,3 +225,28 @@ TQRIND32_COMPUTATION(bollinger_band_percent_b)
 TQRIND32_COMPUTATION(bollinger_band_width)
 
 } // extern "C"
+
+// The computations of the library, one header per family.
+#include <tqrind32/barbuilder.h>
+#include <tqrind32/breadth.h>
+#include <tqrind32/breakouts.h>
+#include <tqrind32/candles.h>
+#include <tqrind32/changestats.h>
+#include <tqrind32/conditional.h>
+#include <tqrind32/dayvalues.h>
+#include <tqrind32/fourier.h>
+#include <tqrind32/logic.h>
+#include <tqrind32/m3access.h>
+#include <tqrind32/movinghighlow.h>
+#include <tqrind32/netmodels.h>
+#include <tqrind32/optimalvalue.h>
+#include <tqrind32/oscillators.h>
+#include <tqrind32/pca.h>
+#include <tqrind32/pricepatterns.h>
+#include <tqrind32/statistics.h>
+#include <tqrind32/targets.h>
+#include <tqrind32/trading.h>
+#include <tqrind32/userlib.h>
+#include <tqrind32/uuencode.h>
+#include <tqrind32/volume.h>
+#include <tqrind32/wavelets.h>
