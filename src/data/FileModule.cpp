@@ -52,7 +52,7 @@ Globals& globals()
 void releaseCollections()
 {
     Globals& g = globals();
-    g.Instruments = {};
+    g.Instruments = std::make_shared<TickerCollection>();
     for (auto& c : g.typeinstcol)
         c.reset();
 }

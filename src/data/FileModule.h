@@ -6,10 +6,13 @@
 // TradeStation does not exist on this platform: SetupOmega finds no TradeStation program and
 // creates no link objects, and the link's import-request operations answer as an idle link.
 
+#include "core/rt/KeyedList.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -44,12 +47,36 @@ OmegaLink& omegaLink();
 
 } // namespace corv::FileModule
 
+namespace corv {
+class Node;
+}
+
 namespace corv::InstType {
 
+// One record of the instrument table.
+struct InstRecord {
+    QString FileName;
+    QString Symbol;      // the ticker
+    QString description;
+    int16_t pathindex = 0;     // position of its data directory; -1: to be unmapped
+    int32_t mergedtoindex = 0; // the instrument it was merged into, 0 when none
+    double minfrequency = 0;   // the largest frequency value of its data: its finest data
+    int16_t Category = 0;
+    int32_t columnbits = 0;
+    // The instrument's cached data-source nodes, keyed by the frequency as decimal text with
+    // "AH" appended for after-hours data; created on first use.
+    std::shared_ptr<rt::KeyedList<std::shared_ptr<Node>>> mergeobjcol;
+};
+
+using TickerCollection = rt::KeyedList<int32_t>;
+
 struct Globals {
-    std::map<QString, int> Instruments;       // ticker -> instrument-table index
-    std::array<std::shared_ptr<std::vector<int>>, 22> typeinstcol; // categories -1 .. 20
-    std::vector<QString> instarray;           // the instrument table
+    // The current ticker collection (one of typeinstcol): ticker -> instrument-table index.
+    std::shared_ptr<TickerCollection> Instruments;
+    // Per category -1 .. 20 (index category + 1); keys compare without regard to case.
+    std::array<std::shared_ptr<TickerCollection>, 22> typeinstcol;
+    // The instrument table: records 1 .. count at positions 1 .. (position 0 unused).
+    std::vector<InstRecord> instarray;
 };
 
 Globals& globals();
