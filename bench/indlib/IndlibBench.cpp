@@ -1,33 +1,15 @@
 // Kernel speed of the indicator library over 10,000,000 random-walk bars, one core.
 // Each benchmark reports per_bar: seconds per bar with an SI prefix ("1.2n" = 1.2 ns per bar).
 
-#include <tqrind32/tqrind32.h>
-
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <deque>
-#include <random>
-#include <vector>
+#include "BenchSupport.h"
 
 namespace {
 
-constexpr std::size_t kBars = 10'000'000;
+using namespace indlib_bench;
 
 const std::vector<float>& prices()
 {
-    static const std::vector<float> v = [] {
-        std::mt19937 rng(42);
-        std::normal_distribution<float> step(0.0f, 0.5f);
-        std::vector<float> p(kBars);
-        float x = 100.0f;
-        for (auto& e : p) {
-            x += step(rng);
-            if (x < 1.0f) x = 1.0f;
-            e = x;
-        }
-        return p;
-    }();
+    static const std::vector<float> v = randomWalk(kBars, 42);
     return v;
 }
 
@@ -43,50 +25,10 @@ const std::vector<float>& volumes()
     return v;
 }
 
-void reg(std::int32_t slot, const float* first, const float* last)
-{
-    float fv, cnt;
-    Set_Parameter_Pointers2(&slot, const_cast<float*>(first), const_cast<float*>(last), &fv, &cnt);
-}
-
-struct Params
-{
-    std::vector<float> out = std::vector<float>(kBars);
-    std::deque<float> constants;
-    std::int32_t next = 1;
-    Params& column(const std::vector<float>& c)
-    {
-        reg(next++, c.data(), c.data() + c.size() - 1);
-        return *this;
-    }
-    Params& number(float v)
-    {
-        constants.push_back(v);
-        reg(next++, &constants.back(), &constants.back());
-        return *this;
-    }
-    void output() { reg(0, out.data(), out.data() + out.size() - 1); }
-};
-
-template <class Setup>
-void runKernel(benchmark::State& state, std::int16_t (*fn)(), Setup setup)
-{
-    Params p;
-    setup(p);
-    p.output();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(fn());
-        benchmark::ClobberMemory();
-    }
-    // Seconds per bar, shown with an SI prefix (e.g. "1.2n" = 1.2 ns per bar).
-    state.counters["per_bar"] = benchmark::Counter(
-        double(kBars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 #define KERNEL(name, fn, ...)                                                                      \
     void BM_##name(benchmark::State& state)                                                        \
     {                                                                                              \
-        runKernel(state, fn, [](Params& p) { p __VA_ARGS__; });                                    \
+        runKernel(state, kBars, fn, [](Operands& p) { p __VA_ARGS__; });                           \
     }                                                                                              \
     BENCHMARK(BM_##name)->Unit(benchmark::kMillisecond)
 

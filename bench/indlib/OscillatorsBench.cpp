@@ -1,7 +1,6 @@
 // Speed of the oscillators, moving extremes, change statistics, candlestick and price patterns
-// and breakout signals over 10,000,000 random-walk bars, one core. Reports ns_per_bar.
+// and breakout signals over 10,000,000 random-walk bars, one core. Reports per_bar.
 
-#include <tqrind32/tqrind32.h>
 #include <tqrind32/candles.h>
 #include <tqrind32/changestats.h>
 #include <tqrind32/movinghighlow.h>
@@ -9,17 +8,13 @@
 #include <tqrind32/breakouts.h>
 #include <tqrind32/pricepatterns.h>
 
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <deque>
-#include <random>
-#include <vector>
 
 namespace {
 
-constexpr std::size_t kBars = 10'000'000;
+using namespace indlib_bench;
 
 struct Ohlcv
 {
@@ -50,52 +45,12 @@ const Ohlcv& bars()
     return b;
 }
 
-void reg(std::int32_t slot, const float* first, const float* last)
-{
-    float fv, cnt;
-    Set_Parameter_Pointers2(&slot, const_cast<float*>(first), const_cast<float*>(last), &fv, &cnt);
-}
-
-struct Operands
-{
-    std::vector<float> out = std::vector<float>(kBars);
-    std::deque<float> constants;
-    std::int32_t next = 1;
-    Operands& column(const std::vector<float>& c)
-    {
-        reg(next++, c.data(), c.data() + c.size() - 1);
-        return *this;
-    }
-    Operands& number(float v)
-    {
-        constants.push_back(v);
-        reg(next++, &constants.back(), &constants.back());
-        return *this;
-    }
-};
-
-template <class Setup>
-void run(benchmark::State& state, std::int16_t (*fn)(), Setup setup)
-{
-    Operands p;
-    setup(p);
-    reg(0, p.out.data(), p.out.data() + p.out.size() - 1);
-    for (auto _ : state) {
-        // Composites rewrite the slot map; register the output again as the host does.
-        reg(0, p.out.data(), p.out.data() + p.out.size() - 1);
-        benchmark::DoNotOptimize(fn());
-        benchmark::ClobberMemory();
-    }
-    state.counters["ns_per_bar"] = benchmark::Counter(
-        double(kBars) * state.iterations() * 1e-9,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 #define KERNEL(name, fn, ...)                                                                      \
     void BM_##name(benchmark::State& state)                                                        \
     {                                                                                              \
         const Ohlcv& b = bars();                                                                   \
-        run(state, fn, [&](Operands& p) { p __VA_ARGS__; });                                       \
+        runKernel(state, kBars, fn, [&](Operands& p) { p __VA_ARGS__; },                           \
+                  OutputRegistration::EveryCall);                                                  \
     }                                                                                              \
     BENCHMARK(BM_##name)->Unit(benchmark::kMillisecond)
 

@@ -9,34 +9,18 @@
 #include <tqrind32/tqrind32.h>
 #include <tqrind32/wavelets.h>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <deque>
-#include <random>
-#include <vector>
+#include "BenchSupport.h"
 
 namespace {
 
-constexpr std::size_t kLong = 10'000'000;
-constexpr std::size_t kShort = 1'000'000;
+using namespace indlib_bench;
 
-std::vector<float> walk(std::size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::normal_distribution<float> step(0.0f, 0.5f);
-    std::vector<float> p(n);
-    float x = 100.0f;
-    for (auto& e : p) {
-        x += step(rng);
-        e = x;
-    }
-    return p;
-}
+constexpr std::size_t kLong = kBars;
+constexpr std::size_t kShort = 1'000'000;
 
 const std::vector<float>& prices()
 {
-    static const std::vector<float> v = walk(kLong, 42);
+    static const std::vector<float> v = randomWalk(kLong, 42, /*floorAtOne=*/false);
     return v;
 }
 
@@ -63,74 +47,30 @@ const std::vector<double>& intradayDates()
     return v;
 }
 
-void reg(std::int32_t slot, const void* first, const void* last)
-{
-    float fv, cnt;
-    Set_Parameter_Pointers2(&slot, const_cast<void*>(first), const_cast<void*>(last), &fv, &cnt);
-}
-
-struct Params
-{
-    explicit Params(std::size_t rows) : out(rows) {}
-    std::vector<float> out;
-    std::deque<float> constants;
-    std::int32_t next = 1;
-    Params& column(const std::vector<float>& c, std::size_t rows)
-    {
-        reg(next++, c.data(), c.data() + rows - 1);
-        return *this;
-    }
-    Params& dates(const std::vector<double>& c, std::size_t rows)
-    {
-        reg(next++, c.data(), c.data() + rows - 1);
-        return *this;
-    }
-    Params& number(float v)
-    {
-        constants.push_back(v);
-        reg(next++, &constants.back(), &constants.back());
-        return *this;
-    }
-};
-
-template <class Setup>
-void runKernel(benchmark::State& state, std::size_t rows, std::int16_t (*fn)(), Setup setup)
-{
-    Params p(rows);
-    setup(p);
-    reg(0, p.out.data(), p.out.data() + rows - 1);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(fn());
-        benchmark::ClobberMemory();
-    }
-    state.counters["per_bar"] = benchmark::Counter(
-        double(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 #define KERNEL(name, rows, fn, ...)                                                                \
     void BM_##name(benchmark::State& state)                                                        \
     {                                                                                              \
-        runKernel(state, rows, fn, [](Params& p) { p __VA_ARGS__; });                              \
+        runKernel(state, rows, fn, [](Operands& p) { p __VA_ARGS__; });                            \
     }                                                                                              \
     BENCHMARK(BM_##name)->Unit(benchmark::kMillisecond)
 
 KERNEL(ConditionalMaximum20, kLong, conditional_maximum_value,
-       .column(prices(), kLong).column(conditions(), kLong).number(20));
+       .column(prices()).column(conditions()).number(20));
 KERNEL(ConditionalStdDev20, kLong, conditional_standard_deviation,
-       .column(prices(), kLong).column(conditions(), kLong).number(20));
+       .column(prices()).column(conditions()).number(20));
 KERNEL(ConditionalLag5, kLong, conditional_lag,
-       .column(prices(), kLong).column(conditions(), kLong).number(5));
+       .column(prices()).column(conditions()).number(5));
 KERNEL(TimeBetween, kLong, time_greater_equal_less_equal,
-       .dates(intradayDates(), kLong).number(0.4f).number(0.6f));
-KERNEL(DayHigh1, kLong, day_high, .dates(intradayDates(), kLong).column(prices(), kLong).number(1));
+       .dates(intradayDates()).number(0.4f).number(0.6f));
+KERNEL(DayHigh1, kLong, day_high, .dates(intradayDates()).column(prices()).number(1));
 KERNEL(DayRange0, kLong, day_range,
-       .dates(intradayDates(), kLong).column(prices(), kLong).column(prices(), kLong).number(0));
-KERNEL(FFTPower32, kShort, FFTPower, .column(prices(), kShort).number(32).number(4).number(16));
+       .dates(intradayDates()).column(prices()).column(prices()).number(0));
+KERNEL(FFTPower32, kShort, FFTPower, .column(prices()).number(32).number(4).number(16));
 KERNEL(FFTFilteringGauss32, kShort, FFTFilteringGauss,
-       .column(prices(), kShort).number(32).number(4).number(16));
-KERNEL(WaveletValueDaub4_32, kShort, WaveletValueDaub4, .column(prices(), kShort).number(32).number(3));
+       .column(prices()).number(32).number(4).number(16));
+KERNEL(WaveletValueDaub4_32, kShort, WaveletValueDaub4, .column(prices()).number(32).number(3));
 KERNEL(WaveletFilteringDaub20_32, kShort, WaveletFilteringDaub20,
-       .column(prices(), kShort).number(32).number(20));
-KERNEL(PCALag3Window20, kShort, PCALag, .column(prices(), kShort).number(20).number(1).number(3));
+       .column(prices()).number(32).number(20));
+KERNEL(PCALag3Window20, kShort, PCALag, .column(prices()).number(20).number(1).number(3));
 
 } // namespace
