@@ -1,6 +1,6 @@
 // Included (without include guard) inside the two code paths of a kernel file: a namespace
 // compiled for the baseline instruction set and one compiled with fused multiply-add (see
-// WindowStatistics.cpp). KERNEL_FUSED selects the path.
+// TwoCodePaths.h). KERNEL_FUSED selects the path.
 //
 // FixedDivisor divides by a divisor that stays fixed over a whole pass (a period, P - 1). In the
 // fused path it multiplies by the reciprocal and applies one fused multiply-add correction, which

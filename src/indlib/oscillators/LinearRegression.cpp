@@ -20,26 +20,8 @@ enum class Out { Slope, R, R2, StdErr, PredChange, PredValue, XIntercept, YInter
 
 constexpr bool needsYY(Out k) { return k == Out::R || k == Out::R2 || k == Out::StdErr; }
 
-namespace baseline {
-#define KERNEL_FUSED 0
-#include "indlib/oscillators/LinearRegressionKernels.h"
-#undef KERNEL_FUSED
-} // namespace baseline
-
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
-namespace fused {
-#define KERNEL_FUSED 1
-#include "indlib/oscillators/LinearRegressionKernels.h"
-#undef KERNEL_FUSED
-} // namespace fused
-#pragma GCC pop_options
-
-bool fusedPath()
-{
-    static const bool has = __builtin_cpu_supports("fma") && __builtin_cpu_supports("avx2");
-    return has;
-}
+#define INDLIB_KERNELS "indlib/oscillators/LinearRegressionKernels.h"
+#include "indlib/oscillators/TwoCodePaths.h"
 
 // Regression on time: operand 1 the series, 2 the period, 3 the horizon of the predictions.
 template <Out K>
@@ -54,7 +36,7 @@ IndicatorStatus onTime()
         if (!readNumber(3, hv)) return kStatusInvalid;
         h = toPeriod(hv);
     }
-    return fusedPath() ? fused::onTime<K>(out, ys, p, h) : baseline::onTime<K>(out, ys, p, h);
+    return fusedPathAvailable() ? fused::onTime<K>(out, ys, p, h) : baseline::onTime<K>(out, ys, p, h);
 }
 
 // Regression of y (operand 2) on x (operand 1) over the period (operand 3).
@@ -64,7 +46,7 @@ IndicatorStatus onSeries()
     const FloatColumn out = output(), xs = operand(1), ys = operand(2);
     int p;
     if (out.empty() || xs.empty() || ys.empty() || !readPeriod(3, p) || p < 3) return kStatusInvalid;
-    return fusedPath() ? fused::onSeries<K>(out, xs, ys, p) : baseline::onSeries<K>(out, xs, ys, p);
+    return fusedPathAvailable() ? fused::onSeries<K>(out, xs, ys, p) : baseline::onSeries<K>(out, xs, ys, p);
 }
 
 } // namespace

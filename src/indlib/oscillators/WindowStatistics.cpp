@@ -26,20 +26,8 @@ constexpr float kMomentScale = 0.00001f;  // 9.9999997e-6
 
 enum class Stat { Variance, Deviation, MeanAbs, Skew, Kurt, Score, InverseScore };
 
-namespace baseline {
-#define KERNEL_FUSED 0
-#include "indlib/oscillators/WindowStatisticsKernels.h"
-#undef KERNEL_FUSED
-} // namespace baseline
-
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
-namespace fused {
-#define KERNEL_FUSED 1
-#include "indlib/oscillators/WindowStatisticsKernels.h"
-#undef KERNEL_FUSED
-} // namespace fused
-#pragma GCC pop_options
+#define INDLIB_KERNELS "indlib/oscillators/WindowStatisticsKernels.h"
+#include "indlib/oscillators/TwoCodePaths.h"
 
 template <Stat K>
 IndicatorStatus statistic()
@@ -51,8 +39,7 @@ IndicatorStatus statistic()
     if constexpr (K == Stat::InverseScore) {
         if (!readNumber(3, z) || isMissing(z)) return kStatusInvalid;
     }
-    static const bool hasFma = __builtin_cpu_supports("fma") && __builtin_cpu_supports("avx2");
-    return hasFma ? fused::statistic<K>(in, out, p, z) : baseline::statistic<K>(in, out, p, z);
+    return fusedPathAvailable() ? fused::statistic<K>(in, out, p, z) : baseline::statistic<K>(in, out, p, z);
 }
 
 // The library's pseudo-random generator: a linear congruential generator giving 0..32767,
