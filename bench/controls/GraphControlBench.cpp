@@ -40,7 +40,7 @@ FakeGraphControl& chart()
     return *g;
 }
 
-void repaint(benchmark::State& state, bool zoomed, bool newData = false)
+void repaint(benchmark::State& state, bool zoomed, bool newData = false, bool inline_ = false)
 {
     FakeGraphControl& g = chart();
     g.setZoomMode(zoomed);
@@ -53,7 +53,13 @@ void repaint(benchmark::State& state, bool zoomed, bool newData = false)
         if (newData)
             g.model().dataChanged();  // the column summaries are built again
         const GraphLayout& L = g.graphLayout();
-        GraphRenderer::renderToImage(img, g.model(), L);
+        if (inline_) {
+            // Painting on the calling thread, where Qt hands larger fills to its pool.
+            QPainter p(&img);
+            GraphRenderer::render(p, g.model(), L);
+        } else {
+            GraphRenderer::renderToImage(img, g.model(), L);
+        }
         benchmark::DoNotOptimize(img.constBits());
     }
 }
@@ -61,6 +67,8 @@ void repaint(benchmark::State& state, bool zoomed, bool newData = false)
 void BM_RepaintMillionPointsZoomedOut(benchmark::State& state) { repaint(state, false); }
 void BM_RepaintMillionPoints500InView(benchmark::State& state) { repaint(state, true); }
 void BM_RepaintMillionPointsZoomedOutNewData(benchmark::State& state) { repaint(state, false, true); }
+void BM_RepaintMillionPointsZoomedOutInline(benchmark::State& state) { repaint(state, false, false, true); }
+void BM_RepaintMillionPoints500InViewInline(benchmark::State& state) { repaint(state, true, false, true); }
 
 void BM_PixelConversion(benchmark::State& state)
 {
@@ -79,6 +87,8 @@ void BM_PixelConversion(benchmark::State& state)
 BENCHMARK(BM_RepaintMillionPointsZoomedOut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintMillionPoints500InView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintMillionPointsZoomedOutNewData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintMillionPointsZoomedOutInline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintMillionPoints500InViewInline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixelConversion);
 
 int main(int argc, char** argv)
