@@ -153,6 +153,7 @@ public:
             om.MakeFile_Abort_Flag = true;
             return;
         }
+        restoredFrom = saved;
         name = a.get(4).toString();
         backtested = a.get(5).toInteger();
         dc = ObjectModule::UnArchiveAs<datacluster>(a.item(6));
@@ -160,6 +161,7 @@ public:
 
     std::shared_ptr<datacluster> dc;
     std::shared_ptr<ObjAlias> alias;
+    rt::Variant restoredFrom;
     bool changed = false;
     bool shiftsTime = false;
     int16_t backtested = -1;
@@ -202,7 +204,7 @@ protected:
         GraphNode::live = 0;
         for (int16_t code : {ObjType::kIndicator, ObjType::kPrediction, ObjType::kTradingStrategy, ObjType::kAlert})
             ObjectModule::RegisterObjectClass(
-                code, {[code] { return std::make_shared<GraphNode>(code, QString(), false); }, nullptr});
+                code, {[code] { return std::make_shared<GraphNode>(code, QString(), true); }, nullptr});
         for (int16_t code : {ObjType::kDataFile, ObjType::kMergedInstrument, ObjType::kSyntheticInstrument})
             ObjectModule::RegisterObjectClass(code, {nullptr, [this, code](const rt::Variant& a, bool other) {
                                                          ++recreations;
