@@ -52,37 +52,64 @@ struct Columns
 
 enum class Form { Points, Percent };
 
+// A gain as points, or as a percentage of base.
+template <Form F>
+double measured(double gain, double base)
+{
+    return F == Form::Points ? gain : gain * 100.0 / base;
+}
+
+// x lowered or raised by T points or T percent.
+template <Form F>
+double lowered(double x, double t)
+{
+    return F == Form::Points ? x - t : x - x * t * 0.01;
+}
+template <Form F>
+double raised(double x, double t)
+{
+    return F == Form::Points ? x + t : x * t * 0.01 + x;
+}
+
+// One forward pass over the rows of c with the fill-form position of the four fill columns at
+// operands fills .. fills + 3: rule(store, pos, i, row) writes output row i after the position
+// has taken in the row.
+template <class Rule>
+IndicatorStatus eachRowWithPosition(const Columns& c, int fills, Rule&& rule)
+{
+    return withStore([&](auto store) {
+        FillPosition pos;
+        for (std::ptrdiff_t i = 0; i < c.rows; ++i) {
+            pos.step(c[fills][i], c[fills + 1][i], c[fills + 2][i], c[fills + 3][i]);
+            rule(store, pos, i, &c[0][i]);
+        }
+        return kStatusDone;
+    });
+}
+
 // Profit-target flags (levels = false) and levels (levels = true): 1 price, 2-5 fills, 6 T.
 template <Form F>
 IndicatorStatus priceTarget(bool levels)
 {
     double t;
-    if (!readDistance(6, t)) return kStatusInvalid;
     Columns c;
-    if (!c.load(5)) return kStatusInvalid;
-    return withStore([&](auto store) {
-        FillPosition pos;
-        for (std::ptrdiff_t i = 0; i < c.rows; ++i) {
-            pos.step(c[2][i], c[3][i], c[4][i], c[5][i]);
-            float* row = &c[0][i];
-            if (pos.side == kFlat) {
-                store.value(row, levels ? kMissing : 0.0f);
-                continue;
-            }
-            const float price = c[1][i];
-            if (isMissing(price)) continue;  // the row is left as it was
-            const double e = pos.entry, p = price;
-            double v;
-            if (levels) {
-                if (pos.side == kLong) v = F == Form::Points ? e + t : (t * 0.01 + 1.0) * e;
-                else v = F == Form::Points ? e - t : e - e * t * 0.01;
-            } else {
-                const double gain = pos.side == kLong ? p - e : e - p;
-                v = (F == Form::Points ? gain : gain * 100.0 / e) >= t ? 1.0 : 0.0;
-            }
-            store.value(row, static_cast<float>(v));
+    if (!readDistance(6, t) || !c.load(5)) return kStatusInvalid;
+    return eachRowWithPosition(c, 2, [&](const auto& store, const FillPosition& pos, std::ptrdiff_t i, float* row) {
+        if (pos.side == kFlat) {
+            store.value(row, levels ? kMissing : 0.0f);
+            return;
         }
-        return kStatusDone;
+        const float price = c[1][i];
+        if (isMissing(price)) return;  // the row is left as it was
+        const double e = pos.entry, p = price;
+        double v;
+        if (levels) {
+            if (pos.side == kLong) v = F == Form::Points ? e + t : (t * 0.01 + 1.0) * e;
+            else v = lowered<F>(e, t);
+        } else {
+            v = measured<F>(pos.side == kLong ? p - e : e - p, e) >= t ? 1.0 : 0.0;
+        }
+        store.value(row, static_cast<float>(v));
     });
 }
 
@@ -91,20 +118,13 @@ template <Form F>
 IndicatorStatus priceFloor()
 {
     double t;
-    if (!readDistance(5, t)) return kStatusInvalid;
     Columns c;
-    if (!c.load(4)) return kStatusInvalid;
-    return withStore([&](auto store) {
-        FillPosition pos;
-        for (std::ptrdiff_t i = 0; i < c.rows; ++i) {
-            pos.step(c[1][i], c[2][i], c[3][i], c[4][i]);
-            float* row = &c[0][i];
-            const double e = pos.entry;
-            if (pos.side == kFlat) *row = kMissing;
-            else if (pos.side == kLong) store.value(row, static_cast<float>(F == Form::Points ? e - t : e - e * t * 0.01));
-            else store.value(row, static_cast<float>(F == Form::Points ? e + t : e * t * 0.01 + e));
-        }
-        return kStatusDone;
+    if (!readDistance(5, t) || !c.load(4)) return kStatusInvalid;
+    return eachRowWithPosition(c, 1, [&](const auto& store, const FillPosition& pos, std::ptrdiff_t, float* row) {
+        const double e = pos.entry;
+        if (pos.side == kFlat) *row = kMissing;
+        else if (pos.side == kLong) store.value(row, static_cast<float>(lowered<F>(e, t)));
+        else store.value(row, static_cast<float>(raised<F>(e, t)));
     });
 }
 
@@ -113,30 +133,21 @@ template <Form F>
 IndicatorStatus trailingPrice()
 {
     double t;
-    if (!readDistance(7, t)) return kStatusInvalid;
     Columns c;
-    if (!c.load(6)) return kStatusInvalid;
-    return withStore([&](auto store) {
-        FillPosition pos;
-        float best = 0.0f;
-        for (std::ptrdiff_t i = 0; i < c.rows; ++i) {
-            pos.step(c[3][i], c[4][i], c[5][i], c[6][i]);
-            if (pos.entered()) best = pos.entry;
-            const float high = c[1][i], low = c[2][i];
-            float* row = &c[0][i];
-            if (pos.side == kLong) {
-                if (isPresent(high) && high > best) best = high;
-                const double x = best;
-                store.value(row, static_cast<float>(F == Form::Points ? x - t : x - x * t * 0.01));
-            } else if (pos.side == kShort) {
-                if (isPresent(low) && low < best) best = low;
-                const double x = best;
-                store.value(row, static_cast<float>(F == Form::Points ? x + t : x * t * 0.01 + x));
-            } else {
-                *row = kMissing;
-            }
+    if (!readDistance(7, t) || !c.load(6)) return kStatusInvalid;
+    float best = 0.0f;
+    return eachRowWithPosition(c, 3, [&](const auto& store, const FillPosition& pos, std::ptrdiff_t i, float* row) {
+        if (pos.entered()) best = pos.entry;
+        const float high = c[1][i], low = c[2][i];
+        if (pos.side == kLong) {
+            if (isPresent(high) && high > best) best = high;
+            store.value(row, static_cast<float>(lowered<F>(best, t)));
+        } else if (pos.side == kShort) {
+            if (isPresent(low) && low < best) best = low;
+            store.value(row, static_cast<float>(raised<F>(best, t)));
+        } else {
+            *row = kMissing;
         }
-        return kStatusDone;
     });
 }
 
@@ -145,33 +156,24 @@ template <Form F>
 IndicatorStatus entryActivation()
 {
     double t;
-    if (!readDistance(7, t)) return kStatusInvalid;
     Columns c;
-    if (!c.load(6)) return kStatusInvalid;
-    return withStore([&](auto store) {
-        FillPosition pos;
-        bool active = false;
-        for (std::ptrdiff_t i = 0; i < c.rows; ++i) {
-            pos.step(c[3][i], c[4][i], c[5][i], c[6][i]);
-            if (pos.entered()) active = false;
-            const float high = c[1][i], low = c[2][i];
-            const double e = pos.entry;
-            float* row = &c[0][i];
-            if (pos.side == kFlat) {
-                *row = kMissing;
-                continue;
-            }
-            if (pos.side == kLong && isPresent(high)) {
-                const double gain = double(high) - e;
-                if ((F == Form::Points ? gain : gain * 100.0 / e) > t) active = true;
-            } else if (pos.side == kShort && isPresent(low)) {
-                const double gain = e - double(low);
-                if ((F == Form::Points ? gain : gain * 100.0 / e) > t) active = true;
-            }
-            if (active) store.value(row, pos.entry);
-            else *row = kMissing;
+    if (!readDistance(7, t) || !c.load(6)) return kStatusInvalid;
+    bool active = false;
+    return eachRowWithPosition(c, 3, [&](const auto& store, const FillPosition& pos, std::ptrdiff_t i, float* row) {
+        if (pos.entered()) active = false;
+        const float high = c[1][i], low = c[2][i];
+        const double e = pos.entry;
+        if (pos.side == kFlat) {
+            *row = kMissing;
+            return;
         }
-        return kStatusDone;
+        if (pos.side == kLong && isPresent(high)) {
+            if (measured<F>(double(high) - e, e) > t) active = true;
+        } else if (pos.side == kShort && isPresent(low)) {
+            if (measured<F>(e - double(low), e) > t) active = true;
+        }
+        if (active) store.value(row, pos.entry);
+        else *row = kMissing;
     });
 }
 
@@ -187,44 +189,32 @@ IndicatorStatus priceInactivity()
     if (!c.load(6)) return kStatusInvalid;
     const FloatColumn& high = c[1];
     const FloatColumn& low = c[2];
-    return withStore([&](auto store) {
-        FillPosition pos;
-        std::ptrdiff_t k = 0;
-        for (std::ptrdiff_t i = 0; i < c.rows; ++i) {
-            pos.step(c[3][i], c[4][i], c[5][i], c[6][i]);
-            if (pos.entered()) k = 0;
-            float* row = &c[0][i];
-            if (pos.side == kFlat) {
-                store.value(row, 0.0f);
-                continue;
-            }
-            ++k;
-            bool moved = false;
-            const std::ptrdiff_t stop = std::max<std::ptrdiff_t>(0, i - n + 1);
-            if (pos.side == kLong) {
-                double r = isPresent(high[i]) ? double(high[i]) : double(kFarBelow);
-                for (std::ptrdiff_t j = i; j >= stop && !moved; --j) {
-                    const float l = low[j], h = high[j];
-                    if (isPresent(l)) {
-                        const double rise = r - double(l);
-                        if ((F == Form::Points ? rise : rise * 100.0 / double(l)) > t) moved = true;
-                    }
-                    if (!moved && isPresent(h) && double(h) > r) r = h;
-                }
-            } else {
-                double r = isPresent(low[i]) ? double(low[i]) : double(kFarAbove);
-                for (std::ptrdiff_t j = i; j >= stop && !moved; --j) {
-                    const float l = low[j], h = high[j];
-                    if (isPresent(h)) {
-                        const double fall = double(h) - r;
-                        if ((F == Form::Points ? fall : fall * 100.0 / double(h)) > t) moved = true;
-                    }
-                    if (!moved && isPresent(l) && double(l) < r) r = l;
-                }
-            }
-            store.value(row, (k > n && !moved) ? 1.0f : 0.0f);
+    std::ptrdiff_t k = 0;
+    return eachRowWithPosition(c, 3, [&](const auto& store, const FillPosition& pos, std::ptrdiff_t i, float* row) {
+        if (pos.entered()) k = 0;
+        if (pos.side == kFlat) {
+            store.value(row, 0.0f);
+            return;
         }
-        return kStatusDone;
+        ++k;
+        bool moved = false;
+        const std::ptrdiff_t stop = std::max<std::ptrdiff_t>(0, i - n + 1);
+        if (pos.side == kLong) {
+            double r = isPresent(high[i]) ? double(high[i]) : double(kFarBelow);
+            for (std::ptrdiff_t j = i; j >= stop && !moved; --j) {
+                const float l = low[j], h = high[j];
+                if (isPresent(l) && measured<F>(r - double(l), double(l)) > t) moved = true;
+                if (!moved && isPresent(h) && double(h) > r) r = h;
+            }
+        } else {
+            double r = isPresent(low[i]) ? double(low[i]) : double(kFarAbove);
+            for (std::ptrdiff_t j = i; j >= stop && !moved; --j) {
+                const float l = low[j], h = high[j];
+                if (isPresent(h) && measured<F>(double(h) - r, double(h)) > t) moved = true;
+                if (!moved && isPresent(l) && double(l) < r) r = l;
+            }
+        }
+        store.value(row, (k > n && !moved) ? 1.0f : 0.0f);
     });
 }
 
