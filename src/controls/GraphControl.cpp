@@ -1,5 +1,7 @@
 #include "controls/GraphControl.h"
 
+#include "core/err/Guard.h"
+
 #include "controls/GraphRenderer.h"
 
 #include <QDrag>
@@ -85,17 +87,12 @@ Qt::CursorShape shapeOf(int code)
     }
 }
 
-// Events reach chart code from the event loop; nothing may escape into Qt.
+// Events reach chart code from the event loop: failures go to the error handler, and nothing
+// escapes into Qt.
 template <class F>
 void guarded(F&& f)
 {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        qWarning("GraphControl: event handler failed: %s", e.what());
-    } catch (...) {
-        qWarning("GraphControl: event handler failed");
-    }
+    err::guard(std::forward<F>(f));
 }
 
 } // namespace
