@@ -8,6 +8,7 @@
 
 #include "indlib/frame/Frame.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace corv::indlib::trade {
@@ -121,5 +122,27 @@ inline int eventsOnRow(float a, float b)
     const Event ev{};
     return (ev(a) ? 1 : 0) + (ev(b) ? 1 : 0);
 }
+
+// The output (index 0) and operands 1..count of a computation, walked together from their first
+// rows over the rows that all of them hold.
+struct OperandColumns
+{
+    FloatColumn c[9];
+    std::ptrdiff_t rows = 0;
+
+    // Loads the output and operands 1..count (at most 8); false when one is not registered.
+    bool load(int count)
+    {
+        c[0] = output();
+        rows = c[0].n;
+        for (int k = 0; k <= count; ++k) {
+            if (k > 0) c[k] = operand(k);
+            if (c[k].empty()) return false;
+            rows = std::min(rows, c[k].n);
+        }
+        return true;
+    }
+    const FloatColumn& operator[](int k) const { return c[k]; }
+};
 
 } // namespace corv::indlib::trade

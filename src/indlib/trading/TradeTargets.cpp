@@ -30,26 +30,6 @@ bool readDistance(int k, double& t)
     return true;
 }
 
-struct Columns
-{
-    FloatColumn c[9];
-    std::ptrdiff_t rows = 0;
-
-    // Loads the output and operands 1..count; false when one is not registered.
-    bool load(int count)
-    {
-        c[0] = output();
-        rows = c[0].n;
-        for (int k = 0; k <= count; ++k) {
-            if (k > 0) c[k] = operand(k);
-            if (c[k].empty()) return false;
-            rows = std::min(rows, c[k].n);
-        }
-        return true;
-    }
-    const FloatColumn& operator[](int k) const { return c[k]; }
-};
-
 enum class Form { Points, Percent };
 
 // A gain as points, or as a percentage of base.
@@ -75,7 +55,7 @@ double raised(double x, double t)
 // operands fills .. fills + 3: rule(store, pos, i, row) writes output row i after the position
 // has taken in the row.
 template <class Rule>
-IndicatorStatus eachRowWithPosition(const Columns& c, int fills, Rule&& rule)
+IndicatorStatus eachRowWithPosition(const OperandColumns& c, int fills, Rule&& rule)
 {
     return withStore([&](auto store) {
         FillPosition pos;
@@ -92,7 +72,7 @@ template <Form F>
 IndicatorStatus priceTarget(bool levels)
 {
     double t;
-    Columns c;
+    OperandColumns c;
     if (!readDistance(6, t) || !c.load(5)) return kStatusInvalid;
     return eachRowWithPosition(c, 2, [&](const auto& store, const FillPosition& pos, std::ptrdiff_t i, float* row) {
         if (pos.side == kFlat) {
@@ -118,7 +98,7 @@ template <Form F>
 IndicatorStatus priceFloor()
 {
     double t;
-    Columns c;
+    OperandColumns c;
     if (!readDistance(5, t) || !c.load(4)) return kStatusInvalid;
     return eachRowWithPosition(c, 1, [&](const auto& store, const FillPosition& pos, std::ptrdiff_t, float* row) {
         const double e = pos.entry;
@@ -133,7 +113,7 @@ template <Form F>
 IndicatorStatus trailingPrice()
 {
     double t;
-    Columns c;
+    OperandColumns c;
     if (!readDistance(7, t) || !c.load(6)) return kStatusInvalid;
     float best = 0.0f;
     return eachRowWithPosition(c, 3, [&](const auto& store, const FillPosition& pos, std::ptrdiff_t i, float* row) {
@@ -156,7 +136,7 @@ template <Form F>
 IndicatorStatus entryActivation()
 {
     double t;
-    Columns c;
+    OperandColumns c;
     if (!readDistance(7, t) || !c.load(6)) return kStatusInvalid;
     bool active = false;
     return eachRowWithPosition(c, 3, [&](const auto& store, const FillPosition& pos, std::ptrdiff_t i, float* row) {
@@ -185,7 +165,7 @@ IndicatorStatus priceInactivity()
     double t;
     int n;
     if (!readDistance(7, t) || !readPeriod(8, n)) return kStatusInvalid;
-    Columns c;
+    OperandColumns c;
     if (!c.load(6)) return kStatusInvalid;
     const FloatColumn& high = c[1];
     const FloatColumn& low = c[2];
@@ -297,7 +277,7 @@ IndicatorStatus extremeSince(int a, int b, int minN, bool entryFills)
 {
     int n;
     if (!readCount(6, n) || n < minN) return kStatusInvalid;
-    Columns c;
+    OperandColumns c;
     if (!c.load(5)) return kStatusInvalid;
     const FloatColumn& values = c[5];
     return withStore([&](auto store) {

@@ -14,24 +14,21 @@ using namespace corv::indlib::trade;
 
 namespace {
 
-// Operands 1..4 and the output, walked together from their first rows.
-struct FourColumns
+// N (operand 5, a count) and the output with operands 1..4; false when one is invalid.
+bool loadWithCount(OperandColumns& c, int& n)
 {
-    FloatColumn out, c1, c2, c3, c4;
-    std::ptrdiff_t rows = 0;
+    return readCount(5, n) && c.load(4);
+}
 
-    bool load()
-    {
-        out = output();
-        c1 = operand(1);
-        c2 = operand(2);
-        c3 = operand(3);
-        c4 = operand(4);
-        if (out.empty() || c1.empty() || c2.empty() || c3.empty() || c4.empty()) return false;
-        rows = commonRows(out, c1, c2, c3, c4);
-        return true;
-    }
-};
+// Stores rowValue(t) into every output row t, from the first row on.
+template <class RowValue>
+IndicatorStatus storeEachRow(const OperandColumns& c, RowValue&& rowValue)
+{
+    return withStore([&](auto store) {
+        for (std::ptrdiff_t t = 0; t < c.rows; ++t) store.value(&c[0][t], rowValue(t));
+        return kStatusDone;
+    });
+}
 
 inline void copyBits(float* row, float v)
 {
@@ -62,60 +59,40 @@ struct NextExit
 IndicatorStatus positionKernel()
 {
     int n;
-    if (!readCount(5, n)) return kStatusInvalid;
-    FourColumns c;
-    if (!c.load()) return kStatusInvalid;
-    return withStore([&](auto store) {
-        FillPosition pos;
-        EventCursor<FillEvent> exits(c.c2.first, c.c4.first, n);
-        std::ptrdiff_t closed = 0, exitCount = 0;
-        for (std::ptrdiff_t t = 0; t < c.rows; ++t) {
-            pos.step(c.c1[t], c.c2[t], c.c3[t], c.c4[t]);
-            closed += pos.closedTrades;
-            exitCount += eventsOnRow<FillEvent>(c.c2[t], c.c4[t]);
-            float v;
-            if (n == 0) {
-                v = static_cast<float>(pos.side);
-            } else if (closed < n) {
-                v = 0.0f;
-            } else {
-                exits.follow(exitCount);
-                v = exits.onA ? 1.0f : -1.0f;
-            }
-            store.value(&c.out[t], v);
-        }
-        return kStatusDone;
+    OperandColumns c;
+    if (!loadWithCount(c, n)) return kStatusInvalid;
+    FillPosition pos;
+    EventCursor<FillEvent> exits(c[2].first, c[4].first, n);
+    std::ptrdiff_t closed = 0, exitCount = 0;
+    return storeEachRow(c, [&](std::ptrdiff_t t) {
+        pos.step(c[1][t], c[2][t], c[3][t], c[4][t]);
+        closed += pos.closedTrades;
+        exitCount += eventsOnRow<FillEvent>(c[2][t], c[4][t]);
+        if (n == 0) return static_cast<float>(pos.side);
+        if (closed < n) return 0.0f;
+        exits.follow(exitCount);
+        return exits.onA ? 1.0f : -1.0f;
     });
 }
 
 IndicatorStatus entryPriceKernel()
 {
     int n;
-    if (!readCount(5, n)) return kStatusInvalid;
-    FourColumns c;
-    if (!c.load()) return kStatusInvalid;
-    return withStore([&](auto store) {
-        FillPosition pos;
-        EventCursor<FillEvent> nth(c.c1.first, c.c3.first, n > 0 ? n : 1);
-        EventCursor<FillEvent> nth1(c.c1.first, c.c3.first, n + 1);
-        std::ptrdiff_t entries = 0;
-        for (std::ptrdiff_t t = 0; t < c.rows; ++t) {
-            pos.step(c.c1[t], c.c2[t], c.c3[t], c.c4[t]);
-            entries += eventsOnRow<FillEvent>(c.c1[t], c.c3[t]);
-            const std::ptrdiff_t need = pos.side != kFlat ? n + 1 : n;
-            float v;
-            if (pos.roundTrip && need == 0) {
-                v = pos.shortEntry ? c.c3[t] : c.c1[t];
-            } else if (need == 0 || entries < need) {
-                v = 0.0f;
-            } else {
-                EventCursor<FillEvent>& cur = need == n ? nth : nth1;
-                cur.follow(entries);
-                v = cur.value();
-            }
-            store.value(&c.out[t], v);
-        }
-        return kStatusDone;
+    OperandColumns c;
+    if (!loadWithCount(c, n)) return kStatusInvalid;
+    FillPosition pos;
+    EventCursor<FillEvent> nth(c[1].first, c[3].first, n > 0 ? n : 1);
+    EventCursor<FillEvent> nth1(c[1].first, c[3].first, n + 1);
+    std::ptrdiff_t entries = 0;
+    return storeEachRow(c, [&](std::ptrdiff_t t) -> float {
+        pos.step(c[1][t], c[2][t], c[3][t], c[4][t]);
+        entries += eventsOnRow<FillEvent>(c[1][t], c[3][t]);
+        const std::ptrdiff_t need = pos.side != kFlat ? n + 1 : n;
+        if (pos.roundTrip && need == 0) return pos.shortEntry ? c[3][t] : c[1][t];
+        if (need == 0 || entries < need) return 0.0f;
+        EventCursor<FillEvent>& cur = need == n ? nth : nth1;
+        cur.follow(entries);
+        return cur.value();
     });
 }
 
@@ -146,38 +123,28 @@ IndicatorStatus exitPriceKernel()
 IndicatorStatus tradeLengthKernel(bool filled)
 {
     int n;
-    if (!readCount(5, n)) return kStatusInvalid;
-    FourColumns c;
-    if (!c.load()) return kStatusInvalid;
-    return withStore([&](auto store) {
-        FillPosition pos;
-        EventCursor<FillEvent> nth(c.c1.first, c.c3.first, n > 0 ? n : 1);
-        EventCursor<FillEvent> nth1(c.c1.first, c.c3.first, n + 1);
-        NextExit exitN, exitN1;
-        std::ptrdiff_t entries = 0;
-        for (std::ptrdiff_t t = 0; t < c.rows; ++t) {
-            pos.step(c.c1[t], c.c2[t], c.c3[t], c.c4[t]);
-            entries += eventsOnRow<FillEvent>(c.c1[t], c.c3[t]);
-            std::ptrdiff_t need = n;
-            if (pos.side != kFlat) need = n + 1;
-            else if (pos.roundTrip && (filled || n == 0)) need = n + 1;
-            float v = 0.0f;
-            if (need > 0 && entries >= need) {
-                EventCursor<FillEvent>& cur = need == n ? nth : nth1;
-                NextExit& next = need == n ? exitN : exitN1;
-                cur.follow(entries);
-                const std::ptrdiff_t e = cur.row;
-                const bool ownExit = isFill(cur.onA ? c.c2[e] : c.c4[e]);
-                if (ownExit) {
-                    v = filled ? 0.0f : 1.0f;
-                } else {
-                    const std::ptrdiff_t end = next.end(c.c2.first, c.c4.first, e, t);
-                    v = static_cast<float>(end - e + (filled ? 0 : 1));
-                }
-            }
-            store.value(&c.out[t], v);
-        }
-        return kStatusDone;
+    OperandColumns c;
+    if (!loadWithCount(c, n)) return kStatusInvalid;
+    FillPosition pos;
+    EventCursor<FillEvent> nth(c[1].first, c[3].first, n > 0 ? n : 1);
+    EventCursor<FillEvent> nth1(c[1].first, c[3].first, n + 1);
+    NextExit exitN, exitN1;
+    std::ptrdiff_t entries = 0;
+    return storeEachRow(c, [&](std::ptrdiff_t t) {
+        pos.step(c[1][t], c[2][t], c[3][t], c[4][t]);
+        entries += eventsOnRow<FillEvent>(c[1][t], c[3][t]);
+        std::ptrdiff_t need = n;
+        if (pos.side != kFlat) need = n + 1;
+        else if (pos.roundTrip && (filled || n == 0)) need = n + 1;
+        if (need <= 0 || entries < need) return 0.0f;
+        EventCursor<FillEvent>& cur = need == n ? nth : nth1;
+        NextExit& next = need == n ? exitN : exitN1;
+        cur.follow(entries);
+        const std::ptrdiff_t e = cur.row;
+        const bool ownExit = isFill(cur.onA ? c[2][e] : c[4][e]);
+        if (ownExit) return filled ? 0.0f : 1.0f;
+        const std::ptrdiff_t end = next.end(c[2].first, c[4].first, e, t);
+        return static_cast<float>(end - e + (filled ? 0 : 1));
     });
 }
 
@@ -186,23 +153,17 @@ template <class Event>
 IndicatorStatus barsSinceKernel(int a, int b)
 {
     int n;
-    if (!readPeriod(5, n)) return kStatusInvalid;
-    FourColumns c;
-    if (!c.load()) return kStatusInvalid;
-    const FloatColumn ca = operand(a), cb = operand(b);
-    return withStore([&](auto store) {
-        EventCursor<Event> nth(ca.first, cb.first, n);
-        std::ptrdiff_t events = 0;
-        for (std::ptrdiff_t t = 0; t < c.rows; ++t) {
-            events += eventsOnRow<Event>(ca[t], cb[t]);
-            float v = 0.0f;
-            if (events >= n) {
-                nth.follow(events);
-                v = static_cast<float>(t - nth.row);
-            }
-            store.value(&c.out[t], v);
-        }
-        return kStatusDone;
+    OperandColumns c;
+    if (!readPeriod(5, n) || !c.load(4)) return kStatusInvalid;
+    const FloatColumn& ca = c[a];
+    const FloatColumn& cb = c[b];
+    EventCursor<Event> nth(ca.first, cb.first, n);
+    std::ptrdiff_t events = 0;
+    return storeEachRow(c, [&](std::ptrdiff_t t) {
+        events += eventsOnRow<Event>(ca[t], cb[t]);
+        if (events < n) return 0.0f;
+        nth.follow(events);
+        return static_cast<float>(t - nth.row);
     });
 }
 
@@ -214,26 +175,26 @@ IndicatorStatus valueWhenKernel(int a, int b, int minN, bool withRoundTrip)
 {
     int n;
     if (!readCount(6, n) || n < minN) return kStatusInvalid;
-    FourColumns c;
-    if (!c.load()) return kStatusInvalid;
-    const FloatColumn values = operand(5);
-    if (values.empty()) return kStatusInvalid;
-    const std::ptrdiff_t rows = commonRows(c.out, c.c1, c.c2, c.c3, c.c4, values);
-    const FloatColumn ca = operand(a), cb = operand(b);
+    OperandColumns c;
+    if (!c.load(5)) return kStatusInvalid;
+    const FloatColumn& values = c[5];
+    const std::ptrdiff_t rows = c.rows;
+    const FloatColumn& ca = c[a];
+    const FloatColumn& cb = c[b];
     return withStore([&](auto store) {
         FillPosition pos;
         EventCursor<Event> nth(ca.first, cb.first, n > 0 ? n : 1);
         std::ptrdiff_t events = 0;
         for (std::ptrdiff_t t = 0; t < rows; ++t) {
-            if (withRoundTrip) pos.step(c.c1[t], c.c2[t], c.c3[t], c.c4[t]);
+            if (withRoundTrip) pos.step(c[1][t], c[2][t], c[3][t], c[4][t]);
             events += eventsOnRow<Event>(ca[t], cb[t]);
             if (withRoundTrip && pos.roundTrip) {
-                copyBits(&c.out[t], values[t]);
+                copyBits(&c[0][t], values[t]);
             } else if (n == 0 || events < n) {
-                store.value(&c.out[t], 0.0f);
+                store.value(&c[0][t], 0.0f);
             } else {
                 nth.follow(events);
-                copyBits(&c.out[t], values[nth.row]);
+                copyBits(&c[0][t], values[nth.row]);
             }
         }
         return kStatusDone;
@@ -245,41 +206,34 @@ template <bool Activation>
 IndicatorStatus barsSinceEqualKernel(bool orGreater)
 {
     int n;
-    if (!readCount(5, n)) return kStatusInvalid;
-    FourColumns c;
-    if (!c.load()) return kStatusInvalid;
-    return withStore([&](auto store) {
-        enum { kNone, kLongPending, kShortPending } pending = kNone;
-        FillPosition pos;
-        std::ptrdiff_t k = 0;
-        for (std::ptrdiff_t t = 0; t < c.rows; ++t) {
-            bool active;
-            if constexpr (Activation) {
-                if ((pending == kLongPending && isFill(c.c2[t])) ||
-                    (pending == kShortPending && isFill(c.c4[t])))
-                    pending = kNone;
-                if (isActivation(c.c1[t])) {
-                    pending = kLongPending;
-                    k = 0;
-                }
-                if (isActivation(c.c3[t])) {
-                    pending = kShortPending;
-                    k = 0;
-                }
-                active = pending != kNone;
-            } else {
-                pos.step(c.c1[t], c.c2[t], c.c3[t], c.c4[t]);
-                if (pos.entered()) k = 0;
-                active = pos.side != kFlat;
+    OperandColumns c;
+    if (!loadWithCount(c, n)) return kStatusInvalid;
+    enum { kNone, kLongPending, kShortPending } pending = kNone;
+    FillPosition pos;
+    std::ptrdiff_t k = 0;
+    return storeEachRow(c, [&](std::ptrdiff_t t) {
+        bool active;
+        if constexpr (Activation) {
+            if ((pending == kLongPending && isFill(c[2][t])) || (pending == kShortPending && isFill(c[4][t])))
+                pending = kNone;
+            if (isActivation(c[1][t])) {
+                pending = kLongPending;
+                k = 0;
             }
-            float v = 0.0f;
-            if (active) {
-                v = (orGreater ? k >= n : k == n) ? 1.0f : 0.0f;
-                ++k;
+            if (isActivation(c[3][t])) {
+                pending = kShortPending;
+                k = 0;
             }
-            store.value(&c.out[t], v);
+            active = pending != kNone;
+        } else {
+            pos.step(c[1][t], c[2][t], c[3][t], c[4][t]);
+            if (pos.entered()) k = 0;
+            active = pos.side != kFlat;
         }
-        return kStatusDone;
+        if (!active) return 0.0f;
+        const float v = (orGreater ? k >= n : k == n) ? 1.0f : 0.0f;
+        ++k;
+        return v;
     });
 }
 
