@@ -408,6 +408,18 @@ extern "C" TQRIND32_API std::int32_t AddRealTimeDataPointC_NumRowsNeeded(
                         barLength, baseCode, barSize, volumeCode, rangeCode, tickCode, tradeType, 1);
 }
 
+// The bar-building arguments that both forms of the builder take, under the same names.
+#define BUILDER_ARGS(older)                                                                        \
+    BuilderArgs                                                                                    \
+    {                                                                                              \
+        barRows, barRowNumber, rowLength, frequency, barLength, baseCode, barSize, dateColumn,     \
+            outputColumns, outputCount, rowCount, capacity, server, tickByTick, newTickFlag,       \
+            newDataFlag, refreshFlag, tradeSeen, barInProgress, lastRowIndex, timeZoneOffset,      \
+            subMinuteThreshold, monthlyCode, dailyCode, volumeCode, rangeCode, tickCode,           \
+            tradeType, bidType, askType, boundaryServer, secondServer, volumePosition,             \
+            bidPosition, askPosition, ticksPosition, columnsInUse, older                            \
+    }
+
 extern "C" TQRIND32_API std::int32_t AddRealTimeDataPointC2(
     const double* dateTimes, const double* values, const double* volumes, const double* tickTypes,
     std::int32_t startElement, std::int32_t endElement, double* barRows, std::int32_t barRowNumber,
@@ -423,14 +435,7 @@ extern "C" TQRIND32_API std::int32_t AddRealTimeDataPointC2(
     std::int32_t bidPosition, std::int32_t askPosition, std::int32_t ticksPosition,
     std::int32_t columnsInUse, std::int32_t increment)
 {
-    BuilderArgs a{barRows,        barRowNumber,  rowLength,     frequency,    barLength,
-                  baseCode,       barSize,       dateColumn,    outputColumns, outputCount,
-                  rowCount,       capacity,      server,        tickByTick,   newTickFlag,
-                  newDataFlag,    refreshFlag,   tradeSeen,     barInProgress, lastRowIndex,
-                  timeZoneOffset, subMinuteThreshold, monthlyCode, dailyCode, volumeCode,
-                  rangeCode,      tickCode,      tradeType,     bidType,      askType,
-                  boundaryServer, secondServer,  volumePosition, bidPosition, askPosition,
-                  ticksPosition,  columnsInUse,  false};
+    BuilderArgs a = BUILDER_ARGS(false);
     if (!tickTypes) return rowCount && *rowCount <= capacity ? 1 : 0;
     return build(dateTimes, values, volumes, TypeOfDouble{tickTypes}, startElement, endElement,
                  increment, a);
@@ -452,14 +457,9 @@ extern "C" TQRIND32_API std::int32_t AddRealTimeDataPointC(
     std::int32_t bidPosition, std::int32_t askPosition, std::int32_t ticksPosition,
     std::int32_t columnsInUse)
 {
-    BuilderArgs a{barRows,        barRowNumber,  rowLength,     frequency,    barLength,
-                  baseCode,       barSize,       dateColumn,    outputColumns, outputCount,
-                  rowCount,       capacity,      server,        tickByTick,   newTickFlag,
-                  newDataFlag,    refreshFlag,   tradeSeen,     barInProgress, lastRowIndex,
-                  timeZoneOffset, subMinuteThreshold, monthlyCode, dailyCode, volumeCode,
-                  rangeCode,      tickCode,      tradeType,     bidType,      askType,
-                  boundaryServer, secondServer,  volumePosition, bidPosition, askPosition,
-                  ticksPosition,  columnsInUse,  true};
+    BuilderArgs a = BUILDER_ARGS(true);
     if (!tickTypes) return rowCount && *rowCount <= capacity ? 1 : 0;
     return build(dateTimes, values, volumes, TypeOfInt{tickTypes}, startElement, endElement, 1, a);
 }
+
+#undef BUILDER_ARGS
