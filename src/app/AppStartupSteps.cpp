@@ -17,6 +17,7 @@
 #include "indicators/IndicatorCatalogue.h"
 #include "mainwindow/Mainform.h"
 #include "mainwindow/PlacementHost.h"
+#include "model/ObjectModule.h"
 #include "wizards/WizardOptions.h"
 
 #include <QAction>
@@ -357,7 +358,7 @@ bool AppStartupSteps::openChart(const QString& file, const QString& symbol, bool
 
 void AppStartupSteps::setMakeFileNoWarning(bool on)
 {
-    makeFileNoWarning_ = on;
+    ObjectModule::globals().MakeFile_NoWarning_Flag = on;
 }
 
 bool AppStartupSteps::OmegaImportDependency(const QString& name, const QString& ticker)

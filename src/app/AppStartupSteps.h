@@ -94,7 +94,6 @@ private:
     std::unique_ptr<Titlefrm> splash_;
     std::unique_ptr<Mainform> main_;
     std::unique_ptr<QLockFile> instanceLock_;
-    bool makeFileNoWarning_ = false;
 };
 
 } // namespace corv
