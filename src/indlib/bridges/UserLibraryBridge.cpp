@@ -246,19 +246,28 @@ void fillOutputMissing(FloatColumn out)
     fillMissing(out.first, out.first + out.n);
 }
 
+// What both call forms check first: an output column is registered, and the declaration is
+// valid (else the output becomes missing). Result kinds 101..108 stand for 1..8.
+bool beginCall(FloatColumn out, std::int32_t& resultKind, std::int32_t parameterCount,
+               const std::int32_t* kinds)
+{
+    if (out.empty()) return false;
+    if (resultKind >= 101 && resultKind <= 108) resultKind -= 100;
+    if (!validDeclaration(parameterCount, kinds)) {
+        fillOutputMissing(out);
+        return false;
+    }
+    return true;
+}
+
 // ---- Array form -------------------------------------------------------------------------------
 void callArray(const char* libraryFile, const char* routineName, std::int32_t resultKind,
                std::int32_t parameterCount, const std::int32_t* kinds, std::int32_t outputParameter,
                const std::int32_t* types, std::int32_t unload)
 {
     const FloatColumn out = slotColumn(0);
-    if (out.empty()) return;
+    if (!beginCall(out, resultKind, parameterCount, kinds)) return;
     const std::ptrdiff_t n = out.n;
-    if (resultKind >= 101 && resultKind <= 108) resultKind -= 100;
-    if (!validDeclaration(parameterCount, kinds)) {
-        fillOutputMissing(out);
-        return;
-    }
 
     auto a = std::make_unique<PreparedArguments>();
     for (int m = 1; m <= parameterCount; ++m) {
@@ -415,13 +424,8 @@ void callValue(const char* libraryFile, const char* routineName, std::int32_t re
                const std::int32_t* types, std::int32_t unload)
 {
     const FloatColumn out = slotColumn(0);
-    if (out.empty()) return;
+    if (!beginCall(out, resultKind, parameterCount, kinds)) return;
     const std::ptrdiff_t n = out.n;
-    if (resultKind >= 101 && resultKind <= 108) resultKind -= 100;
-    if (!validDeclaration(parameterCount, kinds)) {
-        fillOutputMissing(out);
-        return;
-    }
 
     auto a = std::make_unique<PreparedArguments>();
     std::vector<ParameterSource> sources(static_cast<std::size_t>(parameterCount));
