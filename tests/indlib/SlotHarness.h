@@ -1,6 +1,9 @@
 #pragma once
 // Registers columns and constants in the parameter slots of TqrInd32 the way the host does
-// (operands 1..n in order, the output in slot 0 last) and calls a computation.
+// (operands 1..n in order, the output in slot 0 last) and calls a computation: a list form of
+// the registration helpers in IndlibTestSupport.h.
+
+#include "IndlibTestSupport.h"
 
 #include <tqrind32/tqrind32.h>
 
@@ -10,14 +13,15 @@
 #include <deque>
 #include <limits>
 #include <random>
+#include <utility>
 #include <variant>
 #include <vector>
 
 namespace slotharness {
 
-inline constexpr float M = 3.4E38f;  // the missing value
+using corv::indlib::test::M;  // the missing value
 
-inline bool missing(float v) { return v > 3.2E38f; }
+inline bool missing(float v) { return corv::indlib::test::miss(v); }
 
 // An operand: a column (by reference, it must outlive the call) or a one-element constant.
 struct Op
@@ -31,28 +35,18 @@ struct Op
     Op(int v) : constant(static_cast<float>(v)) {}     // NOLINT
 };
 
-inline void registerSlot(std::int32_t slot, float* first, float* last)
-{
-    float firstValue = 0.0f, count = 0.0f;
-    Set_Parameter_Pointers2(&slot, first, last, &firstValue, &count);
-}
+using corv::indlib::test::registerSlot;
 
-// Registers ops as slots 1..n and out as slot 0, then runs fn. Constants live in `store` until
-// the call returns.
+// Registers ops as slots 1..n and out as slot 0, then runs fn. Constants live until the call
+// returns.
 inline std::int16_t call(std::int16_t (*fn)(), std::vector<float>& out, std::vector<Op> ops)
 {
-    std::deque<float> store;
-    for (std::size_t k = 0; k < ops.size(); ++k) {
-        if (ops[k].column) {
-            std::vector<float>& c = *ops[k].column;
-            registerSlot(static_cast<std::int32_t>(k + 1), c.data(), c.data() + c.size() - 1);
-        } else {
-            store.push_back(ops[k].constant);
-            registerSlot(static_cast<std::int32_t>(k + 1), &store.back(), &store.back());
-        }
+    corv::indlib::test::Call c;
+    for (const Op& op : ops) {
+        if (op.column) c.column(*op.column);
+        else c.number(op.constant);
     }
-    registerSlot(0, out.data(), out.data() + out.size() - 1);
-    return fn();
+    return c.run(out, fn);
 }
 
 // Output column of n rows pre-filled with a marker that no computation writes.
@@ -60,6 +54,22 @@ inline std::vector<float> outColumn(std::size_t n, float fill = -12345.0f)
 {
     return std::vector<float>(n, fill);
 }
+
+// The output of fn over ops in a fresh column of n rows; the call must return status.
+inline std::vector<float> computed(std::int16_t (*fn)(), std::vector<Op> ops, std::size_t n,
+                                   std::int16_t status = 0)
+{
+    std::vector<float> out = outColumn(n);
+    EXPECT_EQ(call(fn, out, std::move(ops)), status);
+    return out;
+}
+
+// A strategy's four fill columns (long entry, long exit, short entry, short exit), all missing.
+struct FillColumns
+{
+    std::vector<float> le, lx, se, sx;
+    explicit FillColumns(std::size_t n) : le(n, M), lx(n, M), se(n, M), sx(n, M) {}
+};
 
 // Random walk with roughly `missingShare` of the rows missing.
 inline std::vector<float> randomWalk(std::size_t n, unsigned seed, double missingShare = 0.0,

@@ -15,11 +15,7 @@ namespace {
 
 using Fn = std::int16_t (*)();
 
-struct Trade
-{
-    std::vector<float> le, lx, se, sx;
-    explicit Trade(std::size_t n) : le(n, M), lx(n, M), se(n, M), sx(n, M) {}
-};
+using Trade = FillColumns;
 
 TEST(TradeTargets, ProfitTargetsAndFloor)
 {

@@ -17,11 +17,7 @@ namespace {
 
 using Fn = std::int16_t (*)();
 
-struct Fills
-{
-    std::vector<float> le, lx, se, sx;
-    explicit Fills(std::size_t n) : le(n, M), lx(n, M), se(n, M), sx(n, M) {}
-};
+using Fills = FillColumns;
 
 std::vector<float> run(Fn fn, Fills& f, float n, std::int16_t expectStatus = 0)
 {
