@@ -1,6 +1,6 @@
 // Candlestick template, one-bar measures and the one- to three-bar reversal patterns.
 
-#include "IndlibTestSupport.h"
+#include "CandleTestSupport.h"
 
 #include <tqrind32/candles.h>
 
@@ -9,32 +9,7 @@ namespace {
 
 using Fn = std::int16_t (*)();
 
-struct Bars
-{
-    std::vector<float> o, h, l, c;
-    Bars& add(float open, float high, float low, float close)
-    {
-        o.push_back(open);
-        h.push_back(high);
-        l.push_back(low);
-        c.push_back(close);
-        return *this;
-    }
-    Bars& repeat(int n, float open, float high, float low, float close)
-    {
-        for (int i = 0; i < n; ++i) add(open, high, low, close);
-        return *this;
-    }
-    std::vector<float> run(Fn fn, std::size_t outRows = 0)
-    {
-        std::vector<float> out(outRows ? outRows : o.size(), -1.0f);
-        Call call;
-        call.column(o).column(h).column(l).column(c);
-        EXPECT_EQ(call.run(out, fn), 0);
-        return out;
-    }
-    float last(Fn fn) { return run(fn).back(); }
-};
+using Bars = CandleBars;
 
 // Eleven quiet bars: body 0.5, close average 100.5, range 1.
 Bars warm() { return Bars().repeat(11, 100, 100.75f, 99.75f, 100.5f); }
@@ -200,19 +175,7 @@ TEST(CandlePatterns, EveryPatternKeepsTheTemplateRules)
         b.add(o, std::max(o, c) + u(rng), std::min(o, c) - u(rng), i % 29 == 3 ? M : c);
     }
     int ones = 0;
-    for (Fn fn : all) {
-        const std::vector<float> out = b.run(fn);
-        int valid = 0;
-        for (std::size_t r = 0; r < out.size(); ++r) {
-            if (miss(b.c[r])) {
-                ASSERT_TRUE(miss(out[r]));
-                continue;
-            }
-            if (++valid <= 11) ASSERT_TRUE(miss(out[r]));
-            else ASSERT_TRUE(out[r] == 0.0f || out[r] == 1.0f);
-            ones += out[r] == 1.0f;
-        }
-    }
+    expectTemplateRules(b, std::vector<Fn>(std::begin(all), std::end(all)), ones);
     EXPECT_GT(ones, 0);
 }
 

@@ -1,6 +1,6 @@
 // Further candlestick patterns of one to five bars.
 
-#include "IndlibTestSupport.h"
+#include "CandleTestSupport.h"
 
 #include <tqrind32/candles.h>
 
@@ -9,27 +9,7 @@ namespace {
 
 using Fn = std::int16_t (*)();
 
-struct Bars
-{
-    std::vector<float> o, h, l, c;
-    Bars& add(float open, float high, float low, float close)
-    {
-        o.push_back(open);
-        h.push_back(high);
-        l.push_back(low);
-        c.push_back(close);
-        return *this;
-    }
-    std::vector<float> run(Fn fn)
-    {
-        std::vector<float> out(o.size(), -1.0f);
-        Call call;
-        call.column(o).column(h).column(l).column(c);
-        EXPECT_EQ(call.run(out, fn), 0);
-        return out;
-    }
-    float last(Fn fn) { return run(fn).back(); }
-};
+using Bars = CandleBars;
 
 // Eleven quiet bars: body 0.5, close average 100.5.
 Bars warm()
@@ -135,19 +115,7 @@ TEST(FurtherCandlePatterns, EveryPatternKeepsTheTemplateRules)
         b.add(o, std::max(o, c) + u(rng), std::min(o, c) - u(rng), i % 31 == 7 ? M : c);
     }
     int ones = 0;
-    for (Fn fn : all) {
-        const std::vector<float> out = b.run(fn);
-        int valid = 0;
-        for (std::size_t r = 0; r < out.size(); ++r) {
-            if (miss(b.c[r])) {
-                ASSERT_TRUE(miss(out[r]));
-                continue;
-            }
-            if (++valid <= 11) ASSERT_TRUE(miss(out[r]));
-            else ASSERT_TRUE(out[r] == 0.0f || out[r] == 1.0f);
-            ones += out[r] == 1.0f;
-        }
-    }
+    expectTemplateRules(b, std::vector<Fn>(std::begin(all), std::end(all)), ones);
     EXPECT_GT(ones, 0);
 }
 
