@@ -13,20 +13,12 @@ using Fn = std::int16_t (*)();
 
 std::vector<float> against(Fn fn, std::vector<float> a, float b)
 {
-    std::vector<float> out(a.size(), -1.0f);
-    Call c;
-    c.column(a).number(b);
-    EXPECT_EQ(c.run(out, fn), 0);
-    return out;
+    return Call().column(a).number(b).runFresh(fn, a.size());
 }
 
 std::vector<float> pair(Fn fn, std::vector<float> a, std::vector<float> b)
 {
-    std::vector<float> out(a.size(), -1.0f);
-    Call c;
-    c.column(a).column(b);
-    EXPECT_EQ(c.run(out, fn), 0);
-    return out;
+    return Call().column(a).column(b).runFresh(fn, a.size());
 }
 
 TEST(BreakoutSignals, BaseOperators)

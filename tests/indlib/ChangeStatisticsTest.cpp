@@ -13,20 +13,12 @@ using Fn = std::int16_t (*)();
 
 std::vector<float> runLag(Fn fn, std::vector<float> x, float l)
 {
-    std::vector<float> out(x.size(), -1.0f);
-    Call c;
-    c.column(x).number(l);
-    EXPECT_EQ(c.run(out, fn), 0);
-    return out;
+    return Call().column(x).number(l).runFresh(fn, x.size());
 }
 
 std::vector<float> runWindow(Fn fn, std::vector<float> x, float n, float l)
 {
-    std::vector<float> out(x.size(), -1.0f);
-    Call c;
-    c.column(x).number(n).number(l);
-    EXPECT_EQ(c.run(out, fn), 0);
-    return out;
+    return Call().column(x).number(n).number(l).runFresh(fn, x.size());
 }
 
 TEST(ChangeStatistics, LagExamples)

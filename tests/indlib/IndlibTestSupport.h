@@ -59,6 +59,14 @@ public:
         registerColumn(0, out);
         return fn();
     }
+    // Runs the computation into a fresh output of `rows` rows pre-filled with -1 and expects
+    // `status`; returns the output.
+    std::vector<float> runFresh(std::int16_t (*fn)(), std::size_t rows, std::int16_t status = 0)
+    {
+        std::vector<float> out(rows, -1.0f);
+        EXPECT_EQ(run(out, fn), status);
+        return out;
+    }
 
 private:
     std::int32_t slot_ = 0;

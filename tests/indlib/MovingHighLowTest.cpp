@@ -11,20 +11,12 @@ using Fn = std::int16_t (*)();
 
 std::vector<float> runOne(Fn fn, std::vector<float> x, float p)
 {
-    std::vector<float> out(x.size(), -1.0f);
-    Call c;
-    c.column(x).number(p);
-    EXPECT_EQ(c.run(out, fn), 0);
-    return out;
+    return Call().column(x).number(p).runFresh(fn, x.size());
 }
 
 std::vector<float> runPair(Fn fn, std::vector<float> h, std::vector<float> l, float p)
 {
-    std::vector<float> out(h.size(), -1.0f);
-    Call c;
-    c.column(h).column(l).number(p);
-    EXPECT_EQ(c.run(out, fn), 0);
-    return out;
+    return Call().column(h).column(l).number(p).runFresh(fn, h.size());
 }
 
 TEST(MovingHighLow, Examples)

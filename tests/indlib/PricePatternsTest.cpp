@@ -12,29 +12,17 @@ using Fn = std::int16_t (*)();
 
 std::vector<float> run1(Fn fn, std::vector<float> x)
 {
-    std::vector<float> out(x.size(), -1.0f);
-    Call c;
-    c.column(x);
-    EXPECT_EQ(c.run(out, fn), 0);
-    return out;
+    return Call().column(x).runFresh(fn, x.size());
 }
 
 std::vector<float> run2(Fn fn, std::vector<float> h, std::vector<float> l)
 {
-    std::vector<float> out(h.size(), -1.0f);
-    Call c;
-    c.column(h).column(l);
-    EXPECT_EQ(c.run(out, fn), 0);
-    return out;
+    return Call().column(h).column(l).runFresh(fn, h.size());
 }
 
 std::vector<float> run3(Fn fn, std::vector<float> h, std::vector<float> l, std::vector<float> cl)
 {
-    std::vector<float> out(h.size(), -1.0f);
-    Call c;
-    c.column(h).column(l).column(cl);
-    EXPECT_EQ(c.run(out, fn), 0);
-    return out;
+    return Call().column(h).column(l).column(cl).runFresh(fn, h.size());
 }
 
 TEST(PricePatterns, Pivots)
