@@ -143,7 +143,7 @@ rt::Variant DateColumnObject::propertyarray() const
     if (SaveDataValues != 0) {
         if (rowdata_.empty()) {
             rt::VArray spare = rt::VArray::vector(rt::VarType::Double, -1, -1);
-            spare.item(-1) = rt::Variant::fromDouble(spare_);
+            spare.set(-1, rt::Variant::fromDouble(spare_));
             a.item(9) = rt::Variant::fromArray(std::move(spare));
         } else {
             rt::VArray values = rt::VArray::vector(rt::VarType::Double, 1, NumberRows());
