@@ -38,3 +38,32 @@ IndicatorStatus volwgtMovavgDifference();
 IndicatorStatus lagRatio();
 
 } // namespace corv::indlib
+
+// The six averaged variants of a raw computation (exports prefix_exp_movavg, _exp_movavg_diff,
+// _simple_movavg, _simple_movavg_diff, _volwgt_movavg and _volwgt_movavg_diff), for use inside
+// extern "C" with `using namespace corv::indlib`.
+#define TQR_SMOOTHED_AVERAGES(prefix, raw, n)                                                      \
+    TQRIND32_API std::int16_t prefix##_exp_movavg(void)                                            \
+    {                                                                                              \
+        return smoothedVariant(raw, n, Smoothing::ExpMovavg);                                      \
+    }                                                                                              \
+    TQRIND32_API std::int16_t prefix##_exp_movavg_diff(void)                                       \
+    {                                                                                              \
+        return smoothedVariant(raw, n, Smoothing::ExpMovavgDiff);                                  \
+    }                                                                                              \
+    TQRIND32_API std::int16_t prefix##_simple_movavg(void)                                         \
+    {                                                                                              \
+        return smoothedVariant(raw, n, Smoothing::SimpleMovavg);                                   \
+    }                                                                                              \
+    TQRIND32_API std::int16_t prefix##_simple_movavg_diff(void)                                    \
+    {                                                                                              \
+        return smoothedVariant(raw, n, Smoothing::SimpleMovavgDiff);                               \
+    }                                                                                              \
+    TQRIND32_API std::int16_t prefix##_volwgt_movavg(void)                                         \
+    {                                                                                              \
+        return smoothedVariant(raw, n, Smoothing::VolwgtMovavg);                                   \
+    }                                                                                              \
+    TQRIND32_API std::int16_t prefix##_volwgt_movavg_diff(void)                                    \
+    {                                                                                              \
+        return smoothedVariant(raw, n, Smoothing::VolwgtMovavgDiff);                               \
+    }

@@ -83,23 +83,6 @@ IndicatorStatus runningDifference(bool absolute)
 
 } // namespace
 
-#define TQR_SMOOTHED6(prefix, raw, n)                                                                     \
-    TQRIND32_API std::int16_t prefix##_exp_movavg(void) { return smoothedVariant(raw, n, Smoothing::ExpMovavg); } \
-    TQRIND32_API std::int16_t prefix##_exp_movavg_diff(void)                                              \
-    {                                                                                                     \
-        return smoothedVariant(raw, n, Smoothing::ExpMovavgDiff);                                         \
-    }                                                                                                     \
-    TQRIND32_API std::int16_t prefix##_simple_movavg(void) { return smoothedVariant(raw, n, Smoothing::SimpleMovavg); } \
-    TQRIND32_API std::int16_t prefix##_simple_movavg_diff(void)                                           \
-    {                                                                                                     \
-        return smoothedVariant(raw, n, Smoothing::SimpleMovavgDiff);                                      \
-    }                                                                                                     \
-    TQRIND32_API std::int16_t prefix##_volwgt_movavg(void) { return smoothedVariant(raw, n, Smoothing::VolwgtMovavg); } \
-    TQRIND32_API std::int16_t prefix##_volwgt_movavg_diff(void)                                           \
-    {                                                                                                     \
-        return smoothedVariant(raw, n, Smoothing::VolwgtMovavgDiff);                                      \
-    }
-
 extern "C" {
 
 TQRIND32_API std::int16_t arms_trading_index(void) { return armsIndex(); }
@@ -174,13 +157,13 @@ TQRIND32_API std::int16_t high_low_logic_index(void)
     });
 }
 
-TQR_SMOOTHED6(arms_trading_index, armsIndex, 4)
-TQR_SMOOTHED6(market_thrust, marketThrust, 4)
-TQR_SMOOTHED6(market_thrust_osc, marketThrustOscillator, 4)
-TQR_SMOOTHED6(market_ratio2, marketRatio2, 3)
-TQR_SMOOTHED6(market_ratio3, marketRatio3, 2)
-TQR_SMOOTHED6(market_ratio4, marketRatio4, 2)
-TQR_SMOOTHED6(market_spread, subtractOp, 2)
+TQR_SMOOTHED_AVERAGES(arms_trading_index, armsIndex, 4)
+TQR_SMOOTHED_AVERAGES(market_thrust, marketThrust, 4)
+TQR_SMOOTHED_AVERAGES(market_thrust_osc, marketThrustOscillator, 4)
+TQR_SMOOTHED_AVERAGES(market_ratio2, marketRatio2, 3)
+TQR_SMOOTHED_AVERAGES(market_ratio3, marketRatio3, 2)
+TQR_SMOOTHED_AVERAGES(market_ratio4, marketRatio4, 2)
+TQR_SMOOTHED_AVERAGES(market_spread, subtractOp, 2)
 
 // The two-series ratio's other smoothed variants (the ratio itself is a spread ratio).
 TQRIND32_API std::int16_t market_ratio1_exp_movavg(void) { return smoothedVariant(spreadRatio, 2, Smoothing::ExpMovavg); }

@@ -10,43 +10,17 @@
 
 using namespace corv::indlib;
 
-#define CORV_SMOOTHED(prefix, raw, n)                                                              \
-    TQRIND32_API std::int16_t prefix##_exp_movavg(void)                                            \
-    {                                                                                              \
-        return smoothedVariant(raw, n, Smoothing::ExpMovavg);                                      \
-    }                                                                                              \
-    TQRIND32_API std::int16_t prefix##_exp_movavg_diff(void)                                       \
-    {                                                                                              \
-        return smoothedVariant(raw, n, Smoothing::ExpMovavgDiff);                                  \
-    }                                                                                              \
-    TQRIND32_API std::int16_t prefix##_simple_movavg(void)                                         \
-    {                                                                                              \
-        return smoothedVariant(raw, n, Smoothing::SimpleMovavg);                                   \
-    }                                                                                              \
-    TQRIND32_API std::int16_t prefix##_simple_movavg_diff(void)                                    \
-    {                                                                                              \
-        return smoothedVariant(raw, n, Smoothing::SimpleMovavgDiff);                               \
-    }                                                                                              \
-    TQRIND32_API std::int16_t prefix##_volwgt_movavg(void)                                         \
-    {                                                                                              \
-        return smoothedVariant(raw, n, Smoothing::VolwgtMovavg);                                   \
-    }                                                                                              \
-    TQRIND32_API std::int16_t prefix##_volwgt_movavg_diff(void)                                    \
-    {                                                                                              \
-        return smoothedVariant(raw, n, Smoothing::VolwgtMovavgDiff);                               \
-    }
-
 extern "C" {
 
-CORV_SMOOTHED(cci, commodityChannelIndex, 5)
-CORV_SMOOTHED(dmi, directionalMovementIndex, 4)
-CORV_SMOOTHED(rsi, relativeStrengthIndex, 2)
-CORV_SMOOTHED(percent_k, stochasticK, 4)
-CORV_SMOOTHED(percent_r, williamsPercentR, 4)
+TQR_SMOOTHED_AVERAGES(cci, commodityChannelIndex, 5)
+TQR_SMOOTHED_AVERAGES(dmi, directionalMovementIndex, 4)
+TQR_SMOOTHED_AVERAGES(rsi, relativeStrengthIndex, 2)
+TQR_SMOOTHED_AVERAGES(percent_k, stochasticK, 4)
+TQR_SMOOTHED_AVERAGES(percent_r, williamsPercentR, 4)
 
-CORV_SMOOTHED(moving_high, movingHigh, 2)
-CORV_SMOOTHED(moving_low, movingLow, 2)
-CORV_SMOOTHED(moving_range, movingRange, 3)
-CORV_SMOOTHED(moving_range_mid, movingRangeMid, 3)
+TQR_SMOOTHED_AVERAGES(moving_high, movingHigh, 2)
+TQR_SMOOTHED_AVERAGES(moving_low, movingLow, 2)
+TQR_SMOOTHED_AVERAGES(moving_range, movingRange, 3)
+TQR_SMOOTHED_AVERAGES(moving_range_mid, movingRangeMid, 3)
 
 } // extern "C"
