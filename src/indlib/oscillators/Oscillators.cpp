@@ -4,6 +4,7 @@
 #include "indlib/oscillators/Oscillators.h"
 
 #include "indlib/frame/Frame.h"
+#include "indlib/frame/MoveParts.h"
 #include "indlib/frame/Windows.h"
 #include "indlib/oscillators/ExtremeWindow.h"
 #include "indlib/patterns/ChangeStatistics.h"
@@ -197,16 +198,6 @@ struct WilderStep
 #endif
     }
 };
-
-// The positive part of a move, without a data-dependent branch.
-inline double positivePart(double d)
-{
-#if defined(__SSE2__)
-    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(d), _mm_setzero_pd()));
-#else
-    return d > 0.0 ? d : 0.0;
-#endif
-}
 
 // Wilder-smoothed up and down averages over a forward pass: the first p - 1 moves are summed,
 // the p-th seeds the averages ((sum + move) / p), later moves smooth them. Every sum and average

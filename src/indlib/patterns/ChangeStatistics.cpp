@@ -4,37 +4,16 @@
 #include "indlib/patterns/ChangeStatistics.h"
 
 #include "indlib/frame/Frame.h"
+#include "indlib/frame/MoveParts.h"
 #include "indlib/frame/Windows.h"
 #include "indlib/oscillators/ExtremeWindow.h"
 
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <tqrind32/changestats.h>
 
-
 namespace corv::indlib {
 namespace {
-
-// The increase and decrease parts of a change, without data-dependent branches.
-inline double increasePart(double d)
-{
-#if defined(__SSE2__)
-    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(d), _mm_setzero_pd()));
-#else
-    return d > 0.0 ? d : 0.0;
-#endif
-}
-inline double decreasePart(double d)
-{
-#if defined(__SSE2__)
-    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(d), _mm_setzero_pd()));
-#else
-    return d < 0.0 ? d : 0.0;
-#endif
-}
 
 enum class LagOp { Net, Percent, Rate, RatePercent, Slope };
 
@@ -137,8 +116,8 @@ IndicatorStatus windowStatistic()
                 ++count;
                 // Adding 0 leaves a sum exactly as it was: no data-dependent branches here.
                 const double dv = v;
-                incSum += increasePart(dv);
-                decSum += decreasePart(dv);
+                incSum += positivePart(dv);
+                decSum += negativePart(dv);
                 incN += dv > 0;
                 decN += dv < 0;
                 absSum += std::fabs(dv);
@@ -166,8 +145,8 @@ IndicatorStatus windowStatistic()
             }
             if (isPresent(cur)) {
                 const double dc = cur;
-                incSum -= increasePart(dc);
-                decSum -= decreasePart(dc);
+                incSum -= positivePart(dc);
+                decSum -= negativePart(dc);
                 incN -= dc > 0;
                 decN -= dc < 0;
                 absSum -= std::fabs(dc);
