@@ -234,63 +234,59 @@ double Variant::toDouble() const
     }
 }
 
-float Variant::toSingle() const
+bool Variant::wholeValue(int32_t& out) const
 {
     switch (type_) {
-    case VarType::Single: return v_.f;
-    case VarType::Integer: return v_.i16;
-    case VarType::Byte: return v_.u8;
-    case VarType::Boolean: return v_.b ? -1.0f : 0.0f;
-    case VarType::Empty: return 0.0f;
-    default: return CSng(toDouble());
+    case VarType::Empty: out = 0; return true;
+    case VarType::Boolean: out = v_.b ? -1 : 0; return true;
+    case VarType::Byte: out = v_.u8; return true;
+    case VarType::Integer: out = v_.i16; return true;
+    case VarType::Long: out = v_.i32; return true;
+    default: return false;
     }
+}
+
+float Variant::toSingle() const
+{
+    if (type_ == VarType::Single)
+        return v_.f;
+    int32_t w = 0;
+    if (wholeValue(w))
+        return float(w);
+    return CSng(toDouble());
 }
 
 int32_t Variant::toLong() const
 {
-    switch (type_) {
-    case VarType::Long: return v_.i32;
-    case VarType::Integer: return v_.i16;
-    case VarType::Byte: return v_.u8;
-    case VarType::Boolean: return v_.b ? -1 : 0;
-    case VarType::Empty: return 0;
-    default: return CLng(toDouble());
-    }
+    int32_t w = 0;
+    if (wholeValue(w))
+        return w;
+    return CLng(toDouble());
 }
 
 int16_t Variant::toInteger() const
 {
-    switch (type_) {
-    case VarType::Integer: return v_.i16;
-    case VarType::Byte: return v_.u8;
-    case VarType::Boolean: return v_.b ? -1 : 0;
-    case VarType::Empty: return 0;
-    default: return CInt(toDouble());
-    }
+    int32_t w = 0;
+    if (wholeValue(w))
+        return CInt(double(w)); // 6 for a Long beyond the Integer range
+    return CInt(toDouble());
 }
 
 uint8_t Variant::toByte() const
 {
-    switch (type_) {
-    case VarType::Byte: return v_.u8;
-    case VarType::Empty: return 0;
-    case VarType::Boolean:
-        if (v_.b)
-            err::raise(kErrOverflow); // True is -1
-        return 0;
-    default: return CByte(toDouble());
-    }
+    int32_t w = 0;
+    if (wholeValue(w))
+        return CByte(double(w)); // 6 for True (-1) and values beyond 0..255
+    return CByte(toDouble());
 }
 
 bool Variant::toBool() const
 {
+    int32_t w = 0;
+    if (wholeValue(w))
+        return w != 0;
     switch (type_) {
-    case VarType::Boolean: return v_.b;
-    case VarType::Empty: return false;
     case VarType::String: return boolFromText(str_);
-    case VarType::Integer: return v_.i16 != 0;
-    case VarType::Long: return v_.i32 != 0;
-    case VarType::Byte: return v_.u8 != 0;
     case VarType::Currency: return v_.i64 != 0;
     default: return toDouble() != 0.0;
     }
@@ -298,21 +294,24 @@ bool Variant::toBool() const
 
 double Variant::toDate() const
 {
-    // Dates and numbers share the serial form; text must read as a number.
+    // Text is read as CDate reads it: a date or time under the regional settings, else a
+    // number taken as a serial. Numbers and dates share the serial form.
+    if (type_ == VarType::String) {
+        double serial = 0;
+        if (tryParseDate(str_, serial))
+            return serial;
+    }
     return toDouble();
 }
 
 int64_t Variant::toCurrencyScaled() const
 {
-    switch (type_) {
-    case VarType::Currency: return v_.i64;
-    case VarType::Integer: return int64_t(v_.i16) * 10000;
-    case VarType::Long: return int64_t(v_.i32) * 10000;
-    case VarType::Byte: return int64_t(v_.u8) * 10000;
-    case VarType::Boolean: return v_.b ? -10000 : 0;
-    case VarType::Empty: return 0;
-    default: return currencyFromDouble(toDouble());
-    }
+    if (type_ == VarType::Currency)
+        return v_.i64;
+    int32_t w = 0;
+    if (wholeValue(w))
+        return int64_t(w) * 10000;
+    return currencyFromDouble(toDouble());
 }
 
 QString Variant::toString() const

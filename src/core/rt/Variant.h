@@ -101,7 +101,9 @@ public:
     int16_t toInteger() const;
     uint8_t toByte() const;
     bool toBool() const;
-    double toDate() const;            // the serial; numbers are taken as serials
+    // The serial: numbers are taken as serials; text as CDate reads it (a date or time under the
+    // regional settings, else a number; 13 when it is neither).
+    double toDate() const;
     int64_t toCurrencyScaled() const; // value × 10,000
     QString toString() const;
 
@@ -128,6 +130,10 @@ public:
     bool operator!=(const Variant& other) const { return !(*this == other); }
 
 private:
+    // The value of the kinds that hold a whole number exactly (Empty, Boolean, Byte, Integer,
+    // Long); false for the others.
+    bool wholeValue(int32_t& out) const;
+
     VarType type_ = VarType::Empty;
     union {
         int16_t i16;

@@ -2,6 +2,7 @@
 #include "core/err/Error.h"
 #include "core/rt/Regional.h"
 #include "core/rt/Arr.h"
+#include "core/rt/DateTime.h"
 #include "core/rt/VArray.h"
 #include "core/rt/Variant.h"
 
@@ -214,4 +215,63 @@ TEST(Variant, TextFollowsTheRegionalSettings)
     EXPECT_EQ(Variant::fromCurrency(-1.25).toString(), "-1,25");
     EXPECT_DOUBLE_EQ(Variant::fromString("1,5").toDouble(), 1.5);
     EXPECT_EQ(Variant::fromString("2,5").toLong(), 2);
+}
+
+// Text given where a date is wanted is read as CDate reads it; numbers are serials.
+TEST(Variant, ToDateReadsDateTextLikeCDate)
+{
+    ScopedAppContext ctx{ScopedAppContext::KeepFolders};
+    struct Row { Variant v; double serial; };
+    const Row rows[] = {
+        {Variant::fromString("1/1/1990"), 32874},
+        {Variant::fromString("Jan 15, 2000 3:04:05 PM"), 36540 + 54245.0 / 86400.0},
+        {Variant::fromString("9:30:00 AM"), 0.3958333333333333},
+        {Variant::fromString("2000-01-15"), 36540},
+        {Variant::fromString("36540.5"), 36540.5}, // not a date text: the number
+        {Variant::fromString(" 36540 "), 36540},
+        {Variant::fromDouble(36540.25), 36540.25},
+        {Variant::fromDate(-1.25), -1.25},
+        {Variant::fromLong(2), 2},
+        {Variant(), 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_NEAR(r.v.toDate(), r.serial, 1e-9) << r.v.toString().toStdString();
+    EXPECT_EQ(errorOf([] { Variant::fromString("13/13/2000").toDate(); }), 13);
+    EXPECT_EQ(errorOf([] { Variant::fromString("abc").toDate(); }), 13);
+    EXPECT_EQ(errorOf([] { Variant::null().toDate(); }), 94);
+
+    // Assigning text to an element of a Date array converts it the same way.
+    VArray d = VArray::vector(VarType::Date, 0, 0);
+    d.set(0, Variant::fromString("1/15/2000"));
+    EXPECT_EQ(d.get(0), Variant::fromDate(36540));
+
+    // Under day-first settings the day comes first.
+    RegionalSettings rs;
+    rs.iDate = 1;
+    rs.shortDate = "dd/MM/yyyy";
+    Regional::set(rs);
+    EXPECT_EQ(Variant::fromString("2/1/2000").toDate(), DateSerial(2000, 1, 2));
+}
+
+TEST(Variant, WholeKindsConvertExactly)
+{
+    struct Row { Variant v; int32_t whole; };
+    const Row rows[] = {
+        {Variant(), 0},
+        {Variant::fromBoolean(true), -1},
+        {Variant::fromByte(255), 255},
+        {Variant::fromInteger(-32768), -32768},
+        {Variant::fromLong(-7), -7},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(r.v.toLong(), r.whole);
+        EXPECT_EQ(r.v.toInteger(), r.whole);
+        EXPECT_EQ(r.v.toSingle(), float(r.whole));
+        EXPECT_EQ(r.v.toCurrencyScaled(), int64_t(r.whole) * 10000);
+        EXPECT_EQ(r.v.toBool(), r.whole != 0);
+    }
+    EXPECT_EQ(Variant::fromByte(7).toByte(), 7);
+    EXPECT_EQ(errorOf([] { Variant::fromBoolean(true).toByte(); }), 6);
+    EXPECT_EQ(errorOf([] { Variant::fromLong(256).toByte(); }), 6);
+    EXPECT_EQ(Variant::fromLong(16777217).toSingle(), 16777216.0f);
 }
