@@ -87,6 +87,16 @@ Qt::CursorShape shapeOf(int code)
     }
 }
 
+// The chart surface whose content a drag carries, or null.
+graph::GraphSurface* dragSourceOf(const QMimeData* mime)
+{
+    if (!mime || !mime->hasFormat(QString::fromLatin1(kDragMime)))
+        return nullptr;
+    bool ok = false;
+    const qint32 handle = mime->data(QString::fromLatin1(kDragMime)).toInt(&ok);
+    return ok ? graph::GraphSurface::fromHandle(handle) : nullptr;
+}
+
 // Events reach chart code from the event loop: failures go to the error handler, and nothing
 // escapes into Qt.
 template <class F>
@@ -375,6 +385,8 @@ void GraphControl::Drag()
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(kDragMime), QByteArray::number(hObject()));
     drag->setMimeData(mime);
+    if (!DragIcon().isNull())
+        drag->setPixmap(DragIcon());
     drag->exec(Qt::MoveAction);
 }
 
@@ -383,9 +395,11 @@ void GraphControl::dragEnterEvent(QDragEnterEvent* e)
     if (!e->mimeData()->hasFormat(QString::fromLatin1(kDragMime)))
         return;
     e->acceptProposedAction();
+    const graph::GraphSurface* src = dragSourceOf(e->mimeData());
+    dragSourceHandle_ = src ? src->hObject() : 0;
     guarded([&] {
         if (events.DragOver)
-            events.DragOver(float(e->position().x() * kTwipsPerPixel), float(e->position().y() * kTwipsPerPixel), 0);
+            events.DragOver(fromHandle(dragSourceHandle_), float(e->position().x() * kTwipsPerPixel), float(e->position().y() * kTwipsPerPixel), 0);
     });
 }
 
@@ -394,7 +408,7 @@ void GraphControl::dragMoveEvent(QDragMoveEvent* e)
     e->acceptProposedAction();
     guarded([&] {
         if (events.DragOver)
-            events.DragOver(float(e->position().x() * kTwipsPerPixel), float(e->position().y() * kTwipsPerPixel), 2);
+            events.DragOver(dragSourceOf(e->mimeData()), float(e->position().x() * kTwipsPerPixel), float(e->position().y() * kTwipsPerPixel), 2);
     });
 }
 
@@ -402,7 +416,7 @@ void GraphControl::dragLeaveEvent(QDragLeaveEvent*)
 {
     guarded([&] {
         if (events.DragOver)
-            events.DragOver(0, 0, 1);
+            events.DragOver(fromHandle(dragSourceHandle_), 0, 0, 1);
     });
 }
 
@@ -411,7 +425,8 @@ void GraphControl::dropEvent(QDropEvent* e)
     e->acceptProposedAction();
     guarded([&] {
         if (events.DragDrop)
-            events.DragDrop(float(e->position().x() * kTwipsPerPixel), float(e->position().y() * kTwipsPerPixel));
+            events.DragDrop(dragSourceOf(e->mimeData()), float(e->position().x() * kTwipsPerPixel),
+                            float(e->position().y() * kTwipsPerPixel));
     });
 }
 

@@ -72,6 +72,8 @@ private:
     QVector<QLineF> rubber_;
     qint32 rubberColor_ = 0;
     int pressButton_ = 0;
+    // Surface whose content is being dragged over this one (from the drag's enter).
+    qint32 dragSourceHandle_ = 0;
 };
 
 } // namespace corv

@@ -361,19 +361,12 @@ double GraphLayout::pixelToY(int axis, double py) const
 
 int GraphLayout::axisAt(double py) const
 {
-    int best = 0;
-    double bestD = 1e300;
-    for (int a = 0; a < axisCount(); ++a) {
-        const QRectF& r = axes[size_t(a)].rect;
-        if (py >= r.top() && py <= r.bottom())
+    // Inside an axis: that axis; in the gap between two axes: the lower one; above all of them
+    // the first, below all of them the last.
+    for (int a = 0; a < axisCount(); ++a)
+        if (py <= axes[size_t(a)].rect.bottom())
             return a;
-        const double d = py < r.top() ? r.top() - py : py - r.bottom();
-        if (d < bestD) {
-            bestD = d;
-            best = a;
-        }
-    }
-    return best;
+    return std::max(0, axisCount() - 1);
 }
 
 } // namespace corv::graph

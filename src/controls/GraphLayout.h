@@ -62,7 +62,8 @@ public:
     double yToPixel(int axis, double value) const;
     double pixelToY(int axis, double py) const;
     double scaleToPixel(int axis, double s) const;
-    // The axis whose rectangle holds the pixel row, else the nearest one.
+    // The axis whose rectangle holds the pixel row; in a gap the lower axis, above all axes the
+    // first, below all of them the last.
     int axisAt(double py) const;
     int axisCount() const { return int(axes.size()); }
 

@@ -130,8 +130,12 @@ void GraphSurface::setZoomMode(bool on)
 
 void GraphSurface::setHorzScrollPos(int first)
 {
+    const bool moved = first != m_.HorzScrollPos;
     m_.HorzScrollPos = first;
     touch();
+    // The shown window moves at once, as with the scroll bar.
+    if (moved && m_.ZoomMode)
+        imageInvalidated();
 }
 
 void GraphSurface::setPointsToGraph(int n)
@@ -682,6 +686,22 @@ HotSpot GraphSurface::hitTest(QPointF px)
         }
     }
     return h;
+}
+
+bool GraphSurface::PEvget(int id, QPoint& out) const
+{
+    if (id != pe::LastMouseMove)
+        return false;
+    out = lastMouse_;
+    return true;
+}
+
+bool GraphSurface::PEvget(int id, HotSpot& out) const
+{
+    if (id != pe::HotSpotData)
+        return false;
+    out = hotSpot_;
+    return true;
 }
 
 void GraphSurface::PEgethotspot(int x, int y)

@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QPicture>
+#include <QPixmap>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -24,6 +25,8 @@
 #include <optional>
 
 namespace corv::graph {
+
+class GraphSurface;
 
 // Events of the surface. Mouse positions are twips of the surface's client area; buttons and
 // shift states use the codes of GraphTypes.h. Handlers must not throw.
@@ -36,8 +39,9 @@ struct GraphEvents {
     std::function<void(int keyCode, int shift)> KeyDown;
     std::function<void()> PreHScroll;
     std::function<void()> ZoomIn;
-    std::function<void(float x, float y, int state)> DragOver;  // state 0 enter, 1 leave, 2 over
-    std::function<void(float x, float y)> DragDrop;
+    // source: the surface whose content is dragged (null when it is not a chart surface).
+    std::function<void(GraphSurface* source, float x, float y, int state)> DragOver;  // state 0 enter, 1 leave, 2 over
+    std::function<void(GraphSurface* source, float x, float y)> DragDrop;
 };
 
 class GraphSurface {
@@ -180,7 +184,10 @@ public:
     void PEvgetEx(int id, int first, int count, double* out) const;
     void PEvgetEx(int id, int first, int count, qint32* out) const;
     void PEvgetEx(int id, int first, int count, QString* out) const;
-    // Structures: 2637 the last mouse-move point, 2610 the last hot-spot record.
+    // Structures: 2637 the last mouse-move point, 2610 the last hot-spot record. PEvget answers
+    // false (and leaves out alone) for another id.
+    bool PEvget(int id, QPoint& out) const;
+    bool PEvget(int id, HotSpot& out) const;
     QPoint lastMouseMovePoint() const { return lastMouse_; }
     const HotSpot& hotSpotData() const { return hotSpot_; }
     // Hit test at a client pixel; the record is kept for hotSpotData().
@@ -207,6 +214,10 @@ public:
     const GraphLayout& graphLayout();
     // Hit test without side effects.
     HotSpot hitTest(QPointF pixel);
+
+    // The picture shown under the pointer while the surface's content is dragged.
+    QPixmap DragIcon() const { return dragIcon_; }
+    void setDragIcon(const QPixmap& icon) { dragIcon_ = icon; }
 
     // Starts dragging the surface's content (the chart drags a series to another subgraph);
     // DragOver and DragDrop follow on the surface it is dropped on.
@@ -252,6 +263,7 @@ private:
     std::optional<QSize> resetSize_;
     QPoint lastMouse_;
     HotSpot hotSpot_;
+    QPixmap dragIcon_;
 };
 
 } // namespace corv::graph

@@ -529,6 +529,97 @@ TEST_F(ShownControl, ScrollBarWhileZoomedGoesThroughPreHScroll)
     EXPECT_FALSE(bar->isVisible());
 }
 
+TEST_F(ShownControl, HoverReadsTheLastMovePointAndItsHotSpotThroughTheLibrary)
+{
+    setUpPlain(g, 1, 10, {}, 50);
+    g.setAllowDataHotSpots(true);
+    g.PEactions(RESET_IMAGE);
+    const QPoint onPoint = toPixel(g, 0, 6, 50);
+    QTest::mouseMove(&g, onPoint);
+    QPoint last;
+    ASSERT_TRUE(g.PEvget(pe::LastMouseMove, last));
+    EXPECT_EQ(last, onPoint);
+    g.PEgethotspot(last.x(), last.y());
+    HotSpot h;
+    ASSERT_TRUE(g.PEvget(pe::HotSpotData, h));
+    EXPECT_EQ(h.nHotSpotType, PEHS_DATAPOINT);
+    EXPECT_EQ(h.n1, 0);
+    EXPECT_EQ(h.n2, 5);
+    EXPECT_LE(h.HotSpotL, onPoint.x());
+    EXPECT_GE(h.HotSpotR, onPoint.x());
+    EXPECT_FALSE(g.PEvget(pe::YData, h));
+}
+
+TEST_F(ShownControl, WritingTheFirstShownPointScrollsTheImageAtOnce)
+{
+    setUpPlain(g, 1, 100, {}, 50);
+    for (int p = 0; p < 100; ++p)
+        g.setYData(0, p, p < 50 ? 20.0f : 80.0f);
+    g.setPlottingMethods(0, PEGPM_BAR);
+    g.setSubsetColors(0, kGreen);
+    g.setZoomMode(true);
+    g.PEnset(pe::PointsToGraph, 20);
+    g.setHorzScrollPos(1);
+    g.PEactions(RESET_IMAGE);
+    const QPoint p = toPixel(g, 0, 10, 50);  // above a low bar, inside a high one
+    ASSERT_TRUE(near(at(p), kWhite, 10));
+    g.setHorzScrollPos(61);
+    EXPECT_TRUE(near(at(p), kGreen));
+}
+
+TEST(GraphSurfaceAxes, APixelBetweenTwoAxesBelongsToTheLowerOne)
+{
+    FakeGraphControl g(QSize(600, 400));
+    setUpPlain(g, 3, 10, {1, 1, 1});
+    const GraphLayout& L = g.graphLayout();
+    const int x = int(L.plotX.center().x());
+    struct Row { double y; int axis; };
+    const Row rows[] = {
+        {L.axes[0].rect.top() - 3, 0},
+        {L.axes[0].rect.center().y(), 0},
+        {(L.axes[0].rect.bottom() + L.axes[1].rect.top()) / 2, 1},
+        {(L.axes[1].rect.bottom() + L.axes[2].rect.top()) / 2, 2},
+        {L.axes[2].rect.bottom() + 5, 2},
+    };
+    ASSERT_GT(L.axes[1].rect.top() - L.axes[0].rect.bottom(), 1.0);
+    for (const Row& r : rows) {
+        int axis = -1, px = x, py = int(r.y);
+        double gx = 0, gy = 0;
+        g.PEconvpixeltograph(axis, px, py, gx, gy, false, false, 0);
+        EXPECT_EQ(axis, r.axis) << r.y;
+    }
+}
+
+TEST(GraphSurfaceDrag, DragEventsNameTheSurfaceDraggedFrom)
+{
+    GraphControl source, target;
+    source.resize(300, 200);
+    target.resize(300, 200);
+    setUpPlain(target, 1, 10);
+    QPixmap icon(16, 16);
+    icon.fill(Qt::red);
+    source.setDragIcon(icon);
+    EXPECT_EQ(source.DragIcon().size(), QSize(16, 16));
+    std::vector<std::pair<GraphSurface*, int>> seen;
+    target.events.DragOver = [&](GraphSurface* s, float, float, int state) { seen.push_back({s, state}); };
+    GraphSurface* dropped = nullptr;
+    float dropX = 0;
+    target.events.DragDrop = [&](GraphSurface* s, float x, float) { dropped = s; dropX = x; };
+    QMimeData mime;
+    mime.setData(QStringLiteral("application/x-corv-graph-drag"), QByteArray::number(source.hObject()));
+    QDragEnterEvent enter(QPoint(40, 50), Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(&target, &enter);
+    QDragMoveEvent move(QPoint(60, 50), Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(&target, &move);
+    QDropEvent drop(QPointF(70, 50), Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(&target, &drop);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(static_cast<GraphSurface*>(&source), 0));
+    EXPECT_EQ(seen[1], std::make_pair(static_cast<GraphSurface*>(&source), 2));
+    EXPECT_EQ(dropped, &source);
+    EXPECT_FLOAT_EQ(dropX, 70 * 15);
+}
+
 TEST_F(ShownControl, MaximizeActionOpensTheChartInItsOwnWindow)
 {
     setUpPlain(g, 1, 10);
