@@ -19,9 +19,27 @@ void checkRows(int32_t num, std::span<const double> act, std::span<const double>
         err::raise(9);
 }
 
+// Both values below 3.3E38 (a value that is not a number is not below it either).
 bool validRow(double a, double p)
 {
-    return !isPredictionMissing(a) && !isPredictionMissing(p);
+    return a < kPredictionMissingThreshold && p < kPredictionMissingThreshold;
+}
+
+// The mean of term(a, p) over the valid rows of 1 .. num; 0 when there are none.
+template <class Term>
+double meanOverValidRows(int32_t num, std::span<const double> act, std::span<const double> pred,
+                         Term term)
+{
+    checkRows(num, act, pred);
+    double cnt = 0, sum = 0;
+    for (int32_t i = 0; i < num; ++i) {
+        const double a = act[size_t(i)], p = pred[size_t(i)];
+        if (!validRow(a, p))
+            continue;
+        cnt += 1;
+        sum += term(a, p);
+    }
+    return cnt == 0 ? 0.0 : sum / cnt;
 }
 
 } // namespace
@@ -53,17 +71,8 @@ double Correlation(int32_t num, std::span<const double> act, std::span<const dou
 float RSquared(int32_t num, std::span<const double> act, std::span<const double> pred)
 {
     CORV_PROC("Qortex2", "RSquared");
-    checkRows(num, act, pred);
-    double cnt = 0, sum = 0;
-    for (int32_t i = 0; i < num; ++i) {
-        if (validRow(act[size_t(i)], pred[size_t(i)])) {
-            cnt += 1;
-            sum += act[size_t(i)];
-        }
-    }
-    if (cnt == 0)
-        return 0;
-    const double mean = sum / cnt;
+    // Without valid rows both sums stay 0 and the result is 0.
+    const double mean = meanOverValidRows(num, act, pred, [](double a, double) { return a; });
     double sum1 = 0, sum2 = 0;
     for (int32_t i = 0; i < num; ++i) {
         const double a = act[size_t(i)], p = pred[size_t(i)];
@@ -80,32 +89,14 @@ float RSquared(int32_t num, std::span<const double> act, std::span<const double>
 float average_error(int32_t num, std::span<const double> act, std::span<const double> pred)
 {
     CORV_PROC("Qortex2", "average_error");
-    checkRows(num, act, pred);
-    double cnt = 0, sum = 0;
-    for (int32_t i = 0; i < num; ++i) {
-        const double a = act[size_t(i)], p = pred[size_t(i)];
-        if (!validRow(a, p))
-            continue;
-        cnt += 1;
-        sum += std::fabs(a - p);
-    }
-    return cnt == 0 ? 0.0f : float(sum / cnt);
+    return float(meanOverValidRows(num, act, pred, [](double a, double p) { return std::fabs(a - p); }));
 }
 
 double MeanSquaredError(double num, std::span<const double> act, std::span<const double> pred)
 {
     CORV_PROC("Qortex2", "MeanSquaredError");
-    const int32_t n = rt::CLng(num);
-    checkRows(n, act, pred);
-    double cnt = 0, sum = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const double a = act[size_t(i)], p = pred[size_t(i)];
-        if (!validRow(a, p))
-            continue;
-        cnt += 1;
-        sum += (a - p) * (a - p);
-    }
-    return cnt == 0 ? 0.0 : sum / cnt;
+    return meanOverValidRows(rt::CLng(num), act, pred,
+                             [](double a, double p) { return (a - p) * (a - p); });
 }
 
 double PercentCorrectSign(int32_t num, std::span<const double> act, std::span<const double> pred)

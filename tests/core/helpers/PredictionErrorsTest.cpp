@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace corv;
@@ -62,6 +63,13 @@ TEST(PredictionErrorsTest, SignCountsAllRowsButOthersOnlyValidOnes)
     EXPECT_EQ(RSquared(4, act, pred), RSquared(3, a3, p3));
     EXPECT_EQ(average_error(4, act, pred), average_error(3, a3, p3));
     EXPECT_EQ(MeanSquaredError(4, act, pred), MeanSquaredError(3, a3, p3));
+    // A value that is not a number is not below 3.3E38: its row is left out like a missing one.
+    const std::vector<double> nanPred = {2, -3, 0, std::nan("")};
+    EXPECT_EQ(PercentCorrectSign(4, act, nanPred), 50);
+    EXPECT_EQ(Correlation(4, act, nanPred), Correlation(3, a3, p3));
+    EXPECT_EQ(RSquared(4, act, nanPred), RSquared(3, a3, p3));
+    EXPECT_EQ(average_error(4, act, nanPred), average_error(3, a3, p3));
+    EXPECT_EQ(MeanSquaredError(4, nanPred, act), MeanSquaredError(3, p3, a3));
     // Very large negative values are not left out.
     EXPECT_EQ(PercentCorrectSign(1, std::vector<double>{-3.4e38}, std::vector<double>{-1}), 100);
 }
