@@ -106,35 +106,41 @@ QString twoDigits(int v)
     return QString::number(v).rightJustified(2, QLatin1Char('0'));
 }
 
+// One pattern letter gives the number as it is, two at least two digits.
+QString runDigits(int v, int count)
+{
+    return count == 1 ? QString::number(v) : twoDigits(v);
+}
+
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                "July",    "August",   "September", "October", "November", "December"};
 const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};
 
-// Pattern letters of the Windows date and time formats: a run of one letter, or a 'quoted' text.
-template <class Emit>
-void walkPattern(const QString& pattern, Emit sink)
+// Text of a Windows date or time pattern: 'quoted' text ('' for a quote) and characters other
+// than letters as they stand, each run of one letter replaced by letter(c, run length).
+template <class Letter>
+QString expandPattern(const QString& pattern, Letter letter)
 {
+    QString out;
     int i = 0;
     const int n = pattern.size();
     while (i < n) {
         const QChar c = pattern.at(i);
         if (c == QLatin1Char('\'')) {
             int j = i + 1;
-            QString lit;
             while (j < n) {
                 if (pattern.at(j) == QLatin1Char('\'')) {
                     if (j + 1 < n && pattern.at(j + 1) == QLatin1Char('\'')) {
-                        lit += QLatin1Char('\'');
+                        out += QLatin1Char('\'');
                         j += 2;
                         continue;
                     }
                     break;
                 }
-                lit += pattern.at(j);
+                out += pattern.at(j);
                 ++j;
             }
-            sink(QChar(), 0, lit);
             i = j + 1;
             continue;
         }
@@ -142,13 +148,14 @@ void walkPattern(const QString& pattern, Emit sink)
             int j = i;
             while (j < n && pattern.at(j) == c)
                 ++j;
-            sink(c, j - i, QString());
+            out += letter(c, j - i);
             i = j;
             continue;
         }
-        sink(QChar(), 0, QString(c));
+        out += c;
         ++i;
     }
+    return out;
 }
 
 } // namespace
@@ -357,44 +364,24 @@ QString formatWindowsDate(double serial, const QString& pattern)
 {
     const Parts p = decompose(serial);
     const QDate& d = p.date;
-    QString out;
-    walkPattern(pattern, [&](QChar c, int count, const QString& literal) {
-        if (c.isNull()) {
-            out += literal;
-            return;
-        }
+    return expandPattern(pattern, [&](QChar c, int count) -> QString {
         switch (c.unicode()) {
         case 'd':
-            if (count == 1)
-                out += QString::number(d.day());
-            else if (count == 2)
-                out += twoDigits(d.day());
-            else
-                out += weekdayName(weekdayOfDay(dayNumber(p)), count == 3);
-            break;
+            if (count <= 2)
+                return runDigits(d.day(), count);
+            return weekdayName(weekdayOfDay(dayNumber(p)), count == 3);
         case 'M':
-            if (count == 1)
-                out += QString::number(d.month());
-            else if (count == 2)
-                out += twoDigits(d.month());
-            else
-                out += monthName(d.month(), count == 3);
-            break;
+            if (count <= 2)
+                return runDigits(d.month(), count);
+            return monthName(d.month(), count == 3);
         case 'y':
-            if (count == 1)
-                out += QString::number(d.year() % 100);
-            else if (count == 2)
-                out += twoDigits(d.year() % 100);
-            else
-                out += QString::number(d.year());
-            break;
+            return count <= 2 ? runDigits(d.year() % 100, count) : QString::number(d.year());
         case 'g':
-            break; // era: none in these calendars
+            return {}; // era: none in these calendars
         default:
-            out += QString(count, c);
+            return QString(count, c);
         }
     });
-    return out;
 }
 
 QString formatWindowsTime(double serial, const QString& pattern)
@@ -408,30 +395,14 @@ QString formatWindowsTime(double serial, const QString& pattern)
     int h12 = h % 12;
     if (h12 == 0)
         h12 = 12;
-    QString out;
-    walkPattern(pattern, [&](QChar c, int count, const QString& literal) {
-        if (c.isNull()) {
-            out += literal;
-            return;
-        }
+    const QString out = expandPattern(pattern, [&](QChar c, int count) -> QString {
         switch (c.unicode()) {
-        case 'h':
-            out += count == 1 ? QString::number(h12) : twoDigits(h12);
-            break;
-        case 'H':
-            out += count == 1 ? QString::number(h) : twoDigits(h);
-            break;
-        case 'm':
-            out += count == 1 ? QString::number(m) : twoDigits(m);
-            break;
-        case 's':
-            out += count == 1 ? QString::number(s) : twoDigits(s);
-            break;
-        case 't':
-            out += count == 1 ? ampm.left(1) : ampm;
-            break;
-        default:
-            out += QString(count, c);
+        case 'h': return runDigits(h12, count);
+        case 'H': return runDigits(h, count);
+        case 'm': return runDigits(m, count);
+        case 's': return runDigits(s, count);
+        case 't': return count == 1 ? ampm.left(1) : ampm;
+        default: return QString(count, c);
         }
     });
     // An empty AM/PM text leaves no dangling blank.

@@ -155,6 +155,25 @@ std::vector<Item> parseNumberSection(const QString& s)
     return items;
 }
 
+// Cuts the decimal digits d to their first `keep`, rounding half away from zero on the digit
+// after them. True when the carry ran through every digit and put a new "1" in front.
+bool cutRounding(std::string& d, size_t keep)
+{
+    const bool up = d[keep] >= '5';
+    d.resize(keep);
+    if (!up)
+        return false;
+    for (size_t k = keep; k-- > 0;) {
+        if (d[k] != '9') {
+            ++d[k];
+            return false;
+        }
+        d[k] = '0';
+    }
+    d.insert(d.begin(), '1');
+    return true;
+}
+
 // Rounds the decimal digits (value = 0.d1d2... * 10^(exp10 + 1)) half away from zero to
 // `fracCount` decimals; gives the integer digits (no leading zeros, "" for 0) and exactly
 // `fracCount` fraction digits.
@@ -172,23 +191,8 @@ void roundFixed(const QString& digits, int exp10, int fracCount, std::string& in
     const size_t keep = static_cast<size_t>(point + fracCount);
     if (d.size() < keep)
         d.append(keep - d.size(), '0');
-    else if (d.size() > keep) {
-        const bool up = d[keep] >= '5';
-        d.resize(keep);
-        if (up) {
-            int k = static_cast<int>(keep) - 1;
-            while (k >= 0 && d[k] == '9') {
-                d[k] = '0';
-                --k;
-            }
-            if (k >= 0)
-                ++d[k];
-            else {
-                d.insert(d.begin(), '1');
-                ++point;
-            }
-        }
-    }
+    else if (d.size() > keep && cutRounding(d, keep))
+        ++point;
     intPart = d.substr(0, static_cast<size_t>(point));
     fracPart = d.substr(static_cast<size_t>(point));
     const size_t nz = intPart.find_first_not_of('0');
@@ -199,23 +203,9 @@ void roundFixed(const QString& digits, int exp10, int fracCount, std::string& in
 std::string roundSignificant(const QString& digits, int& exp10, int sig)
 {
     std::string d = digits.toStdString();
-    if (static_cast<int>(d.size()) > sig) {
-        const bool up = d[static_cast<size_t>(sig)] >= '5';
-        d.resize(static_cast<size_t>(sig));
-        if (up) {
-            int k = sig - 1;
-            while (k >= 0 && d[k] == '9') {
-                d[k] = '0';
-                --k;
-            }
-            if (k >= 0)
-                ++d[k];
-            else {
-                d.insert(d.begin(), '1');
-                d.pop_back();
-                ++exp10;
-            }
-        }
+    if (static_cast<int>(d.size()) > sig && cutRounding(d, static_cast<size_t>(sig))) {
+        d.pop_back();
+        ++exp10;
     }
     d.append(static_cast<size_t>(sig) - d.size(), '0');
     return d;
@@ -460,6 +450,9 @@ bool isNamedDate(const QString& name)
 
 QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
 
+// A run of one pattern letter gives the number as it is, a longer run at least two digits.
+QString runDigits(int v, int run) { return run == 1 ? QString::number(v) : twoDigits(v); }
+
 // Week of the year with the year's first week the one holding January 1 (Sunday first).
 int weekOfYear(double serial)
 {
@@ -535,10 +528,8 @@ QString formatDateSection(double serial, const QString& s)
         }
         switch (lc.unicode()) {
         case 'd':
-            if (run == 1)
-                out += QString::number(Day(serial));
-            else if (run == 2)
-                out += twoDigits(Day(serial));
+            if (run <= 2)
+                out += runDigits(Day(serial), run);
             else if (run == 3)
                 out += weekdayName(Weekday(serial), true);
             else if (run == 4)
@@ -556,12 +547,8 @@ QString formatDateSection(double serial, const QString& s)
             afterHour = false;
             break;
         case 'm':
-            if (afterHour && run <= 2) {
-                out += run == 1 ? QString::number(Minute(serial)) : twoDigits(Minute(serial));
-            } else if (run == 1) {
-                out += QString::number(Month(serial));
-            } else if (run == 2) {
-                out += twoDigits(Month(serial));
+            if (run <= 2) {
+                out += runDigits(afterHour ? Minute(serial) : Month(serial), run);
             } else if (run == 3) {
                 out += monthName(Month(serial), true);
             } else {
@@ -589,22 +576,14 @@ QString formatDateSection(double serial, const QString& s)
             afterHour = false;
             break;
         case 'h':
-            out += run == 1 ? QString::number(hourShown) : twoDigits(hourShown);
-            if (run > 2)
-                run = 2;
-            afterHour = true;
-            break;
         case 'n':
-            out += run == 1 ? QString::number(Minute(serial)) : twoDigits(Minute(serial));
-            if (run > 2)
-                run = 2;
-            afterHour = false;
-            break;
         case 's':
-            out += run == 1 ? QString::number(Second(serial)) : twoDigits(Second(serial));
-            if (run > 2)
-                run = 2;
-            afterHour = false;
+            out += runDigits(lc == QLatin1Char('h')   ? hourShown
+                             : lc == QLatin1Char('n') ? Minute(serial)
+                                                      : Second(serial),
+                             run);
+            run = std::min(run, 2);
+            afterHour = lc == QLatin1Char('h');
             break;
         case 't':
             if (run >= 5) {

@@ -49,45 +49,42 @@ std::optional<int> readInt(const QString& key)
     return static_cast<int>(neg ? -n : n);
 }
 
+// The characters of a pattern outside 'quoted' text, in order, until `stop` returns true;
+// the character it stopped at (a null QChar when it never did).
+template <class Stop>
+QChar firstUnquoted(const QString& pattern, Stop stop)
+{
+    bool quoted = false;
+    for (QChar c : pattern) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && stop(c))
+            return c;
+    }
+    return {};
+}
+
 // First character between pattern letters, skipping quoted text ("M/d/yyyy" gives "/").
 QString separatorOf(const QString& pattern)
 {
-    bool quoted = false;
     bool seenLetter = false;
-    for (QChar c : pattern) {
-        if (c == QLatin1Char('\'')) {
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted)
-            continue;
-        if (c.isLetter())
+    const QChar sep = firstUnquoted(pattern, [&](QChar c) {
+        if (c.isLetter()) {
             seenLetter = true;
-        else if (seenLetter && c != QLatin1Char(' '))
-            return QString(c);
-    }
-    return {};
+            return false;
+        }
+        return seenLetter && c != QLatin1Char(' ');
+    });
+    return sep.isNull() ? QString() : QString(sep);
 }
 
 // Day order of a short date pattern: 0 month first, 1 day first, 2 year first.
 int orderOf(const QString& pattern)
 {
-    bool quoted = false;
-    for (QChar c : pattern) {
-        if (c == QLatin1Char('\'')) {
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted)
-            continue;
-        if (c == QLatin1Char('M'))
-            return 0;
-        if (c == QLatin1Char('d'))
-            return 1;
-        if (c == QLatin1Char('y'))
-            return 2;
-    }
-    return 0;
+    const QChar first = firstUnquoted(pattern, [](QChar c) {
+        return c == QLatin1Char('M') || c == QLatin1Char('d') || c == QLatin1Char('y');
+    });
+    return first == QLatin1Char('d') ? 1 : first == QLatin1Char('y') ? 2 : 0;
 }
 
 RegionalSettings load()

@@ -82,110 +82,90 @@ QString typeName(uint16_t varType)
     }
 }
 
-Variant Variant::null()
-{
-    Variant v;
-    v.type_ = VarType::Null;
-    return v;
-}
+Variant Variant::null() { return Variant(VarType::Null); }
 
 Variant Variant::fromInteger(int16_t x)
 {
-    Variant v;
-    v.type_ = VarType::Integer;
+    Variant v(VarType::Integer);
     v.v_.i16 = x;
     return v;
 }
 
 Variant Variant::fromLong(int32_t x)
 {
-    Variant v;
-    v.type_ = VarType::Long;
+    Variant v(VarType::Long);
     v.v_.i32 = x;
     return v;
 }
 
 Variant Variant::fromSingle(float x)
 {
-    Variant v;
-    v.type_ = VarType::Single;
+    Variant v(VarType::Single);
     v.v_.f = x;
     return v;
 }
 
 Variant Variant::fromDouble(double x)
 {
-    Variant v;
-    v.type_ = VarType::Double;
+    Variant v(VarType::Double);
     v.v_.d = x;
     return v;
 }
 
 Variant Variant::fromCurrencyScaled(int64_t scaled)
 {
-    Variant v;
-    v.type_ = VarType::Currency;
+    Variant v(VarType::Currency);
     v.v_.i64 = scaled;
     return v;
 }
 
-Variant Variant::fromCurrency(double x)
-{
-    return fromCurrencyScaled(currencyFromDouble(x));
-}
+Variant Variant::fromCurrency(double x) { return fromCurrencyScaled(currencyFromDouble(x)); }
 
 Variant Variant::fromDate(double serial)
 {
-    Variant v;
-    v.type_ = VarType::Date;
+    Variant v(VarType::Date);
     v.v_.d = serial;
     return v;
 }
 
 Variant Variant::fromString(const QString& x)
 {
-    Variant v;
-    v.type_ = VarType::String;
+    Variant v(VarType::String);
     v.str_ = x;
     return v;
 }
 
 Variant Variant::fromBoolean(bool x)
 {
-    Variant v;
-    v.type_ = VarType::Boolean;
+    Variant v(VarType::Boolean);
     v.v_.b = x;
     return v;
 }
 
 Variant Variant::fromByte(uint8_t x)
 {
-    Variant v;
-    v.type_ = VarType::Byte;
+    Variant v(VarType::Byte);
     v.v_.u8 = x;
     return v;
 }
 
 Variant Variant::fromError(int32_t number)
 {
-    Variant v;
-    v.type_ = VarType::Error;
+    Variant v(VarType::Error);
     v.v_.i32 = number;
     return v;
 }
 
 Variant Variant::fromObject(std::shared_ptr<Object> obj)
 {
-    Variant v;
-    v.type_ = VarType::Object;
+    Variant v(VarType::Object);
     v.obj_ = std::move(obj);
     return v;
 }
 
 Variant Variant::fromArray(VArray array)
 {
-    Variant v;
-    v.type_ = VarType::Array;
+    Variant v(VarType::Array);
     v.arr_ = std::make_shared<VArray>(std::move(array));
     return v;
 }

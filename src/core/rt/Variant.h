@@ -130,6 +130,10 @@ public:
     bool operator!=(const Variant& other) const { return !(*this == other); }
 
 private:
+    explicit Variant(VarType type)
+        : type_(type)
+    {
+    }
     // The value of the kinds that hold a whole number exactly (Empty, Boolean, Byte, Integer,
     // Long); false for the others.
     bool wholeValue(int32_t& out) const;
