@@ -16,17 +16,31 @@ constexpr double kRangeScale = 1000000.0;  // range sizes are stored in milliont
 constexpr double kLargestSize = 499999999999.0;
 constexpr double kSizeCap = 500000000000.0;
 
+// The legacy whole-number codes 7 .. 21 and their new form (base, bar size).
+struct Legacy {
+    int32_t base;
+    double size;
+};
+constexpr int32_t kFirstLegacy = 7;
+constexpr int32_t kLastLegacy = 21;
+constexpr Legacy kLegacy[] = {
+    {kFreqHours, 1},    {kFreqMinutes, 30}, {kFreqMinutes, 20}, {kFreqMinutes, 15},
+    {kFreqMinutes, 10}, {kFreqMinutes, 5},  {kFreqMinutes, 2},  {kFreqMinutes, 1},
+    {kFreqSeconds, 30}, {kFreqSeconds, 20}, {kFreqSeconds, 15}, {kFreqSeconds, 10},
+    {kFreqSeconds, 5},  {kFreqSeconds, 2},  {kFreqSeconds, 1},
+};
+
+const Legacy& legacy(int32_t code)
+{
+    return kLegacy[code - kFirstLegacy];
+}
+
 // The legacy whole numbers 8 to 13 (minutes) rewritten in the caller's variable.
 void rewriteLegacyMinutes(double& frequency)
 {
-    if (frequency > 7 && frequency < 14) {
-        static const double sizes[] = {30, 20, 15, 10, 5, 2}; // codes 8 .. 13
-        for (int code = 8; code <= 13; ++code) {
-            if (frequency == code) {
-                frequency = FrequencyNew_Create(kFreqMinutes, sizes[code - 8]);
-                return;
-            }
-        }
+    if (frequency > 7 && frequency < 14 && frequency == std::trunc(frequency)) {
+        const Legacy& l = legacy(int32_t(frequency));
+        frequency = FrequencyNew_Create(l.base, l.size);
     }
 }
 
@@ -95,18 +109,8 @@ double FrequencyNew_GetBarSize(const double& frequency)
 double FrequencyNew_ConvertOldFrequency(double frequency)
 {
     CORV_PROC("QORTEX1", "FrequencyNew_ConvertOldFrequency");
-    struct Legacy {
-        int32_t base;
-        double size;
-    };
-    static const Legacy table[] = {
-        {kFreqHours, 1},     {kFreqMinutes, 30},  {kFreqMinutes, 20}, {kFreqMinutes, 15},
-        {kFreqMinutes, 10},  {kFreqMinutes, 5},   {kFreqMinutes, 2},  {kFreqMinutes, 1},
-        {kFreqSeconds, 30},  {kFreqSeconds, 20},  {kFreqSeconds, 15}, {kFreqSeconds, 10},
-        {kFreqSeconds, 5},   {kFreqSeconds, 2},   {kFreqSeconds, 1},
-    }; // legacy codes 7 .. 21
-    if (frequency >= 7 && frequency <= 21 && frequency == std::trunc(frequency)) {
-        const Legacy& l = table[int(frequency) - 7];
+    if (frequency >= kFirstLegacy && frequency <= kLastLegacy && frequency == std::trunc(frequency)) {
+        const Legacy& l = legacy(int32_t(frequency));
         return FrequencyNew_Create(l.base, l.size);
     }
     return frequency;
@@ -123,12 +127,9 @@ int32_t FrequencyNew_ConvertBacktoOldFrequency(double& frequency)
     if (base != kFreqMinutes && base != kFreqSeconds)
         return 0;
     const double size = FrequencyNew_GetBarSize(frequency);
-    static const double sizes[] = {1, 2, 5, 10, 15, 20, 30};
-    static const int32_t minuteCodes[] = {14, 13, 12, 11, 10, 9, 8};
-    static const int32_t secondCodes[] = {21, 20, 19, 18, 17, 16, 15};
-    for (int i = 0; i < 7; ++i) {
-        if (size == sizes[i])
-            return base == kFreqMinutes ? minuteCodes[i] : secondCodes[i];
+    for (int32_t code = kFirstLegacy; code <= kLastLegacy; ++code) {
+        if (legacy(code).base == base && legacy(code).size == size)
+            return code;
     }
     return 0;
 }
@@ -192,19 +193,19 @@ double GetFrequencyTimeStep(double& freq)
     case 5: return 3650000.0;
     case 6: return 1.0;
     case 7: return FrequencyNew_GetBarSize(freq) * (1.0 / 24.0);
-    case 8: return 30.0 / 1440.0;
-    case 9: return 20.0 / 1440.0;
-    case 10: return 15.0 / 1440.0;
-    case 11: return 10.0 / 1440.0;
-    case 12: return 5.0 / 1440.0;
-    case 13: return 2.0 / 1440.0;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13: return legacy(base).size / 1440.0; // 30/1440 .. 2/1440
     case 14: return FrequencyNew_GetBarSize(freq) * (1.0 / 1440.0);
-    case 15: return 30.0 / 86400.0;
-    case 16: return 20.0 / 86400.0;
-    case 17: return 15.0 / 86400.0;
-    case 18: return 10.0 / 86400.0;
-    case 19: return 5.0 / 86400.0;
-    case 20: return 2.0 / 86400.0;
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20: return legacy(base).size / 86400.0; // 30/86400 .. 2/86400
     case 21: return FrequencyNew_GetBarSize(freq) * (1.0 / 86400.0);
     case 22:
     case 24:
@@ -263,17 +264,18 @@ bool FrequencyNew_GreaterThanEqualFrequencyCheck(const double& freq1, const doub
 float FrequencyNew_ConvertToKVXFeedBarInterval(double& frequency)
 {
     CORV_PROC("QORTEX1", "FrequencyNew_ConvertToKVXFeedBarInterval");
-    switch (FrequencyNew_GetBaseFrequency(frequency)) {
+    const int32_t base = FrequencyNew_GetBaseFrequency(frequency);
+    switch (base) {
     case 4: return 43200.0f;
     case 5: return 10080.0f;
     case 6: return 1440.0f;
     case 7: return float(FrequencyNew_GetBarSize(frequency) * 60);
-    case 8: return 30.0f;
-    case 9: return 20.0f;
-    case 10: return 15.0f;
-    case 11: return 10.0f;
-    case 12: return 5.0f;
-    case 13: return 2.0f;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13: return float(legacy(base).size); // 30 .. 2 minutes
     case 14: return float(FrequencyNew_GetBarSize(frequency));
     case 15:
     case 16:
