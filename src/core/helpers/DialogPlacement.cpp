@@ -60,10 +60,15 @@ bool isSizable(const QWidget* w)
     return w->minimumSize() != w->maximumSize();
 }
 
-QWidget* hostMainWindow(DialogPlacementHost* host)
-{
-    return host ? host->mainWindow() : nullptr;
-}
+// What every placement reads first: the monitors, the host, the program-wide state and the main
+// window (which counts as loaded once MainformLoadedFlag is set and the host has one).
+struct PlacementContext {
+    MonitorLayout layout = currentMonitorLayout();
+    std::shared_ptr<DialogPlacementHost> host = dialogPlacementHost();
+    Globals& g = globals();
+    QWidget* mainWindow = host ? host->mainWindow() : nullptr;
+    bool mainformLoaded() const { return g.MainformLoadedFlag && mainWindow; }
+};
 
 } // namespace
 
@@ -75,11 +80,12 @@ void FormSmartMove_SavedPosition(QWidget* frm, int32_t TutorTopic, float SavedLe
     CORV_PROC("QORTEX1", "FormSmartMove_SavedPosition");
     if (!frm)
         return;
-    const MonitorLayout layout = currentMonitorLayout();
-    const std::shared_ptr<DialogPlacementHost> host = dialogPlacementHost();
-    Globals& g = globals();
-    QWidget* mainWindow = hostMainWindow(host.get());
-    const bool loaded = g.MainformLoadedFlag && mainWindow;
+    const PlacementContext ctx;
+    const MonitorLayout& layout = ctx.layout;
+    const std::shared_ptr<DialogPlacementHost>& host = ctx.host;
+    Globals& g = ctx.g;
+    QWidget* mainWindow = ctx.mainWindow;
+    const bool loaded = ctx.mainformLoaded();
 
     PlacementRequest rq;
     rq.mainformLoaded = loaded;
@@ -151,18 +157,16 @@ void FormSmartCenter(QWidget* frm, bool CenterOverMainForm)
     CORV_PROC("QORTEX1", "FormSmartCenter");
     if (!frm)
         return;
-    const MonitorLayout layout = currentMonitorLayout();
-    const std::shared_ptr<DialogPlacementHost> host = dialogPlacementHost();
-    Globals& g = globals();
-    QWidget* mainWindow = hostMainWindow(host.get());
+    const PlacementContext ctx;
+    const Globals& g = ctx.g;
     const TwipsRect reference =
-        g.MainformLoadedFlag && mainWindow
-            ? twipsOf(mainWindow, layout)
-            : TwipsRect{float(g.WindowLeft), float(g.WindowTop), float(g.WindowWidth),
-                        float(g.WindowHeight)};
-    const TwipsRect dialog = twipsOf(frm, layout);
-    const TwipsRect r = planCenter(layout, reference, dialog.width, dialog.height, CenterOverMainForm);
-    moveTwips(frm, layout, r.left, r.top, std::nullopt);
+        ctx.mainformLoaded() ? twipsOf(ctx.mainWindow, ctx.layout)
+                             : TwipsRect{float(g.WindowLeft), float(g.WindowTop),
+                                         float(g.WindowWidth), float(g.WindowHeight)};
+    const TwipsRect dialog = twipsOf(frm, ctx.layout);
+    const TwipsRect r =
+        planCenter(ctx.layout, reference, dialog.width, dialog.height, CenterOverMainForm);
+    moveTwips(frm, ctx.layout, r.left, r.top, std::nullopt);
 }
 
 int32_t adjustlistscroll(QWidget* frm, QListWidget* list)

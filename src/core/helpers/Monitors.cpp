@@ -193,6 +193,25 @@ MonitorRect monitorUnder(const MonitorLayout& layout, float x, float y)
     return m;
 }
 
+// One axis of the normal placement: the size is cut to the monitor; unless DontAlignFlag the
+// dialog is centred on the main window or put 240 twips on from the dialog that opens it; when it
+// then sticks out of the monitor on either side it is centred on the monitor.
+void fitOnAxis(float& pos, float& size, float alignPos, float alignSize, float monitorStart,
+               float monitorSize, const PlacementRequest& rq)
+{
+    if (size > monitorSize)
+        size = monitorSize;
+    if (!rq.DontAlignFlag) {
+        if (rq.alignIsMainWindow)
+            pos = alignPos + alignSize / 2 - size / 2;
+        else
+            pos = alignPos + 240;
+    }
+    const float end = pos + size;
+    if (end > monitorStart + monitorSize || pos < monitorStart)
+        pos = monitorStart + monitorSize / 2 - size / 2;
+}
+
 } // namespace
 
 PlacementPlan planPlacement(const MonitorLayout& layout, const PlacementRequest& rq)
@@ -255,30 +274,9 @@ PlacementPlan planPlacement(const MonitorLayout& layout, const PlacementRequest&
                 left = 30;
         }
     } else {
-        if (width > mon.MonitorWidth)
-            width = mon.MonitorWidth;
-        if (!rq.DontAlignFlag) {
-            if (rq.alignIsMainWindow)
-                left = align.left + align.width / 2 - width / 2;
-            else
-                left = align.left + 240;
-        }
-        const float right = left + width;
-        if (right > mon.MonitorLeft + mon.MonitorWidth || left < mon.MonitorLeft)
-            left = mon.MonitorLeft + mon.MonitorWidth / 2 - width / 2;
+        fitOnAxis(left, width, align.left, align.width, mon.MonitorLeft, mon.MonitorWidth, rq);
     }
-
-    if (height > mon.MonitorHeight)
-        height = mon.MonitorHeight;
-    if (!rq.DontAlignFlag) {
-        if (rq.alignIsMainWindow)
-            top = align.top + align.height / 2 - height / 2;
-        else
-            top = align.top + 240;
-    }
-    const float bottom = top + height;
-    if (bottom > mon.MonitorTop + mon.MonitorHeight || top < mon.MonitorTop)
-        top = mon.MonitorTop + mon.MonitorHeight / 2 - height / 2;
+    fitOnAxis(top, height, align.top, align.height, mon.MonitorTop, mon.MonitorHeight, rq);
 
     plan.move = true;
     plan.left = left;
