@@ -24,23 +24,11 @@ constexpr qint64 kChunk = 64 * 1024;
                    .arg(QString::fromLatin1(what)));
 }
 
+// Arrays of every element type the run time has arrays of can be stored (not Empty, Null,
+// Object or Error).
 bool isStorableElementType(uint16_t t)
 {
-    switch (t) {
-    case binfmt::kInteger:
-    case binfmt::kLong:
-    case binfmt::kSingle:
-    case binfmt::kDouble:
-    case binfmt::kCurrency:
-    case binfmt::kDate:
-    case binfmt::kString:
-    case binfmt::kBoolean:
-    case binfmt::kVariant:
-    case binfmt::kByte:
-        return true;
-    default:
-        return false;
-    }
+    return VArray::isArrayElementType(VarType(t));
 }
 
 // Smallest number of bytes one element of the type takes in a file.

@@ -139,6 +139,34 @@ bool radixValue(uint64_t bits, double& out)
     return true;
 }
 
+// An exponent at position i of the text: "E" or "D", an optional sign, then digits. False when
+// none starts there; otherwise its value is added to `exponent`, i moves past it and `digits`
+// counts its digits (0 for a bare "E").
+bool readExponent(const QString& text, int& i, long long& exponent, int& digits)
+{
+    const int n = text.size();
+    if (i >= n)
+        return false;
+    const QChar c = text.at(i).toUpper();
+    if (c != QLatin1Char('E') && c != QLatin1Char('D'))
+        return false;
+    int j = i + 1;
+    bool negative = false;
+    if (j < n && (text.at(j) == QLatin1Char('-') || text.at(j) == QLatin1Char('+'))) {
+        negative = text.at(j) == QLatin1Char('-');
+        ++j;
+    }
+    long long e = 0;
+    digits = 0;
+    for (; j < n && text.at(j) >= QLatin1Char('0') && text.at(j) <= QLatin1Char('9'); ++j, ++digits) {
+        if (e < 1000000)
+            e = e * 10 + (text.at(j).unicode() - '0');
+    }
+    exponent += negative ? -e : e;
+    i = j;
+    return true;
+}
+
 enum class ParseResult { Ok, NotNumeric, Overflow };
 
 // Digits and exponent to a double; Overflow when beyond the Double range.
@@ -254,30 +282,9 @@ ParseResult parseRegional(const QString& text, double& out)
     if (intDigits + fracDigits == 0)
         return ParseResult::NotNumeric;
 
-    // Exponent: E or D, optional sign, digits.
-    if (i < n) {
-        const QChar c = text.at(i).toUpper();
-        if (c == QLatin1Char('E') || c == QLatin1Char('D')) {
-            int j = i + 1;
-            bool expNeg = false;
-            if (j < n && (text.at(j) == QLatin1Char('-') || text.at(j) == QLatin1Char('+'))) {
-                expNeg = text.at(j) == QLatin1Char('-');
-                ++j;
-            }
-            long long e = 0;
-            int count = 0;
-            while (j < n && text.at(j) >= QLatin1Char('0') && text.at(j) <= QLatin1Char('9')) {
-                if (e < 1000000)
-                    e = e * 10 + (text.at(j).unicode() - '0');
-                ++j;
-                ++count;
-            }
-            if (count == 0)
-                return ParseResult::NotNumeric;
-            exponent += expNeg ? -e : e;
-            i = j;
-        }
-    }
+    int expDigits = 0;
+    if (readExponent(text, i, exponent, expDigits) && expDigits == 0)
+        return ParseResult::NotNumeric;
 
     // Trailing currency symbol, sign and closing parenthesis.
     skipBlanks();
@@ -410,21 +417,9 @@ double Val(const QString& text)
             break;
         }
     }
-    if (!mantissa.isEmpty() && i < n) {
-        const QChar c = s.at(i).toUpper();
-        if (c == QLatin1Char('E') || c == QLatin1Char('D')) {
-            int j = i + 1;
-            bool expNeg = false;
-            if (j < n && (s.at(j) == QLatin1Char('-') || s.at(j) == QLatin1Char('+'))) {
-                expNeg = s.at(j) == QLatin1Char('-');
-                ++j;
-            }
-            long long e = 0;
-            for (; j < n && s.at(j) >= QLatin1Char('0') && s.at(j) <= QLatin1Char('9'); ++j)
-                if (e < 1000000)
-                    e = e * 10 + (s.at(j).unicode() - '0');
-            exponent += expNeg ? -e : e;
-        }
+    if (!mantissa.isEmpty()) {
+        int expDigits = 0;
+        readExponent(s, i, exponent, expDigits);
     }
     double out = 0;
     if (buildDouble(mantissa, exponent, negative, out) == ParseResult::Overflow)
