@@ -206,7 +206,9 @@ int32_t OFNHookProc(QFileDialog* dialog)
     if (!readOnly.isEmpty()) {
         auto* box = dialog->findChild<QCheckBox*>(QString::fromLatin1(kSaveDataCheckBoxName));
         if (!box) {
-            // Only the program's own dialog has a layout to add to; a platform dialog keeps its own.
+            // The box lives in the toolkit's own dialog: a platform dialog would have no place
+            // for it and the answer could never be given.
+            dialog->setOption(QFileDialog::DontUseNativeDialog, true);
             if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
                 box = new QCheckBox(dialog);
                 box->setObjectName(QString::fromLatin1(kSaveDataCheckBoxName));

@@ -424,4 +424,12 @@ TEST_F(DialogPlacementWidgetTest, SaveAsHook)
     Qortex2::OFNHookProc(&dlg);
     EXPECT_EQ(dlg.findChildren<QCheckBox*>("chkReadOnly").size(), 1);
     EXPECT_EQ(Qortex2::OFNHookProc(nullptr), 0);
+
+    // A dialog that would open as the platform's own gets the toolkit's, with the box.
+    QFileDialog plain;
+    EXPECT_EQ(Qortex2::OFNHookProc(&plain), 1);
+    EXPECT_TRUE(plain.testOption(QFileDialog::DontUseNativeDialog));
+    auto* plainBox = plain.findChild<QCheckBox*>("chkReadOnly");
+    ASSERT_NE(plainBox, nullptr);
+    EXPECT_EQ(plainBox->text(), "Save data in chart");
 }
