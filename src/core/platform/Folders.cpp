@@ -36,33 +36,33 @@ FolderState& state()
     return AppContext::current().state<FolderState>();
 }
 
+// A folder as the test override gives it, else as the environment variable names it, else the
+// fallback.
+template <class Fallback>
+QString chosen(QString FolderState::*overridden, const char* env, Fallback fallback)
+{
+    const FolderState& s = state();
+    if (s.overridden)
+        return s.*overridden;
+    const QString p = fromEnv(env);
+    return p.isEmpty() ? fallback() : p;
+}
+
 } // namespace
 
 QString Folders::AppPath()
 {
-    const FolderState& s = state();
-    if (s.overridden)
-        return s.appPath;
-    QString p = fromEnv("CORV_APPPATH");
-    return p.isEmpty() ? executableFolder() : p;
+    return chosen(&FolderState::appPath, "CORV_APPPATH", [] { return executableFolder(); });
 }
 
 QString Folders::windir()
 {
-    const FolderState& s = state();
-    if (s.overridden)
-        return s.windir;
-    QString p = fromEnv("CORV_WINDIR");
-    return p.isEmpty() ? AppPath() + "/windows" : p;
+    return chosen(&FolderState::windir, "CORV_WINDIR", [] { return AppPath() + "/windows"; });
 }
 
 QString Folders::winsys()
 {
-    const FolderState& s = state();
-    if (s.overridden)
-        return s.winsys;
-    QString p = fromEnv("CORV_WINSYS");
-    return p.isEmpty() ? windir() + "/system" : p;
+    return chosen(&FolderState::winsys, "CORV_WINSYS", [] { return windir() + "/system"; });
 }
 
 QString Folders::sysdrive()
