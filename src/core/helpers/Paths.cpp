@@ -115,14 +115,16 @@ int32_t colorValue(const Rgb& c)
 }
 
 struct StyleButton {
+    const char* text;
     int32_t style;
     int32_t width;
 };
 
-// Buttons 1 .. 9 of the line-style picker: Candlestick, OHLC, HLC, Thin Line, Line, Thick Line,
-// Points, Bars, Area.
+// Buttons 1 .. 9 of the line-style picker.
 const StyleButton kStyleButtons[9] = {
-    {3, 0}, {2, 0}, {1, 0}, {4, 0}, {4, 1}, {4, 2}, {5, 0}, {6, 0}, {7, 0},
+    {"Candlestick", 3, 0}, {"OHLC", 2, 0},       {"HLC", 1, 0},
+    {"Thin Line", 4, 0},   {"Line", 4, 1},       {"Thick Line", 4, 2},
+    {"Points", 5, 0},      {"Bars", 6, 0},       {"Area", 7, 0},
 };
 
 } // namespace
@@ -158,6 +160,13 @@ void zzz_GetDropDownStyleWidth(int32_t ButtonImage, int32_t& style, int32_t& wid
         return;
     style = kStyleButtons[ButtonImage - 1].style;
     width = kStyleButtons[ButtonImage - 1].width;
+}
+
+QString styleButtonText(int32_t button)
+{
+    if (button < 1 || button > 9)
+        return QString();
+    return QString::fromLatin1(kStyleButtons[button - 1].text);
 }
 
 int32_t zzz_GetDropDownStyleIndex(int32_t style, int32_t width)

@@ -37,6 +37,9 @@ int32_t zzz_GetDropDownColor(int32_t image);
 int32_t zzz_GetDropDownColorIndex(int32_t color);
 // Style and width of a style-picker button image 1 .. 9; other images leave both unchanged.
 void zzz_GetDropDownStyleWidth(int32_t ButtonImage, int32_t& style, int32_t& width);
+// Text of a style-picker button 1 .. 9 ("Candlestick", "OHLC", "HLC", "Thin Line", "Line",
+// "Thick Line", "Points", "Bars", "Area"); empty for any other.
+QString styleButtonText(int32_t button);
 // The style-picker button (1 .. 9) of a style and width; 0 for the line style with a width
 // other than 0, 1 or 2; -1 for a style outside 1 .. 7.
 int32_t zzz_GetDropDownStyleIndex(int32_t style, int32_t width);

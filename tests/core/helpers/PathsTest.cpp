@@ -130,7 +130,10 @@ TEST(PathsTest, StylePicker)
 {
     const int32_t styles[] = {3, 2, 1, 4, 4, 4, 5, 6, 7};
     const int32_t widths[] = {0, 0, 0, 0, 1, 2, 0, 0, 0};
+    const char* texts[] = {"Candlestick", "OHLC",   "HLC",  "Thin Line", "Line",
+                           "Thick Line",  "Points", "Bars", "Area"};
     for (int b = 1; b <= 9; ++b) {
+        EXPECT_EQ(styleButtonText(b), QString::fromLatin1(texts[b - 1])) << b;
         int32_t style = -9, width = -9;
         zzz_GetDropDownStyleWidth(b, style, width);
         EXPECT_EQ(style, styles[b - 1]) << b;
@@ -142,6 +145,8 @@ TEST(PathsTest, StylePicker)
     zzz_GetDropDownStyleWidth(0, style, width);
     EXPECT_EQ(style, 8);
     EXPECT_EQ(width, 3);
+    EXPECT_EQ(styleButtonText(0), QString());
+    EXPECT_EQ(styleButtonText(10), QString());
     EXPECT_EQ(zzz_GetDropDownStyleIndex(4, 3), 0);
     EXPECT_EQ(zzz_GetDropDownStyleIndex(4, -1), 0);
     EXPECT_EQ(zzz_GetDropDownStyleIndex(8, 0), -1);
