@@ -342,8 +342,8 @@ void mssch()
 
     set("main17");
     set("main175");
-    step([&] { steps().SetDefaultFiles(); });
     set("main18");
+    step([&] { steps().SetDefaultFiles(); });
     step([&] { steps().setMainformEnabled(true); });
 
     set("main19");

@@ -134,7 +134,7 @@ TEST_F(StartupTest, StepOrderAndMarkersOfANormalStart)
         "enableMainform@main16",
         "hideSplash@main16",
         "unloadSplash@main16",
-        "SetDefaultFiles@main175",
+        "SetDefaultFiles@main18", // the three markers stand back to back
         "enableMainform@main18",
         "RealTimeCheck@main20",
         "SetTutor:1@main20",
