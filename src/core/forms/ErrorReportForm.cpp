@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -340,7 +341,8 @@ void ErrorReportForm::cmdSendMail_Click()
              txtEmail);
         return;
     }
-    if (email.indexOf(QLatin1Char('@')) < 1) {
+    // An "@" at the second character or later; one in the first place alone does not do.
+    if (email.indexOf(QLatin1Char('@'), 1) < 0) {
         warn(QStringLiteral("Please enter a valid email address so that we may contact you if we have further "
                             "questions about this error.  Additionally, an email address will allow us to "
                             "notify you as soon as an updated version is available which fixes the problem."),
@@ -580,6 +582,20 @@ int ErrorReportDialogService::ask(const err::ErrorFacts&, err::DialogMode mode)
     // A new error starts without a report file, so that its own bundle is collected.
     f->setReport(err::reportState().Report);
     f->load(report);
+    // Nobody can answer on a headless display: the dialog ends the program there, as
+    // "Don't Send" would, after writing the error to the log.
+    QTimer headlessAnswer;
+    if (ui::headlessDisplay()) {
+        headlessAnswer.setSingleShot(true);
+        ui::connect(&headlessAnswer, &QTimer::timeout, f, [f] {
+            if (!f->isVisible())
+                return;
+            qCritical().noquote() << "The error report dialog was closed, as nobody can see it:"
+                                  << screenText(f->errorText());
+            f->cmdAction_Click();
+        });
+        headlessAnswer.start(3 * ui::headlessAnswerMs());
+    }
     f->exec();
     return f->retCode() == 0 ? 4 : f->retCode();
 }

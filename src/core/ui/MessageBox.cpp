@@ -5,12 +5,18 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QDebug>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace corv::ui {
 
 namespace {
+
+struct HeadlessState {
+    int answerMs = 10000;
+};
 
 struct TitleState {
     QString title = QStringLiteral("Corvane Trader");
@@ -65,6 +71,17 @@ int msgBoxDefaultAnswer(int buttons)
     return which < answers.size() ? answers[which] : answers.front();
 }
 
+bool headlessDisplay()
+{
+    const QString p = QGuiApplication::platformName();
+    return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
+}
+
+int& headlessAnswerMs()
+{
+    return AppContext::current().state<HeadlessState>().answerMs;
+}
+
 QString programTitle()
 {
     return AppContext::current().state<TitleState>().title;
@@ -115,6 +132,19 @@ int QtMessageBoxService::msgBox(const QString& prompt, int buttons, const QStrin
     box.setTextFormat(Qt::PlainText);
     if (buttons & vbMsgBoxRtlReading)
         box.setLayoutDirection(Qt::RightToLeft);
+    QTimer headlessAnswer;
+    if (headlessDisplay()) {
+        headlessAnswer.setSingleShot(true);
+        QObject::connect(&headlessAnswer, &QTimer::timeout, &box, [&box, text] {
+            qWarning().noquote() << "A message box was answered with its default button, as nobody can see it:"
+                                 << text;
+            if (QAbstractButton* b = box.defaultButton())
+                b->click();
+            else
+                box.reject();
+        });
+        headlessAnswer.start(headlessAnswerMs());
+    }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     const int answer = clicked ? answerFor(box.standardButton(clicked)) : 0;

@@ -73,6 +73,13 @@ std::vector<int> msgBoxAnswers(int buttons);
 // The answer of the default button of a flags value (what Enter gives).
 int msgBoxDefaultAnswer(int buttons);
 
+// A display that nobody looks at (the offscreen or minimal platform of tests and batch runs).
+// A modal window shown there answers by itself after headlessAnswerMs() (10 seconds; the error
+// report dialog waits three times as long), so that a window that nobody expected never hangs
+// the program; the window writes its text to the log first.
+bool headlessDisplay();
+int& headlessAnswerMs();
+
 // The program's title, shown by boxes without a title of their own ("Corvane Trader").
 QString programTitle();
 void setProgramTitle(const QString& title);

@@ -143,6 +143,16 @@ TEST_F(ErrorReportFormTest, SendWithoutReportAsksForTheBundle)
     EXPECT_FALSE(form.txtEmailChanged);
 }
 
+TEST_F(ErrorReportFormTest, AnAtSignAfterTheFirstCharacterPassesTheAddressCheck)
+{
+    showAsking();
+    type(form.txtEmail, "@jane@example.org");
+    type(form.txtDescribe, "I opened a chart.");
+    QTest::mouseClick(form.cmdSendMail, Qt::LeftButton);
+    EXPECT_TRUE(boxes->calls.empty());
+    EXPECT_EQ(form.retCode(), 8);
+}
+
 TEST_F(ErrorReportFormTest, ViewWithoutReportAsksForTheBundle)
 {
     showAsking();
@@ -254,6 +264,13 @@ TEST_F(ErrorReportFormTest, ServiceShowsTheDialogModally)
     EXPECT_EQ(service.ask(err::ErrorFacts{}, err::DialogMode::Asking), 3);
     QTimer::singleShot(0, [&] { service.form()->close(); });
     EXPECT_EQ(service.ask(err::ErrorFacts{}, err::DialogMode::Asking), 4);
+}
+
+TEST_F(ErrorReportFormTest, ServiceEndsTheProgramWhenNobodyCanSeeTheDialog)
+{
+    ui::headlessAnswerMs() = 10;
+    ErrorReportDialogService service;
+    EXPECT_EQ(service.ask(err::ErrorFacts{}, err::DialogMode::Asking), 3);
 }
 
 struct HelpHost : QORTEX1::DialogPlacementHost {

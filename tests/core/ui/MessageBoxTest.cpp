@@ -92,3 +92,11 @@ TEST_F(MessageBoxTest, RealBoxShowsTheFlagsAndAnswersWithTheCodes)
     EXPECT_EQ(QtMessageBoxService().msgBox("x", vbOKCancel, ""), vbCancel);
     EXPECT_EQ(seenTitle, "Other");
 }
+
+TEST_F(MessageBoxTest, RealBoxAnswersItsDefaultButtonByItselfWhenNobodyCanSeeIt)
+{
+    ASSERT_TRUE(headlessDisplay()); // the tests run on the offscreen platform
+    headlessAnswerMs() = 20;
+    EXPECT_EQ(QtMessageBoxService().msgBox("Load the chart?", vbYesNo + vbDefaultButton2, ""), vbNo);
+    EXPECT_EQ(QtMessageBoxService().msgBox("Done.", vbOKOnly, ""), vbOK);
+}
