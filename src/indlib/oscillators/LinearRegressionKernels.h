@@ -2,12 +2,35 @@
 // see FixedDivisor.h); no include guard on purpose.
 
 #include "indlib/oscillators/FixedDivisor.h"
+#include "indlib/oscillators/WindowExtension.h"
 
 
-struct Sums
+// The window sums Σx, Σy, Σx², Σy², Σxy, in Double (Sums) or in extended precision (WideSums).
+template <class T>
+struct PairSums
 {
-    double x = 0, y = 0, xx = 0, yy = 0, xy = 0;
+    T x = 0, y = 0, xx = 0, yy = 0, xy = 0;
+    PairSums() = default;
+    template <class U>
+    explicit PairSums(const PairSums<U>& o)
+        : x(static_cast<T>(o.x)), y(static_cast<T>(o.y)), xx(static_cast<T>(o.xx)), yy(static_cast<T>(o.yy)),
+          xy(static_cast<T>(o.xy))
+    {
+    }
 };
+using Sums = PairSums<double>;
+using WideSums = PairSums<long double>;
+
+// Adds the pair (x, y) to sums of either precision; Σy² only when NeedYY.
+template <bool NeedYY, class S>
+[[gnu::always_inline]] inline void addPair(S& s, decltype(s.x) dx, decltype(s.x) dy)
+{
+    s.x += dx;
+    s.y += dy;
+    s.xx += dx * dx;
+    if constexpr (NeedYY) s.yy += dy * dy;
+    s.xy += dx * dy;
+}
 
 // Divisors fixed over a pass: P and (P - 1) x P.
 struct Divisors
@@ -59,40 +82,18 @@ void pairWindowPass(FloatColumn xs, FloatColumn ys, FloatColumn out, int p, Rule
     int count = 0;
     for (std::ptrdiff_t i = 0; i < rows; ++i, --cx, --cy, --o) {
         if (count < p) {
-            if (count == p - 1) {
-                while (lx >= xs.first && ly >= ys.first) {
-                    const float x = *lx--, y = *ly--;
-                    if (isPresent(x) && isPresent(y)) {
-                        const double dx = x, dy = y;
-                        s.x += dx;
-                        s.y += dy;
-                        s.xx += dx * dx;
-                        if constexpr (NeedYY) s.yy += dy * dy;
-                        s.xy += dx * dy;
-                        ++count;
-                        break;
-                    }
-                }
-            } else {
-                long double ax = s.x, ay = s.y, axx = s.xx, ayy = s.yy, axy = s.xy;
-                while (count < p && lx >= xs.first && ly >= ys.first) {
-                    const float x = *lx--, y = *ly--;
-                    if (isPresent(x) && isPresent(y)) {
-                        const long double dx = x, dy = y;
-                        ax += dx;
-                        ay += dy;
-                        axx += dx * dx;
-                        if constexpr (NeedYY) ayy += dy * dy;
-                        axy += dx * dy;
-                        ++count;
-                    }
-                }
-                s.x = double(ax);
-                s.y = double(ay);
-                s.xx = double(axx);
-                s.yy = double(ayy);
-                s.xy = double(axy);
-            }
+            struct Pair
+            {
+                float x, y;
+            };
+            extendWindow<WideSums, Pair>(
+                s, count, p,
+                [&](Pair& e) {
+                    if (lx < xs.first || ly < ys.first) return 0;
+                    e = Pair{*lx--, *ly--};
+                    return isPresent(e.x) && isPresent(e.y) ? 1 : -1;
+                },
+                [](auto& sums, const Pair& e) { addPair<NeedYY>(sums, e.x, e.y); });
         }
         const float x = *cx, y = *cy;
         rule(o, s, count == p, x, y);
@@ -272,37 +273,15 @@ inline bool slopeOnTimeFast(FloatColumn out, FloatColumn ys, int p, const Diviso
         }
         // One row by the general rule.
         if (count < p) {
-            if (count == p - 1) {
-                while (lo >= 0) {
-                    const float v = y[lo--];
-                    if (isPresent(v)) {
-                        const double xi = rankLo--, yi = v;
-                        s.x += xi;
-                        s.y += yi;
-                        s.xx += xi * xi;
-                        s.xy += xi * yi;
-                        ++count;
-                        break;
-                    }
-                }
-            } else {
-                long double ax = s.x, ay = s.y, axx = s.xx, axy = s.xy;
-                while (count < p && lo >= 0) {
-                    const float v = y[lo--];
-                    if (isPresent(v)) {
-                        const long double xi = rankLo--, yi = v;
-                        ax += xi;
-                        ay += yi;
-                        axx += xi * xi;
-                        axy += xi * yi;
-                        ++count;
-                    }
-                }
-                s.x = double(ax);
-                s.y = double(ay);
-                s.xx = double(axx);
-                s.xy = double(axy);
-            }
+            // The ranks count down with the valid values taken in.
+            extendWindow<WideSums, float>(
+                s, count, p,
+                [&](float& v) {
+                    if (lo < 0) return 0;
+                    v = y[lo--];
+                    return isPresent(v) ? 1 : -1;
+                },
+                [&](auto& sums, float v) { addPair<false>(sums, rankLo--, v); });
         }
         const float yo = y[i];
         if (count == p) writeSlope(i);
