@@ -506,3 +506,42 @@ TEST_F(ArchiveTest, FrequencyOverrideTakesTheSourcesWeeklyColumns)
     EXPECT_EQ(r->col->frequency, 5.0);
     EXPECT_NE(r->col, src->dc->OutputColumn(rt::Variant::fromLong(1)));
 }
+
+TEST_F(ArchiveTest, CopiedStrategySavedOnItsOwnRefersToItself)
+{
+    auto original = gnode(ObjType::kTradingStrategy, "Trading Strategy");
+    original->output(1);
+    auto copy = gnode(ObjType::kTradingStrategy, "Trading Strategy");
+    copy->alias = std::make_shared<ObjAlias>();
+    copy->alias->OldObjUniqueId = original->uniqueid;
+    auto ind = gnode(ObjType::kIndicator, "Ind");
+    feed(copy, ind);
+    feed(copy, original);
+
+    const auto saved = ObjectModule::GetFullPropertyArray(copy, false, true);
+    std::vector<rt::Variant> positions;
+    walk(saved, [&](const rt::VArray& a) {
+        if (a.get(2).toInteger() == OutputObject::kObjectType && a.item(5).isNumeric())
+            positions.push_back(a.item(5));
+    });
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(positions[0], rt::Variant::fromInteger(1));
+    EXPECT_EQ(countArrays(saved, ObjType::kTradingStrategy), 1); // the original is not written
+
+    std::shared_ptr<Node> restored = std::make_shared<GraphNode>(ObjType::kTradingStrategy, QString(), true);
+    ObjectModule::SetFullPropertyArray(restored, saved, false, true);
+    EXPECT_EQ(restored->data()->InputSourceOutObjs.item(2)->Source, restored);
+    restored->TerminateCircular();
+}
+
+TEST_F(ArchiveTest, WholeFormOfADataSourceIsReCreated)
+{
+    auto prices = gnode(ObjType::kMergedInstrument, "IBM");
+    const auto saved = ObjectModule::GetFullPropertyArray(prices, false, false);
+    std::shared_ptr<Node> obj = prices;
+    ObjectModule::SetFullPropertyArray(obj, saved, false, false);
+    EXPECT_EQ(recreations, 1);
+    EXPECT_EQ(otherInstrumentArgs, std::vector<bool>{false});
+    EXPECT_NE(obj, std::shared_ptr<Node>(prices));
+    EXPECT_EQ(obj->name, "IBM");
+}
