@@ -148,6 +148,12 @@ TEST(DatesRoundingTest, ShortWindowsCountBackAlongTheBars)
     // A window longer than the data stops at the first bar.
     EXPECT_EQ(zzz_subtract_fromdate(day, halfHour, 5.0 / 24, at(2005, 1, 4, 10, 40), 0), day[0]);
     EXPECT_EQ(test::errorOf([&] { zzz_subtract_fromdate(day, halfHour, 2.0 / 24, 0, 9); }), 9);
+    // One row before the end row: the walk reaches row 1 and stops at the first bar. No row
+    // before it: the plain difference plus one second stays.
+    const std::vector<double> three(day.begin(), day.begin() + 3); // 07:00, 07:30, 08:00
+    EXPECT_EQ(zzz_subtract_fromdate(three, halfHour, 10.0 / 1440, at(2005, 1, 4, 7, 45), 0), day[0]);
+    const double end = at(2005, 1, 4, 7, 15);
+    EXPECT_EQ(zzz_subtract_fromdate(three, halfHour, 10.0 / 1440, end, 0), end - 10.0 / 1440 + 1.0 / 86400);
 }
 
 TEST(DatesRoundingTest, DailyBarsSkipWeekendsForDayWindows)
