@@ -147,6 +147,17 @@ void BinaryWriter::writeText(QStringView text)
     maybeFlush();
 }
 
+void BinaryWriter::writeFixedText(QStringView text, int width)
+{
+    if (width <= 0)
+        return;
+    const QStringView kept = text.left(width);
+    char* out = reserve(width);
+    ansi::encodeInto(kept, out);
+    std::memset(out + kept.size(), ' ', size_t(width - kept.size()));
+    maybeFlush();
+}
+
 void BinaryWriter::writeVariant(const Variant& v)
 {
     writeVariantAt(v, 0);
@@ -373,6 +384,16 @@ QString BinaryReader::readText()
         ansi::decodeInto(bytes.constData(), n, dst);
     }
     return out;
+}
+
+QString BinaryReader::readFixedText(int width)
+{
+    if (width <= 0)
+        return QString();
+    need(width);
+    QByteArray bytes(width, Qt::Uninitialized);
+    readRaw(bytes.data(), width);
+    return ansi::decode(bytes);
 }
 
 Variant BinaryReader::readVariant()

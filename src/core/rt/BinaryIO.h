@@ -41,6 +41,9 @@ public:
     void writeBoolean(bool v); // 2 bytes
     void writeByte(uint8_t v);
     void writeText(QStringView text); // text length, then Windows-1252 bytes
+    // A fixed-width text field (the run time's String * width): exactly `width` Windows-1252
+    // bytes, the text cut to the width or padded with blanks, no length.
+    void writeFixedText(QStringView text, int width);
     void writeRaw(const void* data, qint64 size);
 
     // A tagged value (type word and value). 458 for values that cannot be stored (objects).
@@ -91,6 +94,8 @@ public:
     bool readBoolean();
     uint8_t readByte();
     QString readText();
+    // A fixed-width text field of `width` bytes, padding included (62 when the input is shorter).
+    QString readFixedText(int width);
     void readRaw(void* out, qint64 size);
 
     Variant readVariant();
@@ -99,8 +104,8 @@ public:
     // Fills an allocated array with its elements in storage order (the counterpart of
     // writeArrayElements); 62 when the input cannot hold them, 9 when the array is unallocated.
     void readArrayElements(VArray& array);
-    // A Long N (62 when negative values or the file cannot hold N values), then N tagged values:
-    // a Variant array 0..N with element 0 Empty.
+    // A Long N, then N tagged values: a Variant array 0..N with element 0 Empty. 458 when N is
+    // negative, 62 when the input cannot hold N values.
     VArray readElements();
     // n tagged values into a Variant array 0..n with element 0 Empty.
     VArray readElements(int32_t n);

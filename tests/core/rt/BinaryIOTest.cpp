@@ -345,3 +345,53 @@ TEST(BinaryIO, ElementsOnlyOfFixedColumns)
     EXPECT_EQ(errorOf([&] { BinaryReader(out).readArrayElements(unalloc); }), 9);
     EXPECT_EQ(errorOf([&] { BinaryWriter(out).writeArrayElements(unalloc); }), 9);
 }
+
+// Fixed-width text fields of the series files: cut or padded with blanks to the width, no length.
+TEST(BinaryIO, FixedWidthTextFields)
+{
+    QByteArray out;
+    BinaryWriter w(out);
+    w.writeFixedText(u"TQR FORMAT", 10);
+    w.writeFixedText(u"IBM", 6);
+    w.writeFixedText(QString::fromUtf16(u"Caf\u00E9 au lait"), 4);
+    w.writeFixedText(u"", 2);
+    QByteArray expected("TQR FORMATIBM   Caf");
+    expected += char(0xE9);
+    expected += "  ";
+    EXPECT_EQ(out.toHex(), expected.toHex());
+
+    BinaryReader r(out);
+    EXPECT_EQ(r.readFixedText(10), QStringLiteral("TQR FORMAT"));
+    EXPECT_EQ(r.readFixedText(6), QStringLiteral("IBM   "));
+    EXPECT_EQ(r.readFixedText(4), QString::fromUtf16(u"Caf\u00E9"));
+    EXPECT_EQ(errorOf([&] { r.readFixedText(3); }), 62);
+}
+
+// The head of a trading-strategy template has the prediction template's layout with its own
+// kind text; a template of the first format starts with the kind text itself.
+TEST(BinaryIO, StrategyTemplateHeadsOfBothFormats)
+{
+    VArray elems = VArray::propertyArray(2);
+    elems.item(1) = Variant::fromLong(-123456789);
+    elems.item(2) = Variant::fromArray(VArray::fromBytes("\x01\x02"));
+
+    QByteArray out;
+    BinaryWriter w(out);
+    w.writeVariant(Variant::fromInteger(2));
+    w.writeVariant(Variant::fromString("TrdStrategyTemplate"));
+    w.writeElements(elems);
+    QByteArray expected = hex("0200 0200 0800 1300");
+    expected += "TrdStrategyTemplate";
+    expected += hex("02000000 0300 eb32a4f8 1120 0100 02000000 00000000 0102");
+    EXPECT_EQ(out.toHex(), expected.toHex());
+    EXPECT_EQ(out.mid(27, 4), hex("02000000"));
+
+    QByteArray v1 = hex("0800 1300");
+    v1 += "TrdStrategyTemplate";
+    v1 += hex("01000000 0700 00000000d0d5e140");
+    BinaryReader r(v1);
+    EXPECT_EQ(r.readVariant(), Variant::fromString("TrdStrategyTemplate"));
+    const VArray back = r.readElements();
+    EXPECT_EQ(back.item(1), Variant::fromDate(36526.5));
+    EXPECT_TRUE(r.atEnd());
+}
