@@ -18,18 +18,12 @@ using Fn = std::int16_t (*)();
 
 std::vector<float> run1(Fn fn, std::vector<float> y, std::vector<Op> params, std::int16_t status = 0)
 {
-    std::vector<float> out = outColumn(y.size());
-    std::vector<Op> ops{y};
-    ops.insert(ops.end(), params.begin(), params.end());
-    EXPECT_EQ(call(fn, out, ops), status);
-    return out;
+    return computedOver(fn, std::move(y), std::move(params), status);
 }
 
 std::vector<float> run2(Fn fn, std::vector<float> x, std::vector<float> y, int p, std::int16_t status = 0)
 {
-    std::vector<float> out = outColumn(y.size());
-    EXPECT_EQ(call(fn, out, {x, y, p}), status);
-    return out;
+    return computed(fn, {x, y, p}, y.size(), status);
 }
 
 TEST(LinearRegression, SlopeOverRanksSpansMissingRow)

@@ -18,9 +18,7 @@ using Fn = std::int16_t (*)();
 
 std::vector<float> run(Fn fn, std::vector<float> x, float n, std::int16_t status = 0)
 {
-    std::vector<float> out = outColumn(x.size());
-    EXPECT_EQ(call(fn, out, {x, n}), status);
-    return out;
+    return computed(fn, {x, n}, x.size(), status);
 }
 
 TEST(OptimalTargets, WorkedExample)

@@ -64,6 +64,16 @@ inline std::vector<float> computed(std::int16_t (*fn)(), std::vector<Op> ops, st
     return out;
 }
 
+// The output of fn over a series (operand 1) followed by further operands, as many rows as the
+// series has.
+inline std::vector<float> computedOver(std::int16_t (*fn)(), std::vector<float> series,
+                                       std::vector<Op> params, std::int16_t status = 0)
+{
+    std::vector<Op> ops{series};
+    ops.insert(ops.end(), params.begin(), params.end());
+    return computed(fn, std::move(ops), series.size(), status);
+}
+
 // A strategy's four fill columns (long entry, long exit, short entry, short exit), all missing.
 struct FillColumns
 {

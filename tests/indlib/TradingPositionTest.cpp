@@ -21,9 +21,7 @@ using Fills = FillColumns;
 
 std::vector<float> run(Fn fn, Fills& f, float n, std::int16_t expectStatus = 0)
 {
-    std::vector<float> out = outColumn(f.le.size());
-    EXPECT_EQ(call(fn, out, {f.le, f.lx, f.se, f.sx, n}), expectStatus);
-    return out;
+    return computed(fn, {f.le, f.lx, f.se, f.sx, n}, f.le.size(), expectStatus);
 }
 
 std::vector<float> expectRows(std::size_t n, std::initializer_list<std::pair<std::size_t, float>> from)

@@ -19,11 +19,7 @@ using Fn = std::int16_t (*)();
 
 std::vector<float> run(Fn fn, std::vector<float> in, std::vector<Op> params, std::int16_t status = 0)
 {
-    std::vector<float> out = outColumn(in.size());
-    std::vector<Op> ops{in};
-    ops.insert(ops.end(), params.begin(), params.end());
-    EXPECT_EQ(call(fn, out, ops), status);
-    return out;
+    return computedOver(fn, std::move(in), std::move(params), status);
 }
 
 TEST(WindowStatistics, WorkedExamples)
