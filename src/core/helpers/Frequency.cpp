@@ -223,12 +223,12 @@ double GetFrequencyTimeStep(const double& freq)
 bool FrequencyNew_EquivalentFrequencyCheck(double& freq1, double& freq2)
 {
     CORV_PROC("QORTEX1", "FrequencyNew_EquivalentFrequencyCheck");
-    double m1 = 0, m2 = 0;
-    if (!barMinutes(freq1, m1))
-        m1 = freq1;
-    if (!barMinutes(freq2, m2))
-        m2 = freq2;
-    return m1 == m2;
+    double freq1minutes = 0, freq2minutes = 0;
+    if (!barMinutes(freq1, freq1minutes))
+        freq1minutes = freq1;
+    if (!barMinutes(freq2, freq2minutes))
+        freq2minutes = freq2;
+    return freq1minutes == freq2minutes;
 }
 
 bool FrequencyNew_EquivalentFrequencyCheck(const double& freq1, const double& freq2)
@@ -240,19 +240,20 @@ bool FrequencyNew_EquivalentFrequencyCheck(const double& freq1, const double& fr
 bool FrequencyNew_GreaterThanEqualFrequencyCheck(double& freq1, double& freq2)
 {
     CORV_PROC("QORTEX1", "FrequencyNew_GreaterThanEqualFrequencyCheck");
-    const int32_t base1 = FrequencyNew_GetBaseFrequency(freq1);
-    const int32_t base2 = FrequencyNew_GetBaseFrequency(freq2);
-    double m1 = 0, m2 = 0;
-    if (base1 == base2 && (base1 == kFreqTicks || base1 == kFreqShares || base1 == kFreqRange)) {
-        m1 = FrequencyNew_GetBarSize(freq1);
-        m2 = FrequencyNew_GetBarSize(freq2);
+    const int32_t freqbase1 = FrequencyNew_GetBaseFrequency(freq1);
+    const int32_t freqbase2 = FrequencyNew_GetBaseFrequency(freq2);
+    double freq1minutes = 0, freq2minutes = 0;
+    if (freqbase1 == freqbase2 &&
+        (freqbase1 == kFreqTicks || freqbase1 == kFreqShares || freqbase1 == kFreqRange)) {
+        freq1minutes = FrequencyNew_GetBarSize(freq1);
+        freq2minutes = FrequencyNew_GetBarSize(freq2);
     } else {
-        if (!barMinutes(freq1, m1))
-            m1 = 0;
-        if (!barMinutes(freq2, m2))
-            m2 = -1;
+        if (!barMinutes(freq1, freq1minutes))
+            freq1minutes = 0;
+        if (!barMinutes(freq2, freq2minutes))
+            freq2minutes = -1;
     }
-    return m1 <= m2;
+    return freq1minutes <= freq2minutes;
 }
 
 bool FrequencyNew_GreaterThanEqualFrequencyCheck(const double& freq1, const double& freq2)

@@ -428,7 +428,9 @@ QPoint centredOnPrimaryScreen(float screenWidth, float screenHeight, double twip
     const int32_t tx = rt::CLng(twipsPerPixelX), ty = rt::CLng(twipsPerPixelY);
     const int32_t scrWidth = tx != 0 ? rt::CLng(screenWidth) / tx : 0;
     const int32_t scrHeight = ty != 0 ? rt::CLng(screenHeight) / ty : 0;
-    return QPoint((scrWidth - dlgWidth) / 2, (scrHeight - dlgHeight) / 2);
+    const int32_t newLeft = (scrWidth - dlgWidth) / 2;
+    const int32_t newTop = (scrHeight - dlgHeight) / 2;
+    return QPoint(newLeft, newTop);
 }
 
 QString StringFromPointer(const char* lPointer)
