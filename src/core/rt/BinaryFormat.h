@@ -19,7 +19,10 @@
 //   0x2000 + t   an array of element type t: the array descriptor, then the elements
 //
 // Array descriptor: a 16-bit dimension count D, then for each dimension its element count and its
-// lower bound (both signed 32-bit): 2 + 8 × D bytes. The elements follow in storage order, the
+// lower bound (both signed 32-bit): 2 + 8 × D bytes.
+//
+// Fixed-width text fields (a String * n of a record, as the series files use them) are n
+// Windows-1252 bytes, cut or padded with blanks, with no length and no type word. The elements follow in storage order, the
 // first index varying fastest. Arrays of Variant (t = 12) write every element as a complete
 // tagged value; arrays of Strings write each element as its text length and bytes; arrays of the
 // other types write each element's bare bytes as above, with no type word.
@@ -88,7 +91,8 @@ constexpr int kMaxNesting = 64;
 //    file still holds (checked before anything is allocated).
 // 458 "Variable uses an Automation type not supported in Visual Basic": an unknown type word,
 //    a malformed descriptor (more than kMaxDimensions, a negative count, bounds beyond the 32-bit
-//    range), or nesting deeper than kMaxNesting.
+//    range), a negative element count N in front of a property array's elements, or nesting
+//    deeper than kMaxNesting.
 // 61 "Disk full": the writer could not write all of its bytes to the device.
 constexpr long kErrPastEnd = 62;
 constexpr long kErrUnsupportedType = 458;
