@@ -167,6 +167,23 @@ TEST(DatesRoundingTest, DailyBarsSkipWeekendsForDayWindows)
     EXPECT_EQ(zzz_subtract_fromdate(bars, 6, 3, at(2005, 1, 12), 0), at(2005, 1, 10));
 }
 
+TEST(DatesRoundingTest, NamedDurations)
+{
+    for (int n : {1, 2, 3, 5, 10, 15, 20, 30, 45})
+        EXPECT_EQ(gettimetext(n / 1440.0), QString::number(n) + (n == 1 ? " minute" : " minutes")) << n;
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(gettimetext(n / 24.0), QString::number(n) + (n == 1 ? " hour" : " hours")) << n;
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(gettimetext(n), QString::number(n) + (n == 1 ? " day" : " days")) << n;
+    for (int n = 2; n <= 6; ++n)
+        EXPECT_EQ(gettimetext(7 * n), QString::number(n) + " weeks") << n;
+    const int monthDays[] = {30, 61, 91, 122, 152, 182, 213, 243, 274, 304, 335};
+    for (int m = 1; m <= 11; ++m)
+        EXPECT_EQ(gettimetext(monthDays[m - 1]), QString::number(m) + (m == 1 ? " month" : " months")) << m;
+    for (int y : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20, 25, 50, 100})
+        EXPECT_EQ(gettimetext(365 * y), QString::number(y) + (y == 1 ? " year" : " years")) << y;
+}
+
 TEST(DatesRoundingTest, DurationTexts)
 {
     struct Row {
