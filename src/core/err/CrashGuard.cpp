@@ -1,6 +1,7 @@
 #include "core/err/CrashGuard.h"
 
 #include "core/AppContext.h"
+#include "core/err/ErrorReporter.h"
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/ProcFrame.h"
 #include "core/platform/Folders.h"
@@ -166,24 +167,20 @@ void fatalFaultHandler(int sig, siginfo_t* info, void*)
         _exit(128 + sig);
     fatalEntered = 1;
     // The program ends here; writing the report is best effort.
-    const QString description = faultDescription(sig, info ? info->si_code : 0);
-    QString path = platform::Folders::AppPath();
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    path += QStringLiteral("/Error Report Files/");
-    QDir().mkpath(path);
-    const ErrorMod::Globals& g = ErrorMod::globals();
-    const QString pad = QStringLiteral("          ");
-    const QString crlf = QStringLiteral("\r\n");
-    QString message = QStringLiteral("An unexpected error has occurred in this application: ") + crlf + crlf
-        + pad + g.ErrorTitle + crlf + pad + QStringLiteral("Error %1: ").arg(kFaultError) + description + crlf;
+    ErrorFacts facts;
+    facts.number = kFaultError;
+    facts.description = faultDescription(sig, info ? info->si_code : 0);
+    facts.errorTitle = ErrorMod::globals().ErrorTitle;
     const int d = detail::frameStack.depth;
     if (d > 0 && d <= detail::kFrameCapacity) {
         const FrameInfo& top = detail::frameStack.entries[d - 1];
-        message += pad + QStringLiteral("Location: ") + QLatin1String(top.module) + QLatin1Char(' ')
-            + QLatin1String(top.procedure) + QStringLiteral(" 0") + crlf;
+        facts.moduleName = QLatin1String(top.module);
+        facts.procedureName = QLatin1String(top.procedure);
     }
-    message += pad + QStringLiteral("Version: ") + appMod::versionNumbers() + crlf;
+    const QString path = reportFolder();
+    QDir().mkpath(path);
+    const QString crlf = QStringLiteral("\r\n");
+    const QString message = composeMessage(facts, appMod::programVersion());
     QFile e(path + QStringLiteral("Error.txt"));
     if (e.open(QIODevice::WriteOnly)) {
         e.write((message + crlf).toUtf8());

@@ -19,17 +19,10 @@ namespace {
 // ends, as every choice of the real dialog does.
 class MessageBoxErrorDialog : public ErrorDialogService {
 public:
-    int ask(const ErrorFacts& f, DialogMode) override
+    int ask(const ErrorFacts&, DialogMode) override
     {
-        QString text = QStringLiteral("An unexpected error has occurred in this application: ")
-            + QStringLiteral("\r\n\r\n");
-        if (!f.errorTitle.isEmpty())
-            text += f.errorTitle + QStringLiteral("\r\n");
-        text += QStringLiteral("Error %1: %2").arg(f.number).arg(f.description);
-        if (!f.moduleName.isEmpty())
-            text += QStringLiteral("\r\nLocation: %1 %2 %3")
-                        .arg(f.moduleName, f.procedureName)
-                        .arg(f.line);
+        // The error text that the asking call composed.
+        const QString text = reportState().MessageString;
         qCritical().noquote() << text;
         ui::MsgBox(text, ui::vbOKOnly | ui::vbCritical, ui::programTitle());
         return code(Answer::End);

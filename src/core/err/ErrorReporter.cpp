@@ -7,6 +7,7 @@
 #include "core/platform/FileSys.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Profile.h"
+#include "core/startup/AppMod.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,10 +41,7 @@ ReporterHooks& hooks()
 
 QString appPath()
 {
-    QString p = platform::Folders::AppPath();
-    if (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    return p;
+    return programFolder();
 }
 
 // Every step of the bundle ignores its own failure.
@@ -157,6 +155,16 @@ void saveScreenshots(const QString& errorPath)
 
 } // namespace
 
+QString programFolder()
+{
+    return appMod::dropTrailingSeparator(platform::Folders::AppPath());
+}
+
+QString reportFolder()
+{
+    return programFolder() + QStringLiteral("/Error Report Files/");
+}
+
 ReportState& reportState()
 {
     return AppContext::current().state<ReportState>();
@@ -237,11 +245,12 @@ std::vector<OpenChart> openCharts()
     return l ? l() : std::vector<OpenChart>{};
 }
 
-QStringList readOnlyAutosaveCopies()
+QStringList readOnlyAutosaveCopies(const QString& programFolder)
 {
-    const QString folder = appPath() + QStringLiteral("/charts");
+    const QString folder = programFolder + QStringLiteral("/charts");
     QStringList out;
-    for (const QString& name : platform::FileSys::list(folder + QStringLiteral("/_KVXTemp*.cht"))) {
+    for (const QString& name :
+         platform::FileSys::list(folder + QStringLiteral("/_KVXTemp*.cht"), platform::FileSys::Files)) {
         const QString full = platform::FileSys::findCaseInsensitive(folder + QLatin1Char('/') + name);
         if (!full.isEmpty() && platform::FileSys::isReadOnly(full))
             out << full;
@@ -264,7 +273,7 @@ bool anyChartToInclude()
 void prepareReportFolder()
 {
     ReportState& r = reportState();
-    r.ErrorPath = appPath() + QStringLiteral("/Error Report Files/");
+    r.ErrorPath = reportFolder();
     quietly([&] {
         QDir dir(r.ErrorPath);
         if (dir.exists()) {
@@ -344,7 +353,7 @@ void collectReportBundle(const ErrorFacts& f)
 {
     ReportState& r = reportState();
     if (r.ErrorPath.isEmpty())
-        r.ErrorPath = appPath() + QStringLiteral("/Error Report Files/");
+        r.ErrorPath = reportFolder();
     const QString ep = r.ErrorPath;
     const QString app = appPath();
     quietly([&] { QDir().mkpath(ep); });

@@ -69,8 +69,14 @@ using OpenChartLister = std::function<std::vector<OpenChart>()>;
 void setOpenChartLister(OpenChartLister lister);
 std::vector<OpenChart> openCharts();
 
-// The read-only autosave copies "_KVXTemp*.cht" in the program's charts folder (full paths).
-QStringList readOnlyAutosaveCopies();
+// The program folder without a trailing separator, and the report folder under it
+// ("Error Report Files" with a trailing "/").
+QString programFolder();
+QString reportFolder();
+
+// The read-only autosave copies "_KVXTemp*.cht" in the charts folder of a program folder (full
+// paths, in the order of the directory listing).
+QStringList readOnlyAutosaveCopies(const QString& programFolder = err::programFolder());
 // Whether there is any chart the report could include (the dialog's check box rule).
 bool anyChartToInclude();
 

@@ -52,14 +52,6 @@ QString screenText(const QString& s)
     return t;
 }
 
-QString programFolder()
-{
-    QString p = platform::Folders::AppPath();
-    if (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    return p;
-}
-
 } // namespace
 
 const QString ErrorReportForm::txtEmailDefault = QStringLiteral("< Enter your email address >");
@@ -512,7 +504,7 @@ void ErrorReportForm::playCrashSound()
     Timer2->setEnabled(false);
     const QString sound = ErrorMod::globals().CrashSound;
     if (platform::FileSys::isSafeName(sound)) {
-        const QString path = platform::FileSys::findCaseInsensitive(programFolder() + QStringLiteral("/sounds/") + sound);
+        const QString path = platform::FileSys::findCaseInsensitive(err::programFolder() + QStringLiteral("/sounds/") + sound);
         const QString player = QStandardPaths::findExecutable(QStringLiteral("aplay"));
         if (!path.isEmpty() && !player.isEmpty())
             QProcess::startDetached(player, {QStringLiteral("-q"), path});

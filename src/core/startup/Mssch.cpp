@@ -1,6 +1,7 @@
 #include "core/startup/Mssch.h"
 
 #include "core/err/Error.h"
+#include "core/err/ErrorReporter.h"
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
@@ -75,15 +76,7 @@ QString autosaveQuestion(const QString& fullPath)
 
 QStringList pendingAutosaveCopies(const QString& appPath)
 {
-    const QString folder = appPath + QStringLiteral("/charts");
-    QStringList out;
-    for (const QString& name :
-         platform::FileSys::list(folder + QStringLiteral("/_KVXTemp*.cht"), platform::FileSys::Files)) {
-        const QString full = platform::FileSys::findCaseInsensitive(folder + QLatin1Char('/') + name);
-        if (!full.isEmpty() && platform::FileSys::isReadOnly(full))
-            out << full;
-    }
-    return out;
+    return err::readOnlyAutosaveCopies(appPath);
 }
 
 QString osTypeOf(int platformId, int major, int minor)
