@@ -535,6 +535,12 @@ void ErrorReportForm::keyPressEvent(QKeyEvent* e)
 
 bool ErrorReportForm::eventFilter(QObject* watched, QEvent* e)
 {
+    err::guard([&] { fieldFocusChanged(watched, e); });
+    return ui::Guarded<QDialog>::eventFilter(watched, e);
+}
+
+void ErrorReportForm::fieldFocusChanged(QObject* watched, QEvent* e)
+{
     if (e->type() == QEvent::FocusIn) {
         if (watched == txtDescribe) {
             stopCrashSound();
@@ -549,7 +555,6 @@ bool ErrorReportForm::eventFilter(QObject* watched, QEvent* e)
     } else if (e->type() == QEvent::FocusOut && (watched == txtDescribe || watched == txtEmail)) {
         cmdSendMail->setDefault(true);
     }
-    return ui::Guarded<QDialog>::eventFilter(watched, e);
 }
 
 ErrorReportDialogService::ErrorReportDialogService() = default;

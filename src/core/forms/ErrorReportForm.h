@@ -95,6 +95,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The fields' focus behaviour: the crash sound stops, the text is selected, and Send gives
+    // up the default role while a field has the focus.
+    void fieldFocusChanged(QObject* watched, QEvent* e);
     void RequestReportBundle();
     void stopCrashSound();
     void playCrashSound();

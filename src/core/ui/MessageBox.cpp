@@ -1,6 +1,7 @@
 #include "core/ui/MessageBox.h"
 
 #include "core/AppContext.h"
+#include "core/ui/Connect.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -135,7 +136,7 @@ int QtMessageBoxService::msgBox(const QString& prompt, int buttons, const QStrin
     QTimer headlessAnswer;
     if (headlessDisplay()) {
         headlessAnswer.setSingleShot(true);
-        QObject::connect(&headlessAnswer, &QTimer::timeout, &box, [&box, text] {
+        connect(&headlessAnswer, &QTimer::timeout, &box, [&box, text] {
             qWarning().noquote() << "A message box was answered with its default button, as nobody can see it:"
                                  << text;
             if (QAbstractButton* b = box.defaultButton())
