@@ -87,6 +87,12 @@ bool isWhole(double q)
 double zzz_subtract_fromdate(std::span<const double> dates, double frequency, double thesize,
                              double thedate, int32_t therow)
 {
+    return detail::subtractFromDate([dates] { return dates; }, frequency, thesize, thedate, therow);
+}
+
+double detail::subtractFromDate(const std::function<std::span<const double>()>& datesOf,
+                                double frequency, double thesize, double thedate, int32_t therow)
+{
     CORV_PROC("Qortex2", "zzz_subtract_fromdate");
     if (isWhole(thesize / 365)) {
         const int32_t i = rt::CLng(thesize / 365);
@@ -107,6 +113,7 @@ double zzz_subtract_fromdate(std::span<const double> dates, double frequency, do
     if (thesize >= 7)
         return answer;
 
+    const std::span<const double> dates = datesOf();
     const int32_t n = int32_t(dates.size());
     auto date = [&dates](int32_t row) { return dates[size_t(row) - 1]; };
     int32_t endRow = 0;

@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace corv;
@@ -212,4 +213,51 @@ TEST(DatesRoundingTest, DurationTexts)
     };
     for (const Row& r : rows)
         EXPECT_EQ(gettimetext(r.size), QString::fromLatin1(r.text)) << r.size;
+}
+
+namespace {
+
+struct FakeDateColumn {
+    std::vector<double> rows;
+    std::span<const double> values() const { return rows; }
+};
+
+// The parts of a data cluster the date procedures read.
+struct FakeCluster {
+    std::shared_ptr<FakeDateColumn> dates = std::make_shared<FakeDateColumn>();
+    int32_t numrows = 0;
+    double frequency = 6;
+    int32_t NumberRows() { return numrows; }
+    std::shared_ptr<FakeDateColumn> IndexColumn() { return dates; }
+};
+
+} // namespace
+
+TEST(DatesRoundingTest, DataClusterForms)
+{
+    FakeCluster data;
+    data.dates->rows = {100, 200, 300, 400};
+    data.numrows = 3; // the cluster's rows, not the column's storage, decide
+    EXPECT_EQ(GetClosestDate(data, 350), 350);
+    EXPECT_EQ(GetClosestDate(data, 250), 200);
+    EXPECT_EQ(GetClosestDateRow(data, 250), 2);
+    data.numrows = 0;
+    EXPECT_EQ(GetClosestDateRow(data, 250), -1);
+
+    // Short windows walk the cluster's dates at its frequency.
+    std::vector<double> day;
+    for (int i = 0; i < 8; ++i)
+        day.push_back(at(2005, 1, 4, 7) + i * (30.0 / 1440));
+    data.dates->rows = day;
+    data.numrows = 8;
+    data.frequency = FrequencyNew_Create(14, 30);
+    EXPECT_DOUBLE_EQ(zzz_subtract_fromdate(data, 2.0 / 24, at(2005, 1, 4, 10, 40), 0), at(2005, 1, 4, 9));
+
+    // A cluster counting more rows than its date column holds: the walk cannot read them, but
+    // the calendar rules and long windows never read the column.
+    data.numrows = 9;
+    EXPECT_EQ(test::errorOf([&] { GetClosestDate(data, 1.0); }), 9);
+    EXPECT_EQ(test::errorOf([&] { zzz_subtract_fromdate(data, 2.0 / 24, at(2005, 1, 4, 10, 40), 0); }), 9);
+    EXPECT_EQ(zzz_subtract_fromdate(data, 30, at(2005, 1, 10), 0), at(2004, 12, 10));
+    EXPECT_EQ(zzz_subtract_fromdate(data, 10, 1000.5, 0), 990.5 + 1.0 / 86400);
 }
