@@ -31,6 +31,20 @@ bool isStorableElementType(uint16_t t)
     return VArray::isArrayElementType(VarType(t));
 }
 
+// Elements read one by one into a vector that grows with them; room for at most kCollectAhead
+// elements is taken before they are read.
+constexpr int64_t kCollectAhead = 4096;
+
+template <class T, class ReadOne>
+std::vector<T> collect(int64_t count, ReadOne readOne)
+{
+    std::vector<T> items;
+    items.reserve(size_t(std::min(count, kCollectAhead)));
+    for (int64_t i = 0; i < count; ++i)
+        items.push_back(readOne());
+    return items;
+}
+
 // Smallest number of bytes one element of the type takes in a file.
 int minElementBytes(VarType t)
 {
@@ -469,6 +483,13 @@ VArray BinaryReader::readArrayAt(VarType t, int depth)
             total *= c;
         }
     }
+    // Variants and Strings take far more memory than the two bytes an element takes at least in
+    // the file: they are collected as they are read, so that a count that the rest of the file
+    // does not back costs no more memory than the values actually read.
+    if (t == VarType::Variant)
+        return VArray::fromVariants(bounds, collect<Variant>(total, [&] { return readVariantAt(depth); }));
+    if (t == VarType::String)
+        return VArray::fromStrings(bounds, collect<QString>(total, [&] { return readText(); }));
     VArray a(t, std::span<const Bounds>(bounds));
     readElementsInto(a, depth);
     return a;
@@ -539,11 +560,12 @@ VArray BinaryReader::readElements(int32_t n)
     if (n < 0)
         unsupported("element count");
     need(qint64(n) * 2); // every tagged value has its type word
-    VArray props = VArray::propertyArray(n);
-    auto& items = props.variants();
-    for (int32_t i = 1; i <= n; ++i)
-        items[size_t(i)] = readVariantAt(0);
-    return props;
+    int64_t index = 0; // element 0 is not stored: it stays Empty
+    std::vector<Variant> items = collect<Variant>(int64_t(n) + 1, [&] {
+        return index++ == 0 ? Variant() : readVariantAt(0);
+    });
+    const Bounds bounds[] = {{0, n}};
+    return VArray::fromVariants(bounds, std::move(items));
 }
 
 } // namespace corv::rt

@@ -123,6 +123,29 @@ VArray VArray::fromBytes(const QByteArray& bytes)
     return a;
 }
 
+template <class T>
+VArray VArray::adopt(VarType t, std::span<const Bounds> bounds, std::vector<T>&& items)
+{
+    VArray a(t);
+    const int64_t n = checkedSize(bounds);
+    if (n != int64_t(items.size()))
+        err::raise(kErrSubscript);
+    a.bounds_.assign(bounds.begin(), bounds.end());
+    a.size_ = n;
+    a.data_ = std::move(items);
+    return a;
+}
+
+VArray VArray::fromVariants(std::span<const Bounds> bounds, std::vector<Variant>&& items)
+{
+    return adopt(VarType::Variant, bounds, std::move(items));
+}
+
+VArray VArray::fromStrings(std::span<const Bounds> bounds, std::vector<QString>&& items)
+{
+    return adopt(VarType::String, bounds, std::move(items));
+}
+
 int64_t VArray::checkedSize(std::span<const Bounds> bounds)
 {
     if (bounds.empty() || bounds.size() > size_t(kMaxDims))

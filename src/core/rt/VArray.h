@@ -49,6 +49,10 @@ public:
     static VArray propertyArray(int32_t n);
     // A Byte array 0..size-1 holding the bytes (an empty block gives the allocated 0..-1).
     static VArray fromBytes(const QByteArray& bytes);
+    // An allocated array of Variants / Strings taking over elements given in storage order; 9
+    // when their number does not match the bounds. For readers that collect the elements first.
+    static VArray fromVariants(std::span<const Bounds> bounds, std::vector<Variant>&& items);
+    static VArray fromStrings(std::span<const Bounds> bounds, std::vector<QString>&& items);
 
     VarType elementType() const { return elementType_; }
     uint16_t varType() const { return kArrayFlag | uint16_t(elementType_); }
@@ -149,6 +153,8 @@ private:
     [[noreturn]] static void raiseTypeMismatch();
     static Storage makeStorage(VarType t);
     static int64_t checkedSize(std::span<const Bounds> bounds);
+    template <class T>
+    static VArray adopt(VarType t, std::span<const Bounds> bounds, std::vector<T>&& items);
     void resizeStorage(int64_t n);
 
     VarType elementType_ = VarType::Variant;

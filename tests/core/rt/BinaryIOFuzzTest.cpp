@@ -7,7 +7,36 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <random>
+
+// The largest single allocation through operator new while `gTrackAllocations` is set: element
+// storage of arrays goes through it.
+namespace {
+std::atomic<bool> gTrackAllocations{false};
+std::atomic<size_t> gLargestAllocation{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (gTrackAllocations.load(std::memory_order_relaxed) && size > gLargestAllocation.load())
+        gLargestAllocation.store(size);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 using namespace corv;
 using namespace corv::rt;
@@ -198,4 +227,44 @@ TEST(BinaryIOFuzz, MutatedInputsFailCleanly)
         }
     }
     EXPECT_GT(failures, 1000);
+}
+
+// A count that the rest of the file could only back with the smallest elements, followed by one
+// long text that uses up the bytes: the read fails with 62 without first making room for the
+// whole count.
+TEST(BinaryIOFuzz, CountsBackedByTooFewValuesAllocateLittle)
+{
+    constexpr int32_t kCount = 4000000;
+    const qsizetype textBytes = qsizetype(kCount) * 2 - 8;
+
+    auto longText = [&] {
+        QByteArray t = QByteArray::fromHex("0800ffff");
+        const uint32_t len = uint32_t(textBytes);
+        t.append(reinterpret_cast<const char*>(&len), 4);
+        t.append(QByteArray(textBytes, 'x'));
+        return t;
+    };
+    // Top level: N, then the text.
+    QByteArray top(reinterpret_cast<const char*>(&kCount), 4);
+    top += longText();
+    // Nested: one element, an array of Variant with the count.
+    QByteArray nested = QByteArray::fromHex("01000000 0c20 0100");
+    nested.append(reinterpret_cast<const char*>(&kCount), 4);
+    nested += QByteArray::fromHex("00000000");
+    nested += longText();
+
+    for (const QByteArray* bytes : {&top, &nested}) {
+        gLargestAllocation = 0;
+        gTrackAllocations = true;
+        long error = 0;
+        try {
+            BinaryReader r(*bytes);
+            r.readElements();
+        } catch (const err::RuntimeError& e) {
+            error = e.number();
+        }
+        gTrackAllocations = false;
+        EXPECT_EQ(error, 62);
+        EXPECT_LT(gLargestAllocation.load(), size_t(4) << 20) << "bytes " << bytes->size();
+    }
 }
