@@ -117,9 +117,10 @@ void drawLineSeries(Ctx& c, int s, bool area)
         curColor = col;
         cur << QPointF(x, y);
     };
-    if (c.dense && !area) {
+    if (c.dense && !area && w <= 1.2) {
         // More points than pixel columns: each column shows the range its points cover, joined
         // to the previous column's last value, as one-pixel spans (no outline to rasterise).
+        // Wider lines (averages drawn over prices) keep their width as a polyline below.
         std::vector<ColumnStats> cols;
         aggregateColumns(d, c.bounds, m.NullDataValue, cols, &m.summary(s));
         ByColor<QRect> spans;
@@ -200,7 +201,7 @@ void drawLineSeries(Ctx& c, int s, bool area)
     }
     // Thin lines use the one-pixel (cosmetic) pen, which Qt draws without building an outline;
     // wider ones are stroked in short pieces, which keeps the outline the rasteriser fills small.
-    const bool thin = w <= 1.2 || c.dense;
+    const bool thin = w <= 1.2;
     QPen pen(QColor(), thin ? 1.0 : w);
     pen.setCosmetic(thin);
     pen.setJoinStyle(Qt::BevelJoin);
@@ -390,7 +391,65 @@ void drawPriceBars(Ctx& c, int s, int method)
     flushRects(c.p, fills);
 }
 
-void drawGrid(QPainter& p, const GraphModel& m, const GraphLayout& L)
+// The X marks (vertical-line annotations) as shown: a text where it fits beside the texts before
+// it, grid lines at the marks that show a text (and at marks without a text far enough from the
+// previous line; a mark whose text did not fit has none), ticks wherever they stay apart. So a long series with a mark per month stays readable.
+struct XMark {
+    double x = 0;       // pixel column centre
+    QString text;       // empty: no text shown
+    QRectF textRect;
+    bool grid = false;  // a grid line is drawn (grid-line marks only)
+    bool tick = false;
+};
+
+std::vector<XMark> layoutXMarks(const GraphModel& m, const GraphLayout& L)
+{
+    constexpr double kTextGap = 8, kBareGridGap = 40, kTickGap = 4;
+    std::vector<XMark> out;
+    const int n = std::min(m.VertLineAnnotation.size(), m.VertLineAnnotationType.size());
+    std::vector<std::pair<double, int>> order;
+    order.reserve(size_t(std::max(0, n)));
+    for (int i = 0; i < n; ++i) {
+        const double gx = m.VertLineAnnotation.get(i);
+        if (gx >= L.xLo && gx <= L.xHi)
+            order.push_back({gx, i});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QFont lf = L.font;
+    lf.setPixelSize(std::max(6, L.font.pixelSize() * std::clamp(m.LineAnnotationTextSize, 50, 150) / 100));
+    const QFontMetricsF lfm(lf);
+    const QRectF band = L.xLabelBand;
+    double lastRight = -1e9, lastGrid = -1e9, lastTick = -1e9;
+    for (const auto& [gx, i] : order) {
+        XMark mk;
+        mk.x = std::floor(L.xToPixel(gx)) + 0.5;
+        const QString t = markText(m.VertLineAnnotationText.get(i));
+        if (!t.isEmpty()) {
+            const double w = lfm.horizontalAdvance(t);
+            double left = mk.x - w / 2;
+            left = std::clamp(left, band.left(), std::max(band.left(), band.right() + L.yLabelWidth - w));
+            if (left >= lastRight + kTextGap) {
+                lastRight = left + w;
+                mk.text = t;
+                mk.textRect = QRectF(left, band.top() + 4, w + 1, band.height() - 4);
+            }
+        }
+        if (m.VertLineAnnotationType.get(i) == PELAT_GRIDLINE &&
+            (!mk.text.isEmpty() || (t.isEmpty() && mk.x - lastGrid >= kBareGridGap))) {
+            mk.grid = true;
+            lastGrid = mk.x;
+        }
+        if (!mk.text.isEmpty() || mk.grid || mk.x - lastTick >= kTickGap) {
+            mk.tick = true;
+            lastTick = mk.x;
+        }
+        if (mk.tick)
+            out.push_back(std::move(mk));
+    }
+    return out;
+}
+
+void drawGrid(QPainter& p, const GraphModel& m, const GraphLayout& L, const std::vector<XMark>& marks)
 {
     const int glc = m.GridLineControl;
     if (glc == PEGLC_NONE)
@@ -425,14 +484,10 @@ void drawGrid(QPainter& p, const GraphModel& m, const GraphLayout& L)
         }
     }
     if (glc == PEGLC_BOTH || glc == PEGLC_XAXIS) {
-        const int n = std::min(m.VertLineAnnotation.size(), m.VertLineAnnotationType.size());
-        for (int i = 0; i < n; ++i) {
-            if (m.VertLineAnnotationType.get(i) != PELAT_GRIDLINE)
+        for (const XMark& mk : marks) {
+            if (!mk.grid)
                 continue;
-            const double gx = m.VertLineAnnotation.get(i);
-            if (gx < L.xLo || gx > L.xHi)
-                continue;
-            const int x = int(std::floor(L.xToPixel(gx)));
+            const int x = int(std::floor(mk.x));
             for (const AxisLayout& ax : L.axes) {
                 const int y0 = int(std::ceil(ax.rect.top())) + 1, y1 = int(std::floor(ax.rect.bottom())) - 2;
                 p.fillRect(QRect(x, y0, 1, y1 - y0 + 1), vBrush);
@@ -657,7 +712,7 @@ void drawTitleLine(QPainter& p, const QRectF& r, const QString& text)
     if (!rt.isEmpty()) drawTextIn(p, r, Qt::AlignRight, rt);
 }
 
-void drawAxesAndLabels(QPainter& p, const GraphModel& m, const GraphLayout& L)
+void drawAxesAndLabels(QPainter& p, const GraphModel& m, const GraphLayout& L, const std::vector<XMark>& marks)
 {
     const QColor text = toQColor(m.TextColor);
     const QColor frame = withAlpha(text, 110);
@@ -692,33 +747,18 @@ void drawAxesAndLabels(QPainter& p, const GraphModel& m, const GraphLayout& L)
             drawTextIn(p, tr, m.YAxisOnRight ? Qt::AlignLeft : Qt::AlignRight, ax.tickLabels[int(i)]);
         }
     }
-    // X marks below the last axis: ticks always, texts where they do not overlap.
-    const QRectF band = L.xLabelBand;
-    const double axisBottom = L.axes.empty() ? band.top() : std::floor(L.axes.back().rect.bottom());
-    const int n = std::min(m.VertLineAnnotation.size(), m.VertLineAnnotationType.size());
-    double lastRight = -1e9;
+    // X marks below the last axis.
+    const double axisBottom = L.axes.empty() ? L.xLabelBand.top() : std::floor(L.axes.back().rect.bottom());
     QFont lf = L.font;
     lf.setPixelSize(std::max(6, L.font.pixelSize() * std::clamp(m.LineAnnotationTextSize, 50, 150) / 100));
     p.setFont(lf);
-    const QFontMetricsF lfm(lf);
-    for (int i = 0; i < n; ++i) {
-        const double gx = m.VertLineAnnotation.get(i);
-        if (gx < L.xLo || gx > L.xHi)
-            continue;
-        const double x = std::floor(L.xToPixel(gx)) + 0.5;
+    for (const XMark& mk : marks) {
         p.setPen(QPen(frame, 1));
-        p.drawLine(QPointF(x, axisBottom), QPointF(x, axisBottom + 4));
-        const QString t = markText(m.VertLineAnnotationText.get(i));
-        if (t.isEmpty())
+        p.drawLine(QPointF(mk.x, axisBottom), QPointF(mk.x, axisBottom + (mk.text.isEmpty() ? 3 : 5)));
+        if (mk.text.isEmpty())
             continue;
-        const double w = lfm.horizontalAdvance(t);
-        double left = x - w / 2;
-        left = std::clamp(left, band.left(), std::max(band.left(), band.right() + L.yLabelWidth - w));
-        if (left < lastRight + 8)
-            continue;
-        lastRight = left + w;
         p.setPen(text);
-        drawTextIn(p, QRectF(left, band.top() + 4, w + 1, band.height() - 4), Qt::AlignLeft, t);
+        drawTextIn(p, mk.textRect, Qt::AlignLeft, mk.text);
     }
     p.setFont(L.font);
     if (!L.bottomTitleRect.isNull()) {
@@ -820,8 +860,9 @@ void GraphRenderer::render(QPainter& p, const GraphModel& m, const GraphLayout& 
     const QColor back = toQColor(m.GraphBackColor);
     for (const AxisLayout& ax : L.axes)
         p.fillRect(ax.rect, back);
+    const std::vector<XMark> marks = layoutXMarks(m, L);
     if (!m.GridInFront)
-        drawGrid(p, m, L);
+        drawGrid(p, m, L, marks);
     if (!m.AnnotationsInFront)
         drawAnnotations(p, m, L);
     const double k = L.pixelsPerPoint();
@@ -856,10 +897,10 @@ void GraphRenderer::render(QPainter& p, const GraphModel& m, const GraphLayout& 
         p.setClipping(false);
     }
     if (m.GridInFront)
-        drawGrid(p, m, L);
+        drawGrid(p, m, L, marks);
     if (m.AnnotationsInFront)
         drawAnnotations(p, m, L);
-    drawAxesAndLabels(p, m, L);
+    drawAxesAndLabels(p, m, L, marks);
     drawLegend(p, m, L);
     p.restore();
 }

@@ -188,22 +188,63 @@ inline void buildDemoChart(graph::GraphSurface& g, const DemoOptions& o = {})
         g.setGraphAnnotationType(k, PEGAT_LINECONTINUE); g.setGraphAnnotationColor(k, rgbValue(147, 51, 234));
         g.setGraphAnnotationText(k, QString()); ++k;
     }
-    // Month marks: a grid line with the month's name where the month changes.
+    // Calendar marks as the chart writes them: the series ends on the last trading day of 2024;
+    // a grid line with the month's name where the month changes (the year's number in January),
+    // or, over many years, one with the year's number where the year changes.
     if (o.monthMarks) {
-        QDate d(2024, 1, 2);
-        int m = 0, lastMonth = d.month();
+        QDate d(2024, 12, 31);
+        for (int i = 1; i < n; ++i)
+            d = d.addDays(d.dayOfWeek() == 1 ? -3 : -1);
+        const QDate first = d;
+        const bool years = n > 6 * 260;
+        int m = 0, lastMonth = d.month(), lastYear = d.year();
         for (int i = 0; i < n; ++i) {
-            if (d.month() != lastMonth) {
+            const bool newYear = d.year() != lastYear, newMonth = d.month() != lastMonth;
+            if (years ? newYear : newMonth) {
                 g.setVertLineAnnotation(m, i + 0.5);
                 g.setVertLineAnnotationType(m, PELAT_GRIDLINE);
-                g.setVertLineAnnotationText(m, QStringLiteral("|h") + d.toString(QStringLiteral("MMM")));
+                g.setVertLineAnnotationText(m, QStringLiteral("|h") + (newYear ? QString::number(d.year())
+                                                                               : d.toString(QStringLiteral("MMM"))));
                 ++m;
-                lastMonth = d.month();
             }
+            lastMonth = d.month();
+            lastYear = d.year();
             d = d.addDays(d.dayOfWeek() == 5 ? 3 : 1);
         }
+        g.setMultiBottomTitles(0, first.year() == 2024 ? QStringLiteral("2024||")
+                                                       : QStringLiteral("%1 - 2024||").arg(first.year()));
     }
-    g.setMultiBottomTitles(0, QStringLiteral("2024||"));
+}
+
+// Fits the Y range of every axis to the points in view, as the chart's zoom fitting does.
+inline void fitZoomedAxes(graph::GraphSurface& g)
+{
+    using namespace graph;
+    const GraphModel& m = g.model();
+    int first = 0, count = 0;
+    m.visibleRange(first, count);
+    for (int a = 0; a < m.axisCount(); ++a) {
+        int s0 = 0, ns = 0;
+        m.axisSubsets(a, s0, ns);
+        float lo = 0, hi = 0;
+        bool any = false;
+        for (int s = s0; s < s0 + ns; ++s) {
+            float mn, mx;
+            if (!m.rangeOf(s, first, count, mn, mx))
+                continue;
+            lo = any ? std::min(lo, mn) : mn;
+            hi = any ? std::max(hi, mx) : mx;
+            any = true;
+        }
+        if (!any)
+            continue;
+        g.setWorkingAxis(a);
+        const bool fromZero = g.ManualMinY() == 0;  // volume and oscillators keep their base
+        const double pad = (hi - lo) * 0.06;
+        g.setZoomMinY(fromZero ? 0.0 : lo - pad);
+        g.setZoomMaxY(a == 2 ? g.ManualMaxY() : hi + pad);
+    }
+    g.setWorkingAxis(0);
 }
 
 } // namespace corv::test

@@ -26,6 +26,7 @@ TEST(GraphControlDemo, RendersDemonstrationChart)
     g.setZoomMode(true);
     g.PEnset(pe::PointsToGraph, 60);
     g.setHorzScrollPos(g.Points() - 60 + 1);
+    test::fitZoomedAxes(g);
     g.setCursorMode(PECM_FLOATING);
     g.setCursorPoint(g.Points() - 10);
     g.PEactions(RESET_IMAGE);
@@ -45,7 +46,6 @@ TEST(GraphControlDemo, RendersDemonstrationChart)
     dense.resize(1100, 700);
     test::DemoOptions o;
     o.points = 20000;
-    o.monthMarks = false;
     test::buildDemoChart(dense, o);
     ASSERT_TRUE(dense.PEcopybitmaptofile(QSize(1100, 700), QStringLiteral(CORV_TEST_BINARY_DIR) + "/graph_demo_dense.png"));
 }

@@ -307,6 +307,50 @@ TEST_F(ShownControl, TheImageChangesOnlyWithARedrawAction)
     EXPECT_TRUE(near(at(p), kBlue));
 }
 
+TEST_F(ShownControl, CrowdedXMarksKeepTheirTextsAndGridLinesApart)
+{
+    setUpPlain(g, 1, 2000, {}, kNullDataValue);
+    g.setGridLineControl(PEGLC_XAXIS);
+    g.setGridStyle(PEGS_THIN);
+    g.setGraphForeColor(kRed);
+    for (int i = 0; i < 2000; ++i) {
+        g.setVertLineAnnotation(i, i + 0.5);
+        g.setVertLineAnnotationType(i, PELAT_GRIDLINE);
+        g.setVertLineAnnotationText(i, QStringLiteral("|h%1").arg(1000 + i));
+    }
+    g.PEactions(RESET_IMAGE);
+    const GraphLayout& L = g.graphLayout();
+    const int y = int(L.axes[0].rect.center().y());
+    std::vector<int> lines;
+    for (int x = int(L.plotX.left()) + 2; x < int(L.plotX.right()) - 2; ++x)
+        if (near(at(QPoint(x, y)), kRed, 90))
+            lines.push_back(x);
+    ASSERT_GE(lines.size(), 5u);
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_GE(lines[i] - lines[i - 1], 20) << lines[i];
+}
+
+TEST_F(ShownControl, WideLinesKeepTheirWidthWhenPointsOutnumberPixels)
+{
+    setUpPlain(g, 2, 20000, {}, 50);
+    g.setSubsetColors(0, kRed);
+    g.setSubsetColors(1, kBlue);
+    g.setSubsetLineTypes(0, PELT_THIN_SOLID);
+    g.setSubsetLineTypes(1, PELT_MEDIUM_THICK_SOLID);
+    for (int p = 0; p < 20000; ++p)
+        g.setYData(1, p, 25);
+    g.PEactions(RESET_IMAGE);
+    const int x = int(g.graphLayout().plotX.center().x());
+    auto rowsOf = [&](qint32 colour) {
+        int n = 0;
+        for (int y = 0; y < 400; ++y)
+            n += near(at(QPoint(x, y)), colour, 60) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(rowsOf(kRed), 1);
+    EXPECT_GE(rowsOf(kBlue), 2);
+}
+
 TEST(GraphSurfaceScale, LogAxisSpacesDecadesEvenly)
 {
     FakeGraphControl g(QSize(500, 400));
