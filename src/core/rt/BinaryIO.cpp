@@ -269,8 +269,11 @@ void BinaryWriter::writeElementsOf(const VArray& a, int depth)
 void BinaryWriter::writeElements(const VArray& props)
 {
     const int32_t n = props.ubound();
+    // Elements 1..N must all exist, or N would promise more values than follow.
+    if (n >= 1 && props.lbound() > 1)
+        err::raise(9);
     writeLong(n);
-    for (int32_t i = std::max(1, props.lbound()); i <= n; ++i)
+    for (int32_t i = 1; i <= n; ++i)
         writeVariantAt(props.item(i), 0);
 }
 

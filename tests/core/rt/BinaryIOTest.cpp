@@ -170,6 +170,12 @@ TEST(BinaryIO, NestedRoundTripOverADevice)
 TEST(BinaryIO, ErrorsOfTheWriter)
 {
     EXPECT_EQ(errorOf([] { encode(Variant::fromObject(nullptr)); }), 458);
+    // A property array without element 1 cannot be written: N would promise a missing value.
+    QByteArray out;
+    EXPECT_EQ(errorOf([&] { BinaryWriter(out).writeElements(VArray::vector(VarType::Variant, 2, 3)); }), 9);
+    EXPECT_TRUE(out.isEmpty());
+    BinaryWriter(out).writeElements(VArray::vector(VarType::Variant, 1, 1));
+    EXPECT_EQ(out.toHex(), hex("01000000 0000").toHex());
     QBuffer closed;
     EXPECT_EQ(errorOf([&] {
         BinaryWriter w(closed);
