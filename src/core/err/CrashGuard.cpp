@@ -68,7 +68,7 @@ void guardedFaultHandler(int sig, siginfo_t* info, void*)
 // Alternate stack for the handler, so that a stack overflow in the call is caught too.
 std::vector<char>& altStackMemory()
 {
-    static thread_local std::vector<char> mem(std::max<size_t>(SIGSTKSZ, 64 * 1024));
+    static thread_local std::vector<char> mem(std::max<size_t>(SIGSTKSZ, 256 * 1024));
     return mem;
 }
 
@@ -200,6 +200,14 @@ void fatalFaultHandler(int sig, siginfo_t* info, void*)
 
 void installFatalFaultHandler()
 {
+    // The report is written on a stack of its own, so that a stack overflow is reported too.
+    stack_t alt{};
+    auto& mem = altStackMemory();
+    alt.ss_sp = mem.data();
+    alt.ss_size = mem.size();
+    alt.ss_flags = 0;
+    sigaltstack(&alt, nullptr);
+
     struct sigaction act{};
     act.sa_sigaction = &fatalFaultHandler;
     act.sa_flags = SA_SIGINFO | SA_ONSTACK;

@@ -19,6 +19,17 @@ int readThrough(volatile int* p)
 
 volatile int quotient = 0;
 
+// Recurses until the stack runs out; the array keeps each frame large and the sum keeps the
+// call from becoming a loop.
+int recurseForever(int depth)
+{
+    if (depth < 0)
+        return 0; // never: the stack runs out first
+    volatile char frame[1024];
+    frame[0] = char(depth);
+    return recurseForever(depth + 1) + frame[0];
+}
+
 void divide(volatile int a, volatile int b)
 {
     quotient = a / b;
@@ -105,6 +116,21 @@ TEST(CrashGuardDeathTest, FaultOutsideGuardWritesReportAndEnds)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
     EXPECT_TRUE(text.contains("Error 65535: Exception: Access Violation")) << text.toStdString();
+}
+
+TEST(CrashGuardDeathTest, StackOverflowOutsideGuardWritesReportAndEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    ScopedAppContext ctx;
+    const QString folder = ctx.root() + "/app/Error Report Files/";
+    EXPECT_EXIT(
+        {
+            err::installFatalFaultHandler();
+            (void)recurseForever(0);
+        },
+        ::testing::ExitedWithCode(128 + SIGSEGV), "Error 65535: Exception: Access Violation");
+    EXPECT_TRUE(QFile::exists(folder + "Error.txt"));
+    EXPECT_TRUE(QFile::exists(folder + "Stack2.txt"));
 }
 
 } // namespace
