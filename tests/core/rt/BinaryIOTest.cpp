@@ -39,6 +39,17 @@ Variant decode(const QByteArray& bytes)
     return v;
 }
 
+// A template file of the current format: version 2, the kind text, then the elements.
+QByteArray templateFile(const QString& kind, const VArray& elems)
+{
+    QByteArray out;
+    BinaryWriter w(out);
+    w.writeVariant(Variant::fromInteger(2));
+    w.writeVariant(Variant::fromString(kind));
+    w.writeElements(elems);
+    return out;
+}
+
 } // namespace
 
 TEST(BinaryIO, ScalarGoldenBytes)
@@ -276,12 +287,7 @@ TEST(BinaryIO, PredictionTemplateHeadGolden)
     elems.item(2) = Variant::fromInteger(110);
     elems.item(3) = Variant::fromDouble(1.8);
 
-    QByteArray out;
-    BinaryWriter w(out);
-    w.writeVariant(Variant::fromInteger(2));
-    w.writeVariant(Variant::fromString("PredictionTemplate"));
-    w.writeElements(elems);
-
+    const QByteArray out = templateFile("PredictionTemplate", elems);
     QByteArray expected = hex("0200 0200 0800 1200");
     expected += "PredictionTemplate";
     expected += hex("03000000 0300 eb32a4f8 0200 6e00 0500 cdcccccccccc fc3f");
@@ -381,11 +387,7 @@ TEST(BinaryIO, StrategyTemplateHeadsOfBothFormats)
     elems.item(1) = Variant::fromLong(-123456789);
     elems.item(2) = Variant::fromArray(VArray::fromBytes("\x01\x02"));
 
-    QByteArray out;
-    BinaryWriter w(out);
-    w.writeVariant(Variant::fromInteger(2));
-    w.writeVariant(Variant::fromString("TrdStrategyTemplate"));
-    w.writeElements(elems);
+    const QByteArray out = templateFile("TrdStrategyTemplate", elems);
     QByteArray expected = hex("0200 0200 0800 1300");
     expected += "TrdStrategyTemplate";
     expected += hex("02000000 0300 eb32a4f8 1120 0100 02000000 00000000 0102");

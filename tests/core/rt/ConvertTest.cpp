@@ -2,6 +2,7 @@
 #include "core/err/Error.h"
 #include "core/rt/Convert.h"
 #include "core/rt/Regional.h"
+#include "ContextFixture.h"
 
 #include "TestSupport.h"
 
@@ -16,10 +17,7 @@ using namespace corv::rt;
 
 namespace {
 
-class ConvertTest : public ::testing::Test {
-protected:
-    ScopedAppContext ctx{ScopedAppContext::KeepFolders};
-};
+using ConvertTest = corv::test::FreshContextTest;
 
 using corv::test::errorOf;
 

@@ -3,6 +3,7 @@
 #include "core/rt/Clock.h"
 #include "core/rt/DateTime.h"
 #include "core/rt/Regional.h"
+#include "ContextFixture.h"
 
 #include "TestSupport.h"
 
@@ -15,10 +16,7 @@ using namespace corv::rt;
 
 namespace {
 
-class DateTimeTest : public ::testing::Test {
-protected:
-    ScopedAppContext ctx{ScopedAppContext::KeepFolders};
-};
+using DateTimeTest = corv::test::FreshContextTest;
 
 using corv::test::errorOf;
 

@@ -3,6 +3,7 @@
 #include "core/rt/DateTime.h"
 #include "core/rt/Format.h"
 #include "core/rt/Regional.h"
+#include "ContextFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,7 @@ using namespace corv::rt;
 
 namespace {
 
-class FormatTest : public ::testing::Test {
-protected:
-    ScopedAppContext ctx{ScopedAppContext::KeepFolders};
-};
+using FormatTest = corv::test::FreshContextTest;
 
 struct NumberCase {
     double value;
