@@ -4,6 +4,7 @@
 
 #include "controls/GraphRenderer.h"
 
+#include <QCoreApplication>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -376,6 +377,20 @@ void GraphControl::mouseReleaseEvent(QMouseEvent* e)
 void GraphControl::keyPressEvent(QKeyEvent* e)
 {
     guarded([&] { raiseKeyDown(keyCode(e->key()), shiftCode(e->modifiers())); });
+}
+
+void GraphControl::sendLeftButtonDown(QPointF pixel)
+{
+    record(QStringLiteral("sendLeftButtonDown %1 %2").arg(pixel.x()).arg(pixel.y()));
+    QMouseEvent e(QEvent::MouseButtonPress, pixel, mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &e);
+}
+
+void GraphControl::sendLeftButtonUp(QPointF pixel)
+{
+    record(QStringLiteral("sendLeftButtonUp %1 %2").arg(pixel.x()).arg(pixel.y()));
+    QMouseEvent e(QEvent::MouseButtonRelease, pixel, mapToGlobal(pixel), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &e);
 }
 
 void GraphControl::Drag()

@@ -29,6 +29,8 @@ public:
     void clearRubberBand();
 
     void Drag() override;
+    void sendLeftButtonDown(QPointF pixel) override;
+    void sendLeftButtonUp(QPointF pixel) override;
 
     // The image as painted now (rebuilt when an action asked for it).
     const QImage& cachedImage();

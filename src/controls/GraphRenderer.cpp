@@ -579,7 +579,9 @@ void drawAnnotations(QPainter& p, const GraphModel& m, const GraphLayout& L)
     // Symbols are collected per axis and colour and drawn in a few calls at the end.
     using Key = std::pair<int, qint32>;
     std::map<Key, QPainterPath> solids, outlines;
-    struct Text { int axis; qint32 color; QPointF at; QString text; };
+    // A text may start with a placement prefix: "|l" starts the text at the point, "|r" ends it
+    // there, "|c" centres it on the point; without one it stands right of the point's symbol.
+    struct Text { int axis; qint32 color; QPointF at; QString text; int align; };
     std::vector<Text> texts;
     struct Sym { int axis; int type; qint32 color; QPointF at; };
     std::vector<Sym> syms;
@@ -647,8 +649,14 @@ void drawAnnotations(QPainter& p, const GraphModel& m, const GraphLayout& L)
                                                                               type <= PEGAT_SMALL_DOWNTRIANGLESOLID))
             syms.push_back({a, type, colv, at});
         const QString text = m.GraphAnnotationText.get(i);
-        if (!text.isEmpty())
-            texts.push_back({a, colv, type == PEGAT_NOSYMBOL ? at : at + QPointF(r + 2, 0), text});
+        if (text.size() >= 2 && text.at(0) == QLatin1Char('|')) {
+            const QChar c = text.at(1).toLower();
+            const int align = c == QLatin1Char('r') ? Qt::AlignRight : c == QLatin1Char('c') ? Qt::AlignHCenter : Qt::AlignLeft;
+            if (text.size() > 2)
+                texts.push_back({a, colv, at, text.mid(2), align});
+        } else if (!text.isEmpty()) {
+            texts.push_back({a, colv, type == PEGAT_NOSYMBOL ? at : at + QPointF(r + 2, 0), text, Qt::AlignLeft});
+        }
     }
     flushLine();
     int clipAxis = -1;
@@ -698,7 +706,8 @@ void drawAnnotations(QPainter& p, const GraphModel& m, const GraphLayout& L)
     for (const Text& t : texts) {
         clipTo(t.axis);
         p.setPen(toQColor(t.color));
-        drawTextIn(p, QRectF(t.at.x(), t.at.y() - 20, 2000, 40), Qt::AlignLeft, t.text);
+        const double w = t.align == Qt::AlignLeft ? 2000 : t.align == Qt::AlignRight ? -2000 : 0;
+        drawTextIn(p, QRectF(t.at.x(), t.at.y() - 20, w, 40).normalized(), t.align, t.text);
     }
     p.setClipping(false);
 }

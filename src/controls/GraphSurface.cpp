@@ -748,6 +748,21 @@ void GraphSurface::raiseHotSpot(const HotSpot& h, bool dblClk)
     }
 }
 
+void GraphSurface::sendLeftButtonDown(QPointF px)
+{
+    record(QStringLiteral("sendLeftButtonDown %1 %2").arg(px.x()).arg(px.y()));
+    raiseMouseDown(ButtonLeft, 0, px);
+    const HotSpot h = hitTest(px);
+    if (h.nHotSpotType != PEHS_NONE)
+        raiseHotSpot(h, false);
+}
+
+void GraphSurface::sendLeftButtonUp(QPointF px)
+{
+    record(QStringLiteral("sendLeftButtonUp %1 %2").arg(px.x()).arg(px.y()));
+    raiseMouseUp(ButtonLeft, 0, px);
+}
+
 void GraphSurface::raiseKeyDown(int keyCode, int shift)
 {
     if (events.KeyDown)

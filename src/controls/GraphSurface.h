@@ -223,6 +223,12 @@ public:
     // DragOver and DragDrop follow on the surface it is dropped on.
     virtual void Drag() { record(QStringLiteral("Drag")); }
 
+    // A left button press and release sent to the surface at a client pixel, handled at once as
+    // a click of the user's: mouse-down, hot-spot and mouse-up events (the chart turns a right
+    // click into a left one this way).
+    virtual void sendLeftButtonDown(QPointF pixel);
+    virtual void sendLeftButtonUp(QPointF pixel);
+
     // Raising events (the widget calls these; tests of chart code call them on the fake).
     void raiseMouseDown(int button, int shift, QPointF pixel);
     void raiseMouseMove(int button, int shift, QPointF pixel);

@@ -518,6 +518,63 @@ TEST_F(ShownControl, ClicksReportMouseEventsAndHotSpots)
     EXPECT_EQ(g.hotSpotData().n2, 3);
 }
 
+TEST_F(ShownControl, ARightClickTurnedIntoALeftOneReachesTheHotSpotsAtOnce)
+{
+    setUpPlain(g, 1, 10, {}, 50);
+    g.setAllowDataHotSpots(true);
+    g.PEactions(RESET_IMAGE);
+    const QPoint onPoint = toPixel(g, 0, 3, 50);
+    QStringList log;
+    g.events.MouseDown = [&](int b, int, float x, float y) {
+        log << QStringLiteral("down %1").arg(b);
+        if (b == ButtonRight) {
+            const QPointF px(x / kTwipsPerPixel, y / kTwipsPerPixel);
+            g.sendLeftButtonDown(px);
+            log << QStringLiteral("between");
+            g.sendLeftButtonUp(px);
+        }
+    };
+    g.events.MouseUp = [&](int b, int, float, float) { log << QStringLiteral("up %1").arg(b); };
+    g.events.DataHotSpot = [&](bool, int s, int p) { log << QStringLiteral("data %1 %2").arg(s).arg(p); };
+    QTest::mousePress(&g, Qt::RightButton, {}, onPoint);
+    EXPECT_EQ(log.mid(0, 5), QStringList({"down 2", "down 1", "data 0 2", "between", "up 1"}));
+
+    FakeGraphControl fake(QSize(600, 400));
+    setUpPlain(fake, 1, 10, {}, 50);
+    fake.setAllowDataHotSpots(true);
+    int hits = 0;
+    fake.events.DataHotSpot = [&](bool, int, int p) { hits += p == 2 ? 1 : 100; };
+    fake.sendLeftButtonDown(toPixel(fake, 0, 3, 50));
+    fake.sendLeftButtonUp(toPixel(fake, 0, 3, 50));
+    EXPECT_EQ(hits, 1);
+    EXPECT_TRUE(fake.calls.last().startsWith("sendLeftButtonUp"));
+}
+
+TEST_F(ShownControl, AnnotationTextPrefixesPlaceTheTextAroundItsPoint)
+{
+    setUpPlain(g, 1, 10, {}, kNullDataValue);
+    struct Row { const char* text; bool left, right; };
+    const Row rows[] = {{"|lMMMM", false, true}, {"|rMMMM", true, false}, {"|cMMMM", true, true}};
+    for (const Row& r : rows) {
+        g.setGraphAnnotationX(0, 5);
+        g.setGraphAnnotationY(0, 50);
+        g.setGraphAnnotationType(0, PEGAT_NOSYMBOL);
+        g.setGraphAnnotationColor(0, kRed);
+        g.setGraphAnnotationText(0, QString::fromLatin1(r.text));
+        g.PEactions(RESET_IMAGE);
+        const QPoint at = toPixel(g, 0, 5, 50);
+        auto inked = [&](int x0, int x1) {
+            for (int x = x0; x < x1; ++x)
+                for (int y = at.y() - 8; y <= at.y() + 8; ++y)
+                    if (near(this->at(QPoint(x, y)), kRed, 90))
+                        return true;
+            return false;
+        };
+        EXPECT_EQ(inked(at.x() - 40, at.x() - 3), r.left) << r.text;
+        EXPECT_EQ(inked(at.x() + 3, at.x() + 40), r.right) << r.text;
+    }
+}
+
 TEST_F(ShownControl, FloatingCursorFollowsClicksAndReportsMoves)
 {
     setUpPlain(g, 1, 50);
