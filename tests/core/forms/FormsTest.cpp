@@ -124,6 +124,13 @@ TEST_F(ErrorReportFormTest, SendChecksTheFieldsInOrder)
         EXPECT_EQ(form.retCode(), 0);
         EXPECT_TRUE(form.isVisible());
     }
+    // An "@" at the second character or later passes, even after one in the first place.
+    boxes->calls.clear();
+    type(form.txtEmail, "@jane@example.org");
+    type(form.txtDescribe, "did things");
+    QTest::mouseClick(form.cmdSendMail, Qt::LeftButton);
+    EXPECT_TRUE(boxes->calls.empty());
+    EXPECT_EQ(form.retCode(), 8);
 }
 
 TEST_F(ErrorReportFormTest, SendWithoutReportAsksForTheBundle)
@@ -141,16 +148,6 @@ TEST_F(ErrorReportFormTest, SendWithoutReportAsksForTheBundle)
     EXPECT_EQ(r.ChartDontSendFlag, 0);
     EXPECT_FALSE(r.fViewReportFlag);
     EXPECT_FALSE(form.txtEmailChanged);
-}
-
-TEST_F(ErrorReportFormTest, AnAtSignAfterTheFirstCharacterPassesTheAddressCheck)
-{
-    showAsking();
-    type(form.txtEmail, "@jane@example.org");
-    type(form.txtDescribe, "I opened a chart.");
-    QTest::mouseClick(form.cmdSendMail, Qt::LeftButton);
-    EXPECT_TRUE(boxes->calls.empty());
-    EXPECT_EQ(form.retCode(), 8);
 }
 
 TEST_F(ErrorReportFormTest, ViewWithoutReportAsksForTheBundle)
