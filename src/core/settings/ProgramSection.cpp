@@ -61,66 +61,90 @@ QString key(const char* name, int n)
     return QString::fromLatin1(name) + QString::number(n);
 }
 
+// The colour keys in the order they are written.
+struct ColourKey {
+    const char* key;
+    int32_t Globals::*member;
+};
+const ColourKey kColours[] = {
+    {"DefaultChartForeColor", &Globals::DefaultForeColor},
+    {"DefaultChartBackColor", &Globals::DefaultBackColor},
+    {"DefaultChartGridColor", &Globals::DefaultGridColor},
+    {"DefaultIncreaseColor", &Globals::DefaultIncreaseColor},
+    {"DefaultDecreaseColor", &Globals::DefaultDecreaseColor},
+    {"DefaultUpperRangeColor", &Globals::DefaultUpperRangeColor},
+    {"DefaultLowerRangeColor", &Globals::DefaultLowerRangeColor},
+    {"DefaultChartPriceColor", &Globals::DefaultPriceColor},
+    {"DefaultChartVolumeColor", &Globals::DefaultVolumeColor},
+};
+constexpr size_t kPriceColour = 7;
+constexpr size_t kVolumeColour = 8;
+
+// The price colour is read first; a stored 5 (or none) keeps the whole colour block at its
+// defaults. Then the volume colour and the others in their written order.
 void readColours(const QString& file)
 {
     Globals& g = globals();
-    const QString price = readKey(kSection, QStringLiteral("DefaultChartPriceColor"), QStringLiteral("5"), file);
+    const QString price =
+        readKey(kSection, QString::fromLatin1(kColours[kPriceColour].key), QStringLiteral("5"), file);
     if (price == QLatin1String("5"))
-        return; // the whole colour block keeps its defaults
+        return;
     takeWhole32(price, g.DefaultPriceColor);
-    struct Colour {
-        const char* key;
-        int32_t Globals::*member;
-    };
-    static const Colour colours[] = {
-        {"DefaultChartVolumeColor", &Globals::DefaultVolumeColor},
-        {"DefaultChartForeColor", &Globals::DefaultForeColor},
-        {"DefaultChartBackColor", &Globals::DefaultBackColor},
-        {"DefaultChartGridColor", &Globals::DefaultGridColor},
-        {"DefaultIncreaseColor", &Globals::DefaultIncreaseColor},
-        {"DefaultDecreaseColor", &Globals::DefaultDecreaseColor},
-        {"DefaultUpperRangeColor", &Globals::DefaultUpperRangeColor},
-        {"DefaultLowerRangeColor", &Globals::DefaultLowerRangeColor},
-    };
-    for (const Colour& c : colours) {
-        int32_t& v = g.*(c.member);
-        takeWhole32(readKey(kSection, QString::fromLatin1(c.key), QString::number(v), file), v);
+    static const size_t order[] = {kVolumeColour, 0, 1, 2, 3, 4, 5, 6};
+    for (size_t i : order) {
+        int32_t& v = g.*(kColours[i].member);
+        takeWhole32(readKey(kSection, QString::fromLatin1(kColours[i].key), QString::number(v), file), v);
     }
+}
+
+// The flags and texts between the colour keys and the password, in the order of the file.
+struct FlagOrTextKey {
+    const char* key;
+    bool* flag;    // a flag ("True" / "False") ...
+    QString* text; // ... or a text
+};
+
+std::array<FlagOrTextKey, 8> flagAndTextKeys()
+{
+    Globals& g = globals();
+    OrderModule::SettingsGlobals& o = OrderModule::settingsGlobals();
+    return {{
+        {"DefaultXAxisGridFlag", &g.DefaultXaxisGridFlag, nullptr},
+        {"DefaultYAxisGridFlag", &g.DefaultYaxisGridFlag, nullptr},
+        {"PopupMsgFlag", &o.PopupMsgFlag, nullptr},
+        {"PlaySoundFlag", &o.PlaySoundFlag, nullptr},
+        {"SoundFile", nullptr, &o.SoundFile},
+        {"IntegratedTradingFlag", &o.IntegratedTradingFlag, nullptr},
+        {"IntegratedTradingBrokerage", nullptr, &o.IntegratedTradingServerName},
+        {"IntegratedTradingAccountNumber", nullptr, &o.IntegratedTradingAccountNumber},
+    }};
 }
 
 // Older single set of default dates: the fallback of codes 4, 5 and 6.
 void readOlderDates(const QString& file, int n)
 {
     Globals& g = globals();
-    struct DateKey {
-        const char* key;
-        std::array<double, kFrequencyIndexCount> Globals::*member;
+    struct OlderKey {
+        const char* key; // the date's key; its flag's key adds "Flag"
+        std::array<double, kFrequencyIndexCount> Globals::*date;
+        std::array<int16_t, kFrequencyIndexCount> Globals::*flag;
     };
-    static const DateKey dates[] = {
-        {"DefaultFirstDateLoaded", &Globals::DefaultFirstDateLoaded},
-        {"DefaultFirstDateDisplayed", &Globals::DefaultFirstDateDisplayed},
-        {"DefaultLastDateLoaded", &Globals::DefaultLastDateLoaded},
-        {"DefaultLastDateDisplayed", &Globals::DefaultLastDateDisplayed},
+    static const OlderKey keys[] = {
+        {"DefaultFirstDateLoaded", &Globals::DefaultFirstDateLoaded, &Globals::DefaultFirstDateLoadedFlag},
+        {"DefaultFirstDateDisplayed", &Globals::DefaultFirstDateDisplayed, &Globals::DefaultFirstDateDisplayedFlag},
+        {"DefaultLastDateLoaded", &Globals::DefaultLastDateLoaded, &Globals::DefaultLastDateLoadedFlag},
+        {"DefaultLastDateDisplayed", &Globals::DefaultLastDateDisplayed, &Globals::DefaultLastDateDisplayedFlag},
     };
-    struct FlagKey {
-        const char* key;
-        std::array<int16_t, kFrequencyIndexCount> Globals::*member;
-    };
-    static const FlagKey flags[] = {
-        {"DefaultFirstDateLoadedFlag", &Globals::DefaultFirstDateLoadedFlag},
-        {"DefaultFirstDateDisplayedFlag", &Globals::DefaultFirstDateDisplayedFlag},
-        {"DefaultLastDateLoadedFlag", &Globals::DefaultLastDateLoadedFlag},
-        {"DefaultLastDateDisplayedFlag", &Globals::DefaultLastDateDisplayedFlag},
-    };
-    for (const DateKey& d : dates) {
-        double& v = (g.*(d.member))[size_t(n)];
-        const QString t = readKey(kSection, QString::fromLatin1(d.key), rt::CStr(v), file);
+    // The four dates first, then the four flags.
+    for (const OlderKey& k : keys) {
+        double& v = (g.*(k.date))[size_t(n)];
+        const QString t = readKey(kSection, QString::fromLatin1(k.key), rt::CStr(v), file);
         if (rt::IsNumeric(t))
             v = rt::roundHalfEven(rt::CDbl(t));
     }
-    for (const FlagKey& f : flags) {
-        int16_t& v = (g.*(f.member))[size_t(n)];
-        takeWhole16(readKey(kSection, QString::fromLatin1(f.key), QString::number(v), file), v);
+    for (const OlderKey& k : keys) {
+        int16_t& v = (g.*(k.flag))[size_t(n)];
+        takeWhole16(readKey(kSection, QString::fromLatin1(k.key) + QLatin1String("Flag"), QString::number(v), file), v);
     }
 }
 
@@ -347,18 +371,13 @@ void readProgramSection(const QString& file, const QString& interActiveTutorText
         readKey(kSection, QStringLiteral("ShowVideosOnStartup"), QString::number(g.ShowVideoofDayFlag), file));
 
     readColours(file);
-    auto flag = [&](const char* k, bool& v) {
-        v = flagFromText(readKey(kSection, QString::fromLatin1(k), flagText(v), file));
-    };
-    auto text = [&](const char* k, QString& v) { v = readKey(kSection, QString::fromLatin1(k), v, file); };
-    flag("DefaultXAxisGridFlag", g.DefaultXaxisGridFlag);
-    flag("DefaultYAxisGridFlag", g.DefaultYaxisGridFlag);
-    flag("PopupMsgFlag", o.PopupMsgFlag);
-    flag("PlaySoundFlag", o.PlaySoundFlag);
-    text("SoundFile", o.SoundFile);
-    flag("IntegratedTradingFlag", o.IntegratedTradingFlag);
-    text("IntegratedTradingBrokerage", o.IntegratedTradingServerName);
-    text("IntegratedTradingAccountNumber", o.IntegratedTradingAccountNumber);
+    for (const FlagOrTextKey& k : flagAndTextKeys()) {
+        const QString name = QString::fromLatin1(k.key);
+        if (k.flag != nullptr)
+            *k.flag = flagFromText(readKey(kSection, name, flagText(*k.flag), file));
+        else
+            *k.text = readKey(kSection, name, *k.text, file);
+    }
     readPassword(file);
     takeWhole32(readKey(kSection, QStringLiteral("IntegratedTradingLastOrderUniqueID"), QStringLiteral("10000"), file),
                 o.NextOrderUniqueID);
@@ -372,29 +391,14 @@ void writeProgramSection(const QString& file)
     const Globals& g = globals();
     const OrderModule::SettingsGlobals& o = OrderModule::settingsGlobals();
     auto num = [&](const char* k, long long v) { writeKey(kSection, QString::fromLatin1(k), QString::number(v), file); };
-    auto flag = [&](const char* k, bool v) { writeKey(kSection, QString::fromLatin1(k), flagText(v), file); };
-    auto text = [&](const char* k, const QString& v) { writeKey(kSection, QString::fromLatin1(k), v, file); };
     num("InterActiveTutor", g.InterActiveTutor);
     num("ShowVideoofDay", g.ShowVideoofDayFlag);
     num("VideoofDay", g.VideoofDay);
     num("ShowVideosOnStartup", g.ShowVideosOnStartup);
-    num("DefaultChartForeColor", g.DefaultForeColor);
-    num("DefaultChartBackColor", g.DefaultBackColor);
-    num("DefaultChartGridColor", g.DefaultGridColor);
-    num("DefaultIncreaseColor", g.DefaultIncreaseColor);
-    num("DefaultDecreaseColor", g.DefaultDecreaseColor);
-    num("DefaultUpperRangeColor", g.DefaultUpperRangeColor);
-    num("DefaultLowerRangeColor", g.DefaultLowerRangeColor);
-    num("DefaultChartPriceColor", g.DefaultPriceColor);
-    num("DefaultChartVolumeColor", g.DefaultVolumeColor);
-    flag("DefaultXAxisGridFlag", g.DefaultXaxisGridFlag);
-    flag("DefaultYAxisGridFlag", g.DefaultYaxisGridFlag);
-    flag("PopupMsgFlag", o.PopupMsgFlag);
-    flag("PlaySoundFlag", o.PlaySoundFlag);
-    text("SoundFile", o.SoundFile);
-    flag("IntegratedTradingFlag", o.IntegratedTradingFlag);
-    text("IntegratedTradingBrokerage", o.IntegratedTradingServerName);
-    text("IntegratedTradingAccountNumber", o.IntegratedTradingAccountNumber);
+    for (const ColourKey& c : kColours)
+        num(c.key, g.*(c.member));
+    for (const FlagOrTextKey& k : flagAndTextKeys())
+        writeKey(kSection, QString::fromLatin1(k.key), k.flag != nullptr ? flagText(*k.flag) : *k.text, file);
     writePassword(file);
     num("IntegratedTradingLastOrderUniqueID", o.NextOrderUniqueID);
     writeDateTables(file, rt::Date());

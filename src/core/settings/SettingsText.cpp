@@ -113,18 +113,18 @@ double leadingNumber(const QString& text)
     std::string s;
     if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
         s += char(text[i++].unicode());
-    bool digits = false;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        s += char(text[i++].unicode());
-        digits = true;
-    }
+    // Appends the ASCII digits from position k on; true when there was one.
+    auto takeDigits = [&](int& k, std::string& out) {
+        const int from = k;
+        while (k < n && text[k].isDigit() && text[k].unicode() < 128)
+            out += char(text[k++].unicode());
+        return k > from;
+    };
+    bool digits = takeDigits(i, s);
     if (i < n && text[i] == QLatin1Char('.')) {
         s += '.';
         ++i;
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-            s += char(text[i++].unicode());
-            digits = true;
-        }
+        digits = takeDigits(i, s) || digits;
     }
     if (!digits)
         return 0;
@@ -133,12 +133,7 @@ double leadingNumber(const QString& text)
         std::string e = "e";
         if (j < n && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
             e += char(text[j++].unicode());
-        bool expDigits = false;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 128) {
-            e += char(text[j++].unicode());
-            expDigits = true;
-        }
-        if (expDigits)
+        if (takeDigits(j, e))
             s += e;
     }
     const double v = std::strtod(s.c_str(), nullptr);

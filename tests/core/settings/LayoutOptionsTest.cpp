@@ -94,8 +94,9 @@ TEST_F(LayoutOptionsTest, ColumnListsByRow)
         readWith("[Corvane Trader]\r\nInterActiveTutor=1\r\n" + ws);
         EXPECT_EQ(globals().WizPredNumColumns, c.wizardCount) << c.count << " " << (c.list ? c.list : "-");
         EXPECT_EQ(globals().OpenOrdersListNumColumns, c.ordersCount) << c.list;
-        if (c.ordersCount > 0)
+        if (c.ordersCount > 0) {
             EXPECT_EQ(globals().OpenOrdersListColumnWidths, c.ordersWidths) << c.list;
+        }
     }
 }
 
