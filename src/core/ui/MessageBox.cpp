@@ -106,10 +106,15 @@ int MsgBox(const QString& prompt, int buttons, const QString& title)
 
 int QtMessageBoxService::msgBox(const QString& prompt, int buttons, const QString& title)
 {
-    QMessageBox box(QApplication::activeWindow());
     // Line breaks come as CR LF or a lone CR.
     QString text = prompt;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // A program without windows: the text goes to the log and the default button answers.
+        qWarning().noquote() << text;
+        return msgBoxDefaultAnswer(buttons);
+    }
+    QMessageBox box(QApplication::activeWindow());
     box.setText(text);
     box.setWindowTitle(title.isEmpty() ? programTitle() : title);
     switch (buttons & 0x70) {
