@@ -196,6 +196,9 @@ void writeDateTables(const QString& file, double today)
     }
 }
 
+// The most characters of a recent file that one key holds.
+constexpr qsizetype kRecentFilePiece = 120;
+
 // Removes entry i (0-based) of the recent files; the later ones move up, the last becomes empty.
 void removeRecent(std::array<QString, 4>& r, int i)
 {
@@ -227,12 +230,16 @@ void readRecentFiles(const QString& file)
             const bool present = platform::Profile::readRaw(kSection, k, file).has_value();
             QString t = readKey(kSection, k, def, file);
             const int count = int(t.size());
-            if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')) && t.size() >= 2)
+            const bool bracketed = t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'));
+            if (bracketed)
                 t = t.mid(1, t.size() - 2);
             entry += t;
             k += QLatin1Char('a');
-            // A missing continuation key ends the text whatever its default holds.
-            if (count <= 119 || !present)
+            // Every piece but the last holds kRecentFilePiece characters: a shorter piece in
+            // brackets ends the text even where a longer text written before left continuation
+            // keys behind. A missing continuation key ends the text whatever its default holds.
+            const bool more = bracketed ? t.size() >= kRecentFilePiece : count > 119;
+            if (!more || !present)
                 break;
         }
     }
@@ -259,8 +266,8 @@ void writeRecentFiles(const QString& file)
         QString rest = r[size_t(n - 1)];
         QString k = key("RecentFile", n);
         while (!rest.isEmpty()) {
-            writeKey(kSection, k, QLatin1Char('[') + rest.left(120) + QLatin1Char(']'), file);
-            rest.remove(0, 120);
+            writeKey(kSection, k, QLatin1Char('[') + rest.left(kRecentFilePiece) + QLatin1Char(']'), file);
+            rest.remove(0, kRecentFilePiece);
             k += QLatin1Char('a');
         }
     }

@@ -134,6 +134,28 @@ TEST_F(ProgramSectionTest, LongRecentFileIsWrittenInPiecesAndReadBackWhole)
     EXPECT_EQ(globals().recentfile[0], path);
 }
 
+TEST_F(ProgramSectionTest, ShorterRecentFileIsNotJoinedToContinuationKeysLeftBehind)
+{
+    readWith("");
+    // A path of 119 characters: its one piece in brackets is 121 characters long.
+    QString path = app(QStringLiteral("charts/"));
+    path += QString(119 - path.size() - 4, QLatin1Char('s')) + QStringLiteral(".cht");
+    ASSERT_EQ(path.size(), 119);
+    writeFile(path, "x");
+    const QByteArray stale = "RecentFile1=[" + QByteArray(120, 'o') + "]\r\nRecentFile1a=[" + QByteArray(120, 'o') +
+                             "]\r\nRecentFile1aa=[old.cht]\r\n";
+    writeFile(iniPath(), "[Corvane Trader]\r\nInterActiveTutor=1\r\n" + stale);
+    ASSERT_TRUE(INI_Read());
+    globals().recentfile = {path, "", "", ""};
+    INI_Write();
+    const QByteArray bytes = file(iniPath());
+    EXPECT_TRUE(bytes.contains("\r\nRecentFile1=[" + path.toLatin1() + "]\r\nRecentFile1a=[" + QByteArray(120, 'o') +
+                               "]\r\n")); // the writer leaves the older continuation keys alone
+    globals().recentfile[0].clear();
+    ASSERT_TRUE(INI_Read());
+    EXPECT_EQ(globals().recentfile[0], path);
+}
+
 TEST_F(ProgramSectionTest, RecentFilesLoseDuplicatesAndMissingFiles)
 {
     for (const char* n : {"a.cht", "b.cht", "c.wrk"})
