@@ -207,6 +207,31 @@ TEST_F(MainSettingsTest, RoundTripKeepsEverySetting)
     EXPECT_EQ(Qortex2::globals().PredictionWizardDefaultComplexity, 2);
 }
 
+TEST_F(MainSettingsTest, TextsRoundTripInTheAnsiCodePage)
+{
+    writeFile(iniPath(), "[Corvane Trader]\r\nInterActiveTutor=1\r\n");
+    ASSERT_TRUE(INI_Read());
+    auto& o = OrderModule::settingsGlobals();
+    o.SoundFile = QString::fromUtf8("Gl\u00f6ckchen = 1;2 \u20ac.wav");
+    o.IntegratedTradingServerName = QStringLiteral("  Broker  "); // blanks around a value are dropped
+    o.IntegratedTradingAccountNumber = QStringLiteral("[A-1]");
+    const QString recent = app(QString::fromUtf8("charts/R&&D \u00e9t\u00e9 [1].cht"));
+    writeFile(recent, "x");
+    globals().recentfile[0] = recent;
+    INI_Write();
+    const QByteArray bytes = file(iniPath());
+    EXPECT_TRUE(bytes.contains("\r\nSoundFile=Gl\xf6" "ckchen = 1;2 \x80.wav\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nIntegratedTradingBrokerage=  Broker  \r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nRecentFile1=[" + rt::ansi::encode(recent) + "]\r\n"));
+
+    settingsDefaults();
+    ASSERT_TRUE(INI_Read());
+    EXPECT_EQ(o.SoundFile, QString::fromUtf8("Gl\u00f6ckchen = 1;2 \u20ac.wav"));
+    EXPECT_EQ(o.IntegratedTradingServerName, QStringLiteral("Broker"));
+    EXPECT_EQ(o.IntegratedTradingAccountNumber, QStringLiteral("[A-1]"));
+    EXPECT_EQ(globals().recentfile[0], recent);
+}
+
 TEST_F(MainSettingsTest, NumberTooLargeForItsVariableIsAnError)
 {
     writeFile(iniPath(), "[Corvane Trader]\r\nInterActiveTutor=0\r\n[Options]\r\nRetrainSensitivity=40000\r\n");
