@@ -6,6 +6,7 @@
 #include "core/forms/Titlefrm.h"
 #include "core/helpers/DialogPlacement.h"
 #include "core/helpers/Paths.h"
+#include "core/startup/UserLock.h"
 #include "core/helpers/Globals.h"
 #include "core/settings/DataDirList.h"
 #include "core/settings/DownloadSettings.h"
@@ -88,19 +89,28 @@ QString AppStartupSteps::commandLine()
     return args.join(QLatin1Char(' '));
 }
 
+namespace {
+
+using startup::userLock;
+
+const QString kInstanceLock = QStringLiteral("Corvtrader.instance.lock");
+const QString kMainWindowLock = QStringLiteral("Corvtrader.mainwindow.lock");
+
+} // namespace
+
 bool AppStartupSteps::previousInstance()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    instanceLock_ = std::make_unique<QLockFile>(dir + QStringLiteral("/Corvtrader.instance.lock"));
-    instanceLock_->setStaleLockTime(0);
+    instanceLock_ = userLock(kInstanceLock);
     return !instanceLock_->tryLock(0);
 }
 
 qint64 AppStartupSteps::GetKVXrdhwnd32()
 {
-    return adapters::GetKVXrdhwnd32();
+    if (const qint64 window = adapters::GetKVXrdhwnd32())
+        return window;
+    // The link library of this platform registers nothing between programs; a running main
+    // program that has loaded its main window holds the main-window lock instead.
+    return startup::userLockHolder(kMainWindowLock);
 }
 
 void AppStartupSteps::CryptoSetup()
@@ -220,6 +230,8 @@ void AppStartupSteps::loadMainform()
     main_ = std::make_unique<Mainform>();
     QORTEX1::setDialogPlacementHost(std::make_shared<MainformPlacementHost>(main_.get()));
     main_->MDIForm_Load();
+    mainWindowLock_ = userLock(kMainWindowLock);
+    mainWindowLock_->tryLock(0);
 }
 
 void AppStartupSteps::setMainformEnabled(bool enabled)
@@ -380,6 +392,7 @@ void AppStartupSteps::releaseTradeStationLinks()
 {
     FileModule::globals().omegaLink.reset();
     FileModule::globals().omegaFileAccess.reset();
+    mainWindowLock_.reset(); // the main window has unloaded
 }
 
 void AppStartupSteps::releaseInstrumentCollections()
@@ -394,6 +407,7 @@ void AppStartupSteps::eraseInstrumentTable()
 
 void AppStartupSteps::endProgram()
 {
+    mainWindowLock_.reset();
     if (instanceLock_)
         instanceLock_->unlock();
     std::fflush(nullptr);

@@ -94,6 +94,9 @@ private:
     std::unique_ptr<Titlefrm> splash_;
     std::unique_ptr<Mainform> main_;
     std::unique_ptr<QLockFile> instanceLock_;
+    // Held from the main window's load to the end of the program: the mark by which a second
+    // start sees a running main program (the registered command window of the link library).
+    std::unique_ptr<QLockFile> mainWindowLock_;
 };
 
 } // namespace corv

@@ -9,9 +9,11 @@
 #include "core/startup/Mssch.h"
 #include "core/startup/ProgramVersion.h"
 #include "core/startup/StartupState.h"
+#include "core/startup/UserLock.h"
 #include "core/ui/MessageBox.h"
 #include "../../support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -411,3 +413,15 @@ TEST_F(StartupTest, MainEndReleasesTablesAndEnds)
 }
 
 } // namespace
+
+TEST(UserLockTest, HolderIsSeenUntilTheLockIsReleased)
+{
+    const QString name = QStringLiteral("Corvtrader.test.%1.lock").arg(QCoreApplication::applicationPid());
+    EXPECT_EQ(startup::userLockHolder(name), 0);
+    {
+        auto held = startup::userLock(name);
+        ASSERT_TRUE(held->tryLock(0));
+        EXPECT_EQ(startup::userLockHolder(name), QCoreApplication::applicationPid());
+    }
+    EXPECT_EQ(startup::userLockHolder(name), 0); // released with its owner
+}
