@@ -119,24 +119,22 @@ TEST_F(ErrorTitleStackTest, Stack2ListingOfShortStack)
 
 TEST_F(ErrorTitleStackTest, Stack2ListingWithHeader)
 {
-    for (int i = 1; i <= 150; ++i)
-        ErrorMod::ErrorTitlePush(QString::number(i));
-    const QStringList lines = ErrorMod::Stack2Lines();
-    ASSERT_EQ(lines.size(), 102);
-    EXPECT_EQ(lines.front(), "(... 50 ...)");
-    EXPECT_EQ(lines.at(1), "Corvtrader [50]");
-    EXPECT_EQ(lines.back(), "Corvtrader [150]");
-    EXPECT_TRUE(ErrorMod::Stack2Text().startsWith("(... 50 ...)\r\nCorvtrader [50]\r\n"));
-}
-
-TEST_F(ErrorTitleStackTest, Stack2ListingAtExactly101)
-{
-    for (int i = 1; i <= 101; ++i)
-        ErrorMod::ErrorTitlePush(QString::number(i));
-    const QStringList lines = ErrorMod::Stack2Lines();
-    ASSERT_EQ(lines.size(), 102);
-    EXPECT_EQ(lines.front(), "(... 1 ...)");
-    EXPECT_EQ(lines.at(1), "Corvtrader [1]");
+    const struct {
+        int count;
+        const char* header;
+        const char* first;
+    } rows[] = {{150, "(... 50 ...)", "Corvtrader [50]"}, {101, "(... 1 ...)", "Corvtrader [1]"}};
+    for (const auto& r : rows) {
+        ScopedAppContext fresh(ScopedAppContext::KeepFolders);
+        for (int i = 1; i <= r.count; ++i)
+            ErrorMod::ErrorTitlePush(QString::number(i));
+        const QStringList lines = ErrorMod::Stack2Lines();
+        ASSERT_EQ(lines.size(), 102) << r.count;
+        EXPECT_EQ(lines.front(), r.header);
+        EXPECT_EQ(lines.at(1), r.first);
+        EXPECT_EQ(lines.back(), QString("Corvtrader [%1]").arg(r.count));
+        EXPECT_TRUE(ErrorMod::Stack2Text().startsWith(QString(r.header) + "\r\n" + r.first + "\r\n"));
+    }
 }
 
 TEST_F(ErrorTitleStackTest, TitleScopePopsOnEveryWayOut)
