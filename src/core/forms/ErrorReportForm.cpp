@@ -263,13 +263,11 @@ void ErrorReportForm::load(bool reportMode)
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     } else {
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        QTimer::singleShot(0, this, [this] {
-            err::guard([this] {
-                if (err::reportState().fViewReportFlag)
-                    cmdLook_Click();
-                else
-                    cmdSendMail_Click();
-            });
+        ui::singleShot(0, this, [this] {
+            if (err::reportState().fViewReportFlag)
+                cmdLook_Click();
+            else
+                cmdSendMail_Click();
         });
     }
 }
