@@ -117,14 +117,15 @@ void drawLineSeries(Ctx& c, int s, bool area)
         curColor = col;
         cur << QPointF(x, y);
     };
-    if (c.dense && !area && w <= 1.2) {
+    if (c.dense && !area) {
         // More points than pixel columns: each column shows the range its points cover, joined
-        // to the previous column's last value, as one-pixel spans (no outline to rasterise).
-        // Wider lines (averages drawn over prices) keep their width as a polyline below.
+        // to the previous column's last value, as spans of the line's width (no outline to
+        // rasterise), so an average drawn over prices stays as wide as when zoomed in.
         std::vector<ColumnStats> cols;
         aggregateColumns(d, c.bounds, m.NullDataValue, cols, &m.summary(s));
         ByColor<QRect> spans;
-        const int x0 = int(std::floor(c.L.plotX.left()));
+        const int span = std::max(1, int(std::lround(w)));
+        const int x0 = int(std::floor(c.L.plotX.left())) - (span - 1) / 2;
         bool havePrev = false;
         double prev = 0;
         for (size_t i = 0; i < cols.size(); ++i) {
@@ -142,7 +143,7 @@ void drawLineSeries(Ctx& c, int s, bool area)
             prev = c.py(st.last);
             havePrev = true;
             const int t = int(std::floor(top + 0.5)), b = int(std::floor(bot + 0.5));
-            spans[m.colorOf(s, st.lastPoint)].push_back(QRect(x0 + int(i), t, 1, std::max(1, b - t + 1)));
+            spans[m.colorOf(s, st.lastPoint)].push_back(QRect(x0 + int(i), t, span, std::max(1, b - t + 1) + span - 1));
         }
         c.p.setRenderHint(QPainter::Antialiasing, false);
         flushRects(c.p, spans);
@@ -201,7 +202,7 @@ void drawLineSeries(Ctx& c, int s, bool area)
     }
     // Thin lines use the one-pixel (cosmetic) pen, which Qt draws without building an outline;
     // wider ones are stroked in short pieces, which keeps the outline the rasteriser fills small.
-    const bool thin = w <= 1.2;
+    const bool thin = w <= 1.2 || c.dense;
     QPen pen(QColor(), thin ? 1.0 : w);
     pen.setCosmetic(thin);
     pen.setJoinStyle(Qt::BevelJoin);
