@@ -12,6 +12,7 @@
 #include <exception>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace corv::graph {
@@ -832,22 +833,28 @@ void GraphRenderer::renderToImage(QImage& image, const GraphModel& m, const Grap
     };
     // Qt's raster engine hands every larger fill to its thread pool unless the painting already
     // runs there; for a chart's many medium-sized fills the hand-overs cost more than the
-    // fills. So the image is painted on one pool thread while this thread waits for it; the
-    // model is not touched by anyone else meanwhile.
-    QSemaphore done;
-    std::exception_ptr failure;
-    auto job = [&] {
+    // fills. So the image is painted on one pool thread while this thread waits for it without
+    // an event loop: no other code of the program runs meanwhile and nobody else touches the
+    // model. A failure of the painting is handed back and raised on this thread. The hand-back
+    // state is shared with the job, so it outlives the pool thread's last step even when this
+    // thread returns first.
+    struct HandBack {
+        QSemaphore done;
+        std::exception_ptr failure;
+    };
+    const auto back = std::make_shared<HandBack>();
+    auto job = [back, &paint] {
         try {
             paint();
         } catch (...) {
-            failure = std::current_exception();  // handed back to the caller's thread
+            back->failure = std::current_exception();
         }
-        done.release();
+        back->done.release();
     };
     if (QThreadPool::globalInstance()->tryStart(job)) {
-        done.acquire();
-        if (failure)
-            std::rethrow_exception(failure);
+        back->done.acquire();
+        if (back->failure)
+            std::rethrow_exception(back->failure);
     } else {
         paint();
     }
