@@ -683,6 +683,17 @@ TEST(GraphSurfaceAxes, APixelBetweenTwoAxesBelongsToTheLowerOne)
         {L.axes[2].rect.bottom() + 5, 2},
     };
     ASSERT_GT(L.axes[1].rect.top() - L.axes[0].rect.bottom(), 1.0);
+    // The chart finds an axis' pixel rectangle from its corner points: (1 - PointPadding,
+    // ManualMaxY) top left and (Points + PointPadding, ManualMinY) bottom right.
+    g.setPointPadding(1.75);
+    for (int a = 0; a < 3; ++a) {
+        const QRectF r = g.graphLayout().axes[size_t(a)].rect;
+        const QPoint tl = toPixel(g, a, 1 - 1.75, 100), br = toPixel(g, a, 10 + 1.75, 0);
+        EXPECT_NEAR(tl.x(), r.left(), 1);
+        EXPECT_NEAR(tl.y(), r.top(), 1);
+        EXPECT_NEAR(br.x(), r.right(), 1);
+        EXPECT_NEAR(br.y(), r.bottom(), 1);
+    }
     for (const Row& r : rows) {
         int axis = -1, px = x, py = int(r.y);
         double gx = 0, gy = 0;
