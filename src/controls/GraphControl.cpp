@@ -208,10 +208,14 @@ void GraphControl::paintEvent(QPaintEvent*)
     if (!rubber_.isEmpty()) {
         // Crisp one-pixel lines, like a rubber band drawn straight onto the window.
         p.setRenderHint(QPainter::Antialiasing, false);
-        QPen pen(toQColor(rubberColor_), 1);
+        const bool invert = rubberColor_ == kInvertedBand;
+        QPen pen(invert ? QColor(Qt::white) : toQColor(rubberColor_), 1);
         pen.setCosmetic(true);
         p.setPen(pen);
+        if (invert)
+            p.setCompositionMode(QPainter::CompositionMode_Difference);
         p.drawLines(rubber_);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
 }
 

@@ -25,7 +25,10 @@ public:
     qint64 hWnd() const override;
 
     // Lines drawn over the image without rebuilding it (a drawing in progress), client pixels.
-    void setRubberBand(const QVector<QLineF>& lines, qint32 color);
+    // Colour kInvertedBand inverts the pixels under the lines, so the band shows on any
+    // background.
+    static constexpr qint32 kInvertedBand = -1;
+    void setRubberBand(const QVector<QLineF>& lines, qint32 color = kInvertedBand);
     void clearRubberBand();
 
     void Drag() override;

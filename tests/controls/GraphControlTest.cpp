@@ -822,6 +822,14 @@ TEST_F(ShownControl, RubberBandIsDrawnOverTheImageWithoutRebuildingIt)
     EXPECT_TRUE(near(at((a + b) / 2), kWhite, 10));  // the cached image is untouched
     g.clearRubberBand();
     EXPECT_TRUE(near(g.grab().toImage().pixelColor((a + b) / 2), kWhite, 10));
+    // The default band inverts what lies under it: black over white, white over black.
+    g.setGraphBackColor(kBlack);
+    g.PEactions(RESET_IMAGE);
+    g.setRubberBand({QLineF(a, b)});
+    EXPECT_TRUE(near(g.grab().toImage().pixelColor((a + b) / 2), kWhite, 10));
+    g.setGraphBackColor(kWhite);
+    g.PEactions(RESET_IMAGE);
+    EXPECT_TRUE(near(g.grab().toImage().pixelColor((a + b) / 2), kBlack, 10));
 }
 
 TEST_F(ShownControl, PrintingPlaysThePictureLaidOutForThePage)
