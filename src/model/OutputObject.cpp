@@ -20,15 +20,6 @@
 
 namespace corv {
 
-// The alias map's substitution for builds without the alias map's own source file; the
-// definition there takes precedence over this one.
-__attribute__((weak)) std::shared_ptr<Node> ObjAlias::GetObjectAlias(const std::shared_ptr<Node>& obj) const
-{
-    if (obj && copy && obj->uniqueid == OldObjUniqueId)
-        return copy;
-    return obj;
-}
-
 const QString OutputObject::kDateUniqueName = QStringLiteral("@#$Date@#$");
 
 namespace {
