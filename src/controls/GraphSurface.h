@@ -6,8 +6,9 @@
 // elements (0, or "0" for texts, empties the list).
 //
 // The image is rebuilt only by the redraw actions (PEactions 0 and 2, PEpartialresetimage,
-// PEresetimage) and by the surface's own zooming and scrolling; property writes alone change
-// what the next rebuild shows and what the pixel conversions answer.
+// PEresetimage), by the surface's own zooming and scrolling and by a write of HorzScrollPos that
+// moves a zoomed window; other property writes change what the next rebuild shows and what the
+// pixel conversions answer.
 
 #include "controls/GraphLayout.h"
 #include "controls/GraphModel.h"
