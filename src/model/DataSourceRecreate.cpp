@@ -251,7 +251,7 @@ std::shared_ptr<Node> MakeFile2(const rt::Variant& a, bool OtherInstrumentDataFl
             filetypes.add(el(arr, 9).toInteger());
         } else if (code == 230) {
             const int32_t n = el(arr, 7).toLong();
-            if (n < 0 || (n > 0 && 7 + 3 * n > arr.ubound()))
+            if (n < 0 || (n > 0 && 7 + 3 * int64_t(n) > int64_t(arr.ubound())))
                 err::raise(9, QStringLiteral("Saved data source lists more files than it holds"));
             int32_t pos = 8;
             for (int32_t k = 0; k < n; ++k, pos += 3) {
@@ -261,7 +261,7 @@ std::shared_ptr<Node> MakeFile2(const rt::Variant& a, bool OtherInstrumentDataFl
             }
             if (version >= 1.03) {
                 const int32_t m = el(arr, pos).toLong();
-                if (m < 0 || (m > 0 && pos + m > arr.ubound()))
+                if (m < 0 || (m > 0 && int64_t(pos) + m > int64_t(arr.ubound())))
                     err::raise(9, QStringLiteral("Saved data source lists more column names than it holds"));
                 for (int32_t k = 1; k <= m; ++k)
                     filecolumnnames.add(el(arr, pos + k).toString());

@@ -407,3 +407,75 @@ TEST_F(DataSourceRecreateTest, RealTimeListsAndCustomTickers)
 
 } // namespace
 } // namespace corv::test
+
+namespace corv::test {
+namespace {
+
+// Answers No to every question and OK to every message, so that no retry loop runs.
+class AlwaysNo : public ui::MessageBoxService {
+public:
+    int msgBox(const QString&, int buttons, const QString&) override
+    {
+        ++calls;
+        const int kind = buttons & 7;
+        return kind == ui::vbYesNo || kind == ui::vbYesNoCancel ? ui::vbNo : ui::vbOK;
+    }
+    int calls = 0;
+};
+
+TEST(DataSourceRecreateMutation, DamagedSavedFormsAreRestoredOrRefusedNeverCrash)
+{
+    ScopedAppContext ctx;
+    QORTEX1::startupGlobals().MSGBOXTITLE = T;
+    auto box = std::make_shared<AlwaysNo>();
+    AppContext::current().setService<ui::MessageBoxService>(box);
+    InstType::nodeFactory().make = [](int32_t, double, bool, double) { return std::make_shared<MergeObject>(); };
+    const int32_t i = InstType::zzz_getinfopackage("", "IBM", "IBM Corp", 1, 0, 6.0, 2, false);
+    InstType::typeinstcol(2)->add(i, "IBM");
+
+    const std::vector<rt::Variant> bases{
+        merged("IBM", 2, "IBM Corp", "C:\\DATA", "ibm.dat", true),
+        merged("IBM", 2, "IBM Corp"),
+        savedArray({L(-123456789), I(140), D(1.02), S("IBM"), I(2), S("IBM Corp"), S("C:\\DATA"), S("ibm.dat"), I(1)}),
+        savedArray({L(-123456789), I(270), D(1.1), S("IBM"), S("IBM"), I(2), merged("X", 2, "X")}),
+    };
+    const std::vector<rt::Variant> junk{rt::Variant(),          S(""),        S("~"),       L(-1),
+                                        L(2147483647),          I(-32768),    D(1e300),     D(-0.5),
+                                        B(true),                rt::Variant::null(),        savedArray({L(1)}),
+                                        rt::Variant::fromObject(std::make_shared<MergeObject>())};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    int restored = 0;
+    int refused = 0;
+    for (int k = 0; k < 3000; ++k) {
+        rt::Variant a = bases[next(uint32_t(bases.size()))];
+        rt::VArray& arr = a.arrayMut();
+        const int changes = 1 + int(next(3));
+        for (int c = 0; c < changes; ++c) {
+            const int32_t at = 1 + int32_t(next(uint32_t(arr.ubound())));
+            arr.item(at) = junk[next(uint32_t(junk.size()))];
+        }
+        if (next(4) == 0)
+            arr.redimPreserve({{0, int32_t(next(uint32_t(arr.ubound() + 1)))}});
+        auto& g = ObjectModule::globals();
+        g.MakeFile_Abort_Flag = false;
+        g.MakeFile_DataSavedAsk_Flag = false;
+        try {
+            if (ObjectModule::MakeFile2(a, next(2) == 0))
+                ++restored;
+            else
+                ++refused;
+        } catch (const err::RuntimeError&) {
+            ++refused;
+        }
+    }
+    EXPECT_EQ(restored + refused, 3000);
+    EXPECT_GT(restored, 0);
+    EXPECT_GT(refused, 0);
+}
+
+} // namespace
+} // namespace corv::test
