@@ -145,6 +145,27 @@ inline bool IsUniqueInstTicker(const QString& ticker)
 
 // ---- Definitions that need the node class ----------------------------------------------------
 #include "model/Node.h"
+#include "model/OutputObject.h"
+
+namespace corv::InstType {
+
+// The catalogue's side of the end of an output reference: the last reference onto a cached
+// data-source node lets the catalogue drop the node.
+class CacheRelease : public InstrumentCacheRelease {
+public:
+    void InstFileObjRelease(int32_t instarrayindex, double frequency, int32_t uniqueid) override
+    {
+        InstType::InstFileObjRelease(instarrayindex, frequency, uniqueid);
+    }
+};
+
+// Installs the catalogue's cache release in the current program state.
+inline void installCacheRelease()
+{
+    AppContext::current().setService<InstrumentCacheRelease>(std::make_shared<CacheRelease>());
+}
+
+} // namespace corv::InstType
 
 inline void corv::InstType::InstFileObjRelease(int32_t instarrayindex, double, int32_t uniqueid)
 {

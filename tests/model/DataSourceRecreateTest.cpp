@@ -16,6 +16,8 @@
 #include "model/DateColumnObject.h"
 #include "model/DataSourceRecreate.h"
 #include "model/ObjectModule.h"
+#include "model/OutputObject.h"
+#include "model/ColumnObject.h"
 #include "../support/TestSupport.h"
 
 #include <QDir>
@@ -257,6 +259,26 @@ TEST_F(DataSourceRecreateTest, DataSavedInTheChartIsAskedOnceAndGivesUniqueTicke
     EXPECT_EQ(prompts().at(1), QStringLiteral("Data Saved unable to restore properly error"));
     EXPECT_EQ(prompts().at(2), requiresData("Queue", "Q", "Stocks"));
     EXPECT_TRUE(fourth->NullFlag);
+}
+
+TEST_F(DataSourceRecreateTest, LastReferenceOntoAPlaceholderWithSavedDataLeavesTheCatalogueCache)
+{
+    InstType::installCacheRelease();
+    boxes->answers = {ui::vbYes};
+    std::weak_ptr<MergeObject> weak;
+    int32_t index = 0;
+    {
+        auto p = make(merged("T", 2, "Tee", "C:\\DATA", "t.dat", true));
+        weak = p;
+        index = p->instarrayindex;
+        ASSERT_GT(index, 0);
+        EXPECT_FALSE(InstType::IsEmptyInstFileObj(index));
+        auto r = std::make_shared<OutputObject>();
+        r->Setup(p, p->data()->OutputColumn(rt::Variant::fromLong(1)), p->data()->IndexColumn(), int16_t(-1),
+                 int16_t(0));
+    }
+    EXPECT_TRUE(InstType::IsEmptyInstFileObj(index));
+    EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(DataSourceRecreateTest, ExampleChartsAndCancelOfTheDataSavedQuestion)
