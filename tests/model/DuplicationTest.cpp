@@ -158,6 +158,31 @@ TEST_F(DuplicationTest, TranspositionRepointsGeneralNameReferencesOnly)
     EXPECT_FALSE(g.Input_UnArchivingFlag);
 }
 
+TEST_F(DuplicationTest, StrategyTemplateIsTransposedOntoEachPageAndCountsAsNotBacktested)
+{
+    auto src = instrument("IBM", {"Close"});
+    auto dest = instrument("MSFT", {"Close"});
+    const int32_t ibm = InstType::zzz_getinfopackage("", "IBM", "IBM", 1, 0, 6.0, 0, false);
+    InstType::typeinstcol(0)->add(ibm, "IBM");
+    const int32_t msft = InstType::zzz_getinfopackage("", "MSFT", "MSFT", 1, 0, 6.0, 0, false);
+    InstType::typeinstcol(0)->add(msft, "MSFT");
+    InstType::nodeFactory().make = [&](int32_t i, double, bool, double) {
+        return i == ibm ? std::shared_ptr<Node>(src) : std::shared_ptr<Node>(dest);
+    };
+    auto strat = node<TestStrategy>("Template");
+    strat->dc->AddOutput("Signal");
+    input(strat, src, 1, -1);
+    auto page = std::make_shared<TestStrategy>();
+    ObjectModule::GetFileTranspose(strat, page, src, dest);
+    EXPECT_EQ(page->name, QStringLiteral("Template"));
+    EXPECT_EQ(page->backtested, 0);
+    ASSERT_EQ(page->dc->NumberInputs(), 1);
+    EXPECT_EQ(page->dc->InputSource(V(1))->Source, std::shared_ptr<Node>(dest));
+    EXPECT_EQ(strat->backtested, -1);
+    EXPECT_FALSE(ObjectModule::globals().ObjTransposeFlag);
+    EXPECT_FALSE(ObjectModule::globals().Input_UnArchivingFlag);
+}
+
 TEST_F(DuplicationTest, CircularStrategyCopyUsesItsOwnOutputs)
 {
     auto data = instrument("IBM", {"Close"});
