@@ -148,6 +148,12 @@ void RegisterObjectClass(int16_t code, ObjectClass cls) { registry()[code] = std
 
 void UnregisterObjectClass(int16_t code) { registry().erase(code); }
 
+ObjectClass RegisteredObjectClass(int16_t code)
+{
+    const auto it = registry().find(code);
+    return it == registry().end() ? ObjectClass{} : it->second;
+}
+
 // ---- Passes ---------------------------------------------------------------------------------
 
 void StartObject_Archiving()

@@ -111,6 +111,8 @@ struct ObjectClass {
 };
 void RegisterObjectClass(int16_t code, ObjectClass cls);
 void UnregisterObjectClass(int16_t code);
+// The registration of a class code (both functions empty when there is none).
+ObjectClass RegisteredObjectClass(int16_t code);
 
 // ---- Passes -------------------------------------------------------------------------------
 void StartObject_Archiving();

@@ -9,6 +9,7 @@
 #include "core/rt/VArray.h"
 #include "model/ObjAlias.h"
 
+#include <array>
 #include <vector>
 
 namespace corv::test {
@@ -202,6 +203,8 @@ protected:
     GraphTest()
     {
         GraphNode::live = 0;
+        for (int16_t code : kCodes)
+            previous_.push_back(ObjectModule::RegisteredObjectClass(code));
         for (int16_t code : {ObjType::kIndicator, ObjType::kPrediction, ObjType::kTradingStrategy, ObjType::kAlert})
             ObjectModule::RegisterObjectClass(
                 code, {[code] { return std::make_shared<GraphNode>(code, QString(), true); }, nullptr});
@@ -214,10 +217,15 @@ protected:
                                                          return std::shared_ptr<Node>(n);
                                                      }});
     }
+    // The registrations the program had before the test come back afterwards.
     ~GraphTest() override
     {
-        for (int16_t code : {100, 110, 140, 180, 230, 250, 270})
-            ObjectModule::UnregisterObjectClass(code);
+        for (size_t i = 0; i < kCodes.size(); ++i) {
+            if (previous_[i].create || previous_[i].recreate)
+                ObjectModule::RegisterObjectClass(kCodes[i], previous_[i]);
+            else
+                ObjectModule::UnregisterObjectClass(kCodes[i]);
+        }
     }
 
     rt::Variant saveInPass(const std::shared_ptr<Archivable>& obj)
@@ -239,6 +247,10 @@ protected:
 
     int recreations = 0;
     std::vector<bool> otherInstrumentArgs;
+
+private:
+    static constexpr std::array<int16_t, 7> kCodes{100, 110, 140, 180, 230, 250, 270};
+    std::vector<ObjectModule::ObjectClass> previous_;
 };
 
 inline std::shared_ptr<GraphNode> gnode(int16_t type, const QString& name)
