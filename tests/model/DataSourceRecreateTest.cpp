@@ -329,6 +329,25 @@ TEST_F(DataSourceRecreateTest, SavedDirectoriesAreOfferedOnceAndMappedDirectorie
     EXPECT_EQ(repaints, 1);
 }
 
+TEST_F(DataSourceRecreateTest, NoToASavedDirectoryGoesOnWithTheNextFile)
+{
+    const QString one = ctx.root() + "/One";
+    const QString two = ctx.root() + "/Two";
+    QDir().mkpath(one);
+    QDir().mkpath(two);
+    ASSERT_TRUE(writeAll(one + "/a.dat", "x"));
+    ASSERT_TRUE(writeAll(two + "/b.dat", "x"));
+    std::vector<rt::Variant> e{L(-123456789), I(230), D(1.03), S("AB"), I(2), S("Ab"), L(2),
+                               S(one),        S("a.dat"), I(1), S(two), S("b.dat"), I(1), L(0)};
+    boxes->answers = {ui::vbNo, ui::vbNo, ui::vbNo};
+    make(savedArray(e));
+    ASSERT_EQ(boxes->calls.size(), 3u);
+    EXPECT_TRUE(boxes->calls[0].prompt.contains("'" + one.toLower() + "'"));
+    EXPECT_TRUE(boxes->calls[1].prompt.contains("'" + two.toLower() + "'"));
+    EXPECT_EQ(boxes->calls[2].prompt, requiresData("Ab", "AB", "Stocks"));
+    EXPECT_EQ(FileModule::directoryGlobals().DirPath.count(), 0);
+}
+
 TEST_F(DataSourceRecreateTest, CategoryDirectoryNoStopsAndCancelAbandons)
 {
     const QString catDir = FileModule::DetermineCategoryPath(2);
