@@ -146,7 +146,7 @@ struct Globals {
     bool OptimizationOutputFileFlag = false;
     int16_t AutoSaveMode = 0;
     int16_t RetrainSensitivity = 0;
-    bool InsertPredictionSignal = false;
+    int16_t InsertPredictionSignal = 0; // flag: -1 on, 0 off
     int16_t ListWalkforwards = 0;
     int16_t ListBothPredictionSeries = 0;
     bool HideOutOfSampleDateInterface = false;

@@ -114,7 +114,7 @@ void settingsDefaults()
     rtg.eSignalTimeOut = 30;
     g.PaperTradingMethod = 2;
     setDefaultDateTables(rt::Date());
-    g.InsertPredictionSignal = true;
+    g.InsertPredictionSignal = -1;
     g.ListWalkforwards = 0;
     g.ListBothPredictionSeries = 1;
     g.RoundingFlag = false;

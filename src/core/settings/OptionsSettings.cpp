@@ -81,9 +81,9 @@ void readOptionSections(const QString& file)
 
     // --- Options
     {
-        int16_t v = g.InsertPredictionSignal ? -1 : 0;
+        int16_t v = g.InsertPredictionSignal;
         if (takeWhole16(rd(kOptions, "InsertPredictionSignal", QString::number(v), file), v))
-            g.InsertPredictionSignal = v != 0;
+            g.InsertPredictionSignal = v;
     }
     rounded16(rd(kOptions, "ListWalkforwards", QString::number(g.ListWalkforwards), file), g.ListWalkforwards);
     rounded16(rd(kOptions, "ListBothPredictionSeries_2", QString::number(g.ListBothPredictionSeries), file),
@@ -172,7 +172,7 @@ void writeOptionSections(const QString& file)
 {
     const Globals& g = globals();
     const RealTime::SettingsGlobals& rtg = RealTime::settingsGlobals();
-    wr(kOptions, "InsertPredictionSignal", QString::number(g.InsertPredictionSignal ? -1 : 0), file);
+    wr(kOptions, "InsertPredictionSignal", QString::number(g.InsertPredictionSignal), file);
     wr(kOptions, "ListWalkforwards", rt::CStr(g.ListWalkforwards), file);
     wr(kOptions, "ListBothPredictionSeries_2", rt::CStr(g.ListBothPredictionSeries), file);
     wr(kOptions, "SimpleDateInterface", flagText(g.HideOutOfSampleDateInterface), file);

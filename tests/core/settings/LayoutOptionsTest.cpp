@@ -165,11 +165,13 @@ TEST_F(LayoutOptionsTest, ReadingFormsOfTheOptionSections)
         EXPECT_TRUE(rtg.RTAutoReconnect) << word;
     }
     readWith("[Corvane Trader]\r\nInterActiveTutor=1\r\n[QuoteCom]\r\nAutoReconnect=False\r\nReplaceData=2\r\n"
-             "[Options]\r\nNoChartUpdateOption=-1\r\nSimpleDateInterface=no\r\n[Advanced Options]\r\n"
+             "[Options]\r\nNoChartUpdateOption=-1\r\nSimpleDateInterface=no\r\nInsertPredictionSignal=5\r\n"
+             "[Advanced Options]\r\n"
              "IntTradingLog=0\r\nCrashSound=ding.wav\r\nCrashSoundRepeat=true\r\nUNLOADCUSTOMDLLS=True\r\n");
     EXPECT_FALSE(rtg.RTAutoReconnect);
     EXPECT_EQ(rtg.RTReplaceData, 2);
     EXPECT_EQ(globals().NoChartUpdateOption, -1);
+    EXPECT_EQ(globals().InsertPredictionSignal, 5); // a 16-bit flag keeps the value it was given
     EXPECT_TRUE(globals().HideOutOfSampleDateInterface);
     EXPECT_EQ(OrderModule::settingsGlobals().ITLogLevel, 0);
     EXPECT_EQ(ErrorMod::globals().CrashSound, QStringLiteral("ding.wav"));

@@ -164,7 +164,7 @@ TEST_F(MainSettingsTest, RoundTripKeepsEverySetting)
     g.WizPredNumColumns = 3;
     g.WizPredColumnWidths = {0, 1440, 900, 1215};
     g.RetrainSensitivity = 4;
-    g.InsertPredictionSignal = false;
+    g.InsertPredictionSignal = 0;
     g.NoChartUpdateOption = -1;
     g.RoundingFlag = true;
     g.UMDSPath = QStringLiteral("D:\\M3\\");
@@ -195,7 +195,7 @@ TEST_F(MainSettingsTest, RoundTripKeepsEverySetting)
     EXPECT_EQ(g.WizPredNumColumns, 3);
     EXPECT_EQ(g.WizPredColumnWidths, (std::vector<int32_t>{0, 1440, 900, 1215}));
     EXPECT_EQ(g.RetrainSensitivity, 4);
-    EXPECT_FALSE(g.InsertPredictionSignal);
+    EXPECT_EQ(g.InsertPredictionSignal, 0);
     EXPECT_EQ(g.NoChartUpdateOption, -1);
     EXPECT_TRUE(g.RoundingFlag);
     EXPECT_EQ(g.UMDSPath, QStringLiteral("D:\\M3\\"));
