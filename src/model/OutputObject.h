@@ -41,6 +41,9 @@ public:
     static const QString kDateUniqueName;
 
     OutputObject();
+    // A copy would give back counts it never took: copies go through the saved form.
+    OutputObject(const OutputObject&) = delete;
+    OutputObject& operator=(const OutputObject&) = delete;
     // The end of the reference: gives back its counts and releases a source left without holders.
     ~OutputObject() override;
 
