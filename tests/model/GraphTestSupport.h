@@ -53,6 +53,9 @@ public:
         return ObjectModule::MemoVisit<int16_t>(memoId, memoResult, id, rule, [&]() -> int16_t {
             ++refreshes;
             const int16_t inputs = dc ? dc->Refresh(g, c, id, 0, circ, alias, f, l, 0) : int16_t(0);
+            // A computing node refreshed in a circular pass prepares its cluster for it.
+            if (circ != 0 && dc && dc->NumberInputs() > 0)
+                dc->Setup_RefreshCircular(uniqueid, alias);
             return int16_t(inputs | (changed ? -1 : 0));
         });
     }

@@ -238,3 +238,39 @@ TEST_F(NodeProtocolTest, UnansweredOperationsRaise438)
     EXPECT_EQ(errorOf([&] { bare.OBJ_FileCollect(1, -1); }), 438);
     EXPECT_EQ(bare.data(), nullptr);
 }
+
+TEST_F(NodeProtocolTest, CircularPassRoundAStrategysCycle)
+{
+    auto strategy = gnode(ObjType::kTradingStrategy, "Trading Strategy");
+    auto prices = gnode(ObjType::kMergedInstrument, "IBM");
+    auto ind = gnode(ObjType::kIndicator, "Ind");
+    // The indicator reads one of the strategy's own computed outputs (not one of its fixed
+    // result columns, which never close a cycle).
+    feed(ind, strategy, 5);
+    feed(strategy, ind);
+    feed(strategy, prices);
+
+    // Set-up: the strategy's cluster marks the inputs that depend on the strategy.
+    strategy->dc->Setup_RefreshCircular(strategy->uniqueid, {});
+    EXPECT_EQ(strategy->dc->indivflag, (std::vector<int16_t>{-1, 0}));
+    // The circular refresh comes back round the cycle to the strategy and ends there.
+    const int32_t id = ObjectModule::NewCircularRefreshId();
+    refresh(strategy, id, -1);
+    EXPECT_EQ(strategy->refreshes, 1);
+    EXPECT_EQ(ind->refreshes, 1);
+    EXPECT_EQ(strategy->LastNormalRefreshId, 0); // the normal memo is untouched
+
+    // Bar by bar: the cycle is walked once, the strategy ends the recursion, the prices are not
+    // asked.
+    double begin = 1;
+    strategy->dc->RefreshCircular(begin, 2, strategy->uniqueid, {});
+    EXPECT_EQ(ind->circularCalls, 1);
+    EXPECT_EQ(strategy->circularCalls, 1);
+    EXPECT_EQ(prices->circularCalls, 0);
+
+    // The end of the pass reaches every node of the cycle once.
+    strategy->dc->OBJ_Unsetup_RefreshCircular(ObjectModule::NewUnsetupCircularRefreshId());
+    EXPECT_TRUE(strategy->dc->indivflag.empty());
+    EXPECT_EQ(ind->LastUnsetupRefreshCicularId, ObjectModule::globals().UnsetupCircularRefreshIdCount);
+    strategy->TerminateCircular();
+}
