@@ -164,8 +164,7 @@ TEST_F(OutputObjectTest, AliasSubstituteIsRefreshedWithoutCounting)
     auto original = gnode(ObjType::kTradingStrategy, "Trading Strategy");
     auto copy = gnode(ObjType::kTradingStrategy, "Trading Strategy");
     auto map = std::make_shared<ObjAlias>();
-    map->OldObjUniqueId = original->uniqueid;
-    map->copy = copy;
+    map->SetObjectAlias(original, copy);
     const auto alias = rt::Variant::fromObject(map);
 
     auto r = refTo(original);
