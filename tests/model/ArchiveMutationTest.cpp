@@ -70,7 +70,19 @@ protected:
         rt::Variant& target = *arrays[rng() % arrays.size()];
         rt::VArray& a = target.arrayMut();
         const int32_t n = a.ubound() - a.lbound() + 1;
-        switch (rng() % 4) {
+        switch (rng() % 5) {
+        case 4: { // a plausible value of the element's own kind
+            rt::Variant& e = a.item(a.lbound() + int32_t(rng() % uint32_t(n)));
+            if (e.isString())
+                e = rt::Variant::fromString(std::vector<QString>{"", "Close", "@#$Date@#$", "x #2"}[rng() % 4]);
+            else if (e.type() == rt::VarType::Integer)
+                e = rt::Variant::fromInteger(int16_t(int(rng() % 5) - 2));
+            else if (e.type() == rt::VarType::Long)
+                e = rt::Variant::fromLong(int32_t(rng() % 5));
+            else if (e.type() == rt::VarType::Double)
+                e = rt::Variant::fromDouble(std::vector<double>{0, 1, 4, 5, 6}[rng() % 5]);
+            break;
+        }
         case 0:
         case 1: {
             const rt::Variant value = randomValue(rng, arrays);
@@ -125,6 +137,16 @@ TEST_F(ArchiveMutationTest, DamagedFormsAreRestoredOrRefusedWithoutCrashOrLeak)
     ASSERT_EQ(GraphNode::live, 0);
 
     auto& om = ObjectModule::globals();
+    {
+        // The undamaged forms restore cleanly.
+        ObjectModule::StartObject_UnArchiving();
+        std::vector<std::shared_ptr<OutputObject>> back;
+        for (const auto& f : saved)
+            back.push_back(ObjectModule::UnArchiveAs<OutputObject>(f));
+        ObjectModule::EndObject_UnArchiving();
+        EXPECT_TRUE(prompts().isEmpty());
+        EXPECT_EQ(GraphNode::live, 6);
+    }
     int restored = 0, refused = 0, errors = 0;
     for (uint32_t seed = 1; seed <= 3000; ++seed) {
         std::mt19937 rng(seed);
@@ -139,11 +161,9 @@ TEST_F(ArchiveMutationTest, DamagedFormsAreRestoredOrRefusedWithoutCrashOrLeak)
         bool failed = false;
         ObjectModule::StartObject_UnArchiving();
         try {
-            for (const auto& f : forms) {
-                auto r = std::make_shared<OutputObject>();
-                back.push_back(r);
-                r->setPropertyarray(f);
-            }
+            // The roots are restored as they were saved: each takes its position in the pass.
+            for (const auto& f : forms)
+                back.push_back(ObjectModule::UnArchiveAs<OutputObject>(f));
         } catch (const err::RuntimeError&) {
             failed = true;
         }
