@@ -46,7 +46,6 @@ class ClusterNode : public Node {
 public:
     explicit ClusterNode(const QString& nodeName, int16_t type = 100)
     {
-        uniqueid = ObjectModule::NewUniqueId();
         name = nodeName;
         Object_Type = type;
         dc = std::make_shared<datacluster>();
