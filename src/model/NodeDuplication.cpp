@@ -17,25 +17,19 @@
 #include "model/detail/Neighbours.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 namespace corv::ObjectModule {
 
 namespace {
 
-std::map<int16_t, std::function<std::shared_ptr<Node>()>>& creators()
-{
-    static std::map<int16_t, std::function<std::shared_ptr<Node>()>> c;
-    return c;
-}
-
+// The new, empty node of a class code, made by the class registered with archiving.
 std::shared_ptr<Node> newNode(int16_t code)
 {
-    const auto it = creators().find(code);
-    if (it == creators().end() || !it->second)
+    const ObjectClass cls = RegisteredObjectClass(code);
+    if (!cls.create)
         err::raise(429, QStringLiteral("No class is installed for object type ") + rt::CStr(code));
-    auto n = it->second();
+    auto n = std::dynamic_pointer_cast<Node>(cls.create());
     if (!n)
         err::raise(91);
     return n;
@@ -171,11 +165,6 @@ std::shared_ptr<Node> duplicateStrategy(const std::shared_ptr<Node>& obj, const 
 }
 
 } // namespace
-
-void RegisterNodeCreator(int16_t code, std::function<std::shared_ptr<Node>()> create)
-{
-    creators()[code] = std::move(create);
-}
 
 std::shared_ptr<Archivable> ObjectDuplicate(const std::shared_ptr<Archivable>& obj,
                                             const std::shared_ptr<datacluster>& graph, bool NotLastChartPageFlag)

@@ -55,10 +55,6 @@ public:
 
 namespace ObjectModule {
 
-// Makes the new, empty node of a class code that a duplicate is restored into (prediction 110,
-// trading strategy 180, alert 250). Installed by the node classes.
-void RegisterNodeCreator(int16_t code, std::function<std::shared_ptr<Node>()> create);
-
 // An independent copy of a node or output reference. `graph` is the data cluster of the chart
 // page that will hold the copy (used to name a copied strategy). NotLastChartPageFlag true leaves
 // the passes open so that further copies of the same run share the nodes already copied. A class

@@ -299,7 +299,8 @@ rt::Variant ObjectUnArchive(const rt::Variant& obj, bool OtherInstrumentDataFlag
         const int32_t pos = obj.toLong();
         if (pos < 1 || pos > int32_t(g.Input_UnArchive.size()))
             err::raise(9, "Saved form refers to object " + rt::CStr(double(pos)) + " that has not been restored");
-        return live(g.Input_UnArchive[size_t(pos - 1)]);
+        const auto& restored = g.Input_UnArchive[size_t(pos - 1)];
+        return restored ? live(restored) : rt::Variant();
     }
     if (!obj.isArray())
         err::raise(13, "Saved form holds no object where one is expected");
@@ -319,9 +320,9 @@ rt::Variant ObjectUnArchive(const rt::Variant& obj, bool OtherInstrumentDataFlag
                code == ObjType::kSyntheticInstrument) {
         if (cls == classes.end() || !cls->second.recreate)
             invalidObjectType(code);
+        // A rejected saved form gives no node: the slot restores as Empty, but still takes its
+        // position so that later positions name the objects they were written for.
         object = cls->second.recreate(obj, OtherInstrumentDataFlag);
-        if (!object)
-            err::raise(91);
     } else if (code == ObjType::kDataCluster && double(code) == codeValue) {
         object = std::make_shared<datacluster>();
     } else if (code == ObjType::kOutputReference && double(code) == codeValue) {
@@ -365,6 +366,8 @@ rt::Variant ObjectUnArchive(const rt::Variant& obj, bool OtherInstrumentDataFlag
         g.Input_UnArchive.push_back(object);
         position = g.Input_UnArchive.size();
     }
+    if (!g.Input_UnArchive[position - 1])
+        return rt::Variant();
     return live(g.Input_UnArchive[position - 1]);
 }
 

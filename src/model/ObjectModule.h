@@ -126,7 +126,9 @@ void EndObject_UnArchiving(bool NotLastChartPageFlag = false);
 void ObjectArchive(const std::shared_ptr<Archivable>& inobj, rt::Variant& dest);
 // The object a child slot stands for: outside a loading pass (or for a live object) the argument
 // itself; a position gives the object restored there; a nested property array a new object of
-// its class (or firstobj when given and of that class) restored from it. An unknown class code
+// its class (or firstobj when given and of that class) restored from it. A data source whose
+// saved form MakeFile2 rejects restores as Empty (and so does every later position naming it).
+// An unknown class code
 // shows "ObjectUnArchive - Invalid object type (<code>)", sets MakeFile_Abort_Flag and raises
 // error 5, which abandons the open.
 rt::Variant ObjectUnArchive(const rt::Variant& obj, bool OtherInstrumentDataFlag = false,

@@ -545,3 +545,38 @@ TEST_F(ArchiveTest, WholeFormOfADataSourceIsReCreated)
     EXPECT_NE(obj, std::shared_ptr<Node>(prices));
     EXPECT_EQ(obj->name, "IBM");
 }
+
+TEST_F(ArchiveTest, RejectedDataSourceRestoresAsNoNode)
+{
+    auto prices = gnode(ObjType::kDataFile, "Prices");
+    auto c = gnode(ObjType::kIndicator, "Ind");
+    feed(c, prices);
+    feed(c, prices);
+    const rt::Variant saved = saveInPass(c);
+    const rt::Variant pricesForm = saveInPass(prices);
+
+    // The re-creation refuses the saved form, as MakeFile2 does with a damaged array: it stops
+    // the document and gives no node.
+    for (int16_t code : {ObjType::kDataFile, ObjType::kMergedInstrument, ObjType::kSyntheticInstrument})
+        ObjectModule::RegisterObjectClass(code, {nullptr, [](const rt::Variant&, bool) {
+                                                     ObjectModule::globals().MakeFile_Abort_Flag = true;
+                                                     return std::shared_ptr<Node>();
+                                                 }});
+    std::shared_ptr<GraphNode> back;
+    EXPECT_EQ(errorOf([&] { back = restoreInPass<GraphNode>(saved); }), 0);
+    EXPECT_TRUE(back);
+    EXPECT_EQ(prices->Dependency_Count, 2);
+
+    // The refused slot keeps its position, and the position restores as no node either.
+    ObjectModule::globals().MakeFile_Abort_Flag = false;
+    ObjectModule::StartObject_UnArchiving();
+    rt::Variant first, again;
+    EXPECT_EQ(errorOf([&] {
+                  first = ObjectModule::ObjectUnArchive(pricesForm);
+                  again = ObjectModule::ObjectUnArchive(rt::Variant::fromInteger(int16_t(1)));
+              }),
+              0);
+    ObjectModule::EndObject_UnArchiving();
+    EXPECT_TRUE(first.isEmpty());
+    EXPECT_TRUE(again.isEmpty());
+}

@@ -82,7 +82,6 @@ protected:
     {
         ObjectModule::RegisterObjectClass(100, {[] { return std::make_shared<TestIndicator>(); }, {}});
         ObjectModule::RegisterObjectClass(180, {[] { return std::make_shared<TestStrategy>(); }, {}});
-        ObjectModule::RegisterNodeCreator(180, [] { return std::make_shared<TestStrategy>(); });
         ObjectModule::RegisterDataSourceRecreation();
         auto& q = QORTEX1::globals();
         q.ind_dll_number.assign(10, 1);
