@@ -7,6 +7,8 @@
 #include "core/forms/ErrorReportForm.h"
 #include "core/startup/AppMod.h"
 #include "core/ui/Guarded.h"
+#include "data/InstType.h"
+#include "model/DataSourceRecreate.h"
 
 #include <memory>
 
@@ -19,6 +21,10 @@ int main(int argc, char** argv)
 
     AppContext& ctx = AppContext::current();
     ctx.setService<err::ErrorDialogService>(std::make_shared<ErrorReportDialogService>());
+    // Saved data sources are found again in the instrument catalogue when a chart is restored,
+    // and the catalogue drops a cached data-source node when its last reference ends.
+    ObjectModule::RegisterDataSourceRecreation();
+    InstType::installCacheRelease();
     auto steps = std::make_shared<AppStartupSteps>();
     ctx.setService<startup::StartupSteps>(steps);
     ctx.setService<QORTEX1::SettingsLinks>(

@@ -46,12 +46,6 @@ void RegisterDataSourceRecreation()
 
 namespace {
 
-// Archiving re-creates data sources through MakeFile2 wherever this file is part of the program.
-const bool registered = [] {
-    RegisterDataSourceRecreation();
-    return true;
-}();
-
 const QString CR = QStringLiteral("\r");
 
 struct ChartValues {
@@ -152,7 +146,6 @@ QString remainder()
 std::shared_ptr<Node> MakeFile2(const rt::Variant& a, bool OtherInstrumentDataFlag)
 {
     CORV_PROC("ObjectModule", "MakeFile2");
-    (void)registered;
     auto& g = globals();
     const QString title = modeldetail::msgBoxTitle();
 

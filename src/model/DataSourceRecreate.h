@@ -51,7 +51,8 @@ MakeFileHooks& makeFileHooks();
 // instrument; null (Empty) when the array is rejected (invalid marker, class code or version).
 std::shared_ptr<Node> MakeFile2(const rt::Variant& a, bool OtherInstrumentDataFlag);
 
-// Registers MakeFile2 as the way archiving re-creates classes 140, 230 and 270.
+// Registers MakeFile2 as the way archiving re-creates classes 140, 230 and 270; the program does
+// this once at start.
 void RegisterDataSourceRecreation();
 
 // The text without its data-saved suffix: what precedes "(data saved", less the blank before it.

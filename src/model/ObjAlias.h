@@ -33,8 +33,6 @@ public:
     int32_t OldObjUniqueId = 0;
     // The node that takes the replaced node's place; null until the substitution is set.
     std::shared_ptr<Node> NewObj;
-    // Older name of NewObj, kept for code that still uses it.
-    std::shared_ptr<Node>& copy = NewObj;
 
     // The map is set exactly when it holds a node substitution.
     bool isSet() const { return NewObj != nullptr; }
