@@ -226,7 +226,10 @@ bool SearchForTickerInLSTfiles(const QString& ticker, const QString& name, int16
     d.DirFileType.add(FileModule::listFileType(q.RealTimeServer));
     d.DirInst.add(GetFiles::GetRealTimeFiles(platform::FileSys::findCaseInsensitive(fullPath),
                                              int16_t(d.DirPath.count()), listCat));
-    q.RealTimeServer_Markets += QLatin1Char(':') + best->FileName.left(best->FileName.size() - 4).toUpper() +
+    // The entry is written as the in-use test reads it (without surrounding blanks), so that a list
+    // put into use here is never put into use again: a chart open retries its look-up after every
+    // list found.
+    q.RealTimeServer_Markets += QLatin1Char(':') + rt::Trim(best->FileName.left(best->FileName.size() - 4)).toUpper() +
                                 QStringLiteral(": ");
     return true;
 }

@@ -446,6 +446,27 @@ TEST_F(DataSourceRecreateTest, RealTimeListsAndCustomTickers)
     EXPECT_EQ(readAll(folder + "USER DEFINED STOCKS.LST"), QByteArray("ZZZ,Zed\r\n"));
 }
 
+TEST_F(DataSourceRecreateTest, AListFoundOnceIsNotSearchedAgain)
+{
+    auto& q = QORTEX1::globals();
+    q.RealTimeServer = 2;
+    const QString folder = platform::Folders::AppPath() + "/Servers/QuoteCom/";
+    QDir().mkpath(folder);
+    // The list's name has a blank before its extension, and its instruments fall in a category
+    // other than the saved one: the list is put into use, the look-up still fails, and the open
+    // goes on to its questions instead of searching the same list again.
+    ASSERT_TRUE(writeAll(folder + "OTC .LST", "MSFT,Microsoft\r\n"));
+    const rt::Variant a = savedArray({L(-123456789), I(230), D(1.01), S("MSFT"), I(9), S("Microsoft"), L(1),
+                                      S("C:\\DATA"), S("msft.dat"), I(1)});
+    boxes->answers = {ui::vbNo, ui::vbNo};
+    auto m = make(a);
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->NullFlag);
+    EXPECT_EQ(q.RealTimeServer_Markets, QStringLiteral(":OTC: "));
+    EXPECT_EQ(FileModule::directoryGlobals().DirPath.count(), 1);
+    EXPECT_EQ(boxes->calls.size(), 2u);
+}
+
 } // namespace
 } // namespace corv::test
 

@@ -256,6 +256,15 @@ TEST_F(TickerSearchTest, SearchEqualSizesTakeTheEarlierListAndOldMarketsForm)
     EXPECT_EQ(FileModule::directoryGlobals().DirPath.item(2), (folder + "AMEX.LST").toUpper());
 }
 
+TEST_F(TickerSearchTest, ListNamedWithABlankIsPutIntoUseOnce)
+{
+    writeList("OTC .LST", "ABC,X\r\n");
+    EXPECT_TRUE(ObjectModule::SearchForTickerInLSTfiles("ABC", "", 2, false));
+    EXPECT_EQ(QORTEX1::globals().RealTimeServer_Markets, QStringLiteral(":OTC: "));
+    EXPECT_FALSE(ObjectModule::SearchForTickerInLSTfiles("ABC", "", 2, false));
+    EXPECT_EQ(FileModule::directoryGlobals().DirPath.count(), 1);
+}
+
 TEST_F(TickerSearchTest, NoServerFolderGivesNoList)
 {
     QORTEX1::globals().RealTimeServer = 7;
