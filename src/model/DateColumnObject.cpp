@@ -79,6 +79,14 @@ void DateColumnObject::setNumberRows(int32_t vNewValue)
     CORV_PROC("DateColumnObject", "NumberRows[Let]");
     err::TitleScope title("dNumRow " + rt::CStr(double(vNewValue)));
     const int32_t m = vNewValue;
+    const auto allocationFailed = [this] {
+        ui::MsgBox(err::standardDescription(7) +
+                       " error occurred while allocating memory.  Try reducing the amount of historical data, "
+                       "indicators, or chart pages in the current chart.",
+                   ui::vbOKOnly, modeldetail::msgBoxTitle());
+        std::vector<double>().swap(rowdata_);
+        spare_ = 0;
+    };
     try {
         if (m > 0) {
             rowdata_.resize(size_t(m), 0.0);
@@ -87,19 +95,9 @@ void DateColumnObject::setNumberRows(int32_t vNewValue)
             spare_ = 0;
         }
     } catch (const std::bad_alloc&) {
-        ui::MsgBox(err::standardDescription(7) +
-                       " error occurred while allocating memory.  Try reducing the amount of historical data, "
-                       "indicators, or chart pages in the current chart.",
-                   ui::vbOKOnly, modeldetail::msgBoxTitle());
-        std::vector<double>().swap(rowdata_);
-        spare_ = 0;
+        allocationFailed();
     } catch (const std::length_error&) {
-        ui::MsgBox(err::standardDescription(7) +
-                       " error occurred while allocating memory.  Try reducing the amount of historical data, "
-                       "indicators, or chart pages in the current chart.",
-                   ui::vbOKOnly, modeldetail::msgBoxTitle());
-        std::vector<double>().swap(rowdata_);
-        spare_ = 0;
+        allocationFailed(); // a size the storage cannot take at all
     }
 }
 

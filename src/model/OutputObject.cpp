@@ -87,6 +87,16 @@ void OutputObject::release() noexcept
     source.reset();
 }
 
+void OutputObject::countOnSource()
+{
+    if (!Source)
+        return;
+    if (dependency_flag == -1)
+        ++Source->Dependency_Count;
+    else if (dependency_flag == 0)
+        ++Source->Graph_Count;
+}
+
 void OutputObject::Setup(const std::shared_ptr<Node>& src, const std::shared_ptr<ColumnObject>& c,
                          const std::shared_ptr<DateColumnObject>& index, int16_t GenNameFlag, int16_t DepFlag)
 {
@@ -103,12 +113,7 @@ void OutputObject::Setup(const std::shared_ptr<Node>& src, const std::shared_ptr
     ColumnName = NullColumnName;
     GeneralNameFlag = GenNameFlag;
     dependency_flag = DepFlag;
-    if (Source) {
-        if (dependency_flag == -1)
-            ++Source->Dependency_Count;
-        else if (dependency_flag == 0)
-            ++Source->Graph_Count;
-    }
+    countOnSource();
 }
 
 void OutputObject::SetupDate(const std::shared_ptr<Node>& src, const std::shared_ptr<DateColumnObject>& index,
@@ -127,12 +132,7 @@ void OutputObject::SetupDate(const std::shared_ptr<Node>& src, const std::shared
     ColumnName = index->name;
     GeneralNameFlag = GenNameFlag;
     dependency_flag = DepFlag;
-    if (Source) {
-        if (dependency_flag == -1)
-            ++Source->Dependency_Count;
-        else if (dependency_flag == 0)
-            ++Source->Graph_Count;
-    }
+    countOnSource();
 }
 
 QString OutputObject::name() const
@@ -415,10 +415,7 @@ void OutputObject::setPropertyarray(const rt::Variant& saved)
         // counts as the chart use that its flag 0 stands for.
         Source = std::move(source);
         SourceFlag = true;
-        if (dependency_flag == -1)
-            ++Source->Dependency_Count;
-        else if (dependency_flag == 0)
-            ++Source->Graph_Count;
+        countOnSource();
     }
     if (version >= 1.02)
         NullColumnfrequency = modeldetail::convertOldFrequency(a.get(10 + s).toDouble());

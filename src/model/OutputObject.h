@@ -112,6 +112,9 @@ private:
     // the source, else the source.
     std::shared_ptr<Node> target(const rt::Variant& alias, bool& aliased) const;
     void release() noexcept;
+    // Takes the holder count that dependency_flag stands for in the source: -1 in its
+    // Dependency_Count, 0 in its Graph_Count, anything else none.
+    void countOnSource();
 
     int16_t RefreshCountFlag_ = 0;
     int32_t LastNormalRefreshId = 0;
