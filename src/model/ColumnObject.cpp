@@ -8,6 +8,7 @@
 #include "model/NameScrambler.h"
 #include "model/ObjectModule.h"
 #include "model/detail/Neighbours.h"
+#include "model/detail/SavedForm.h"
 
 #include <tqrind32/tqrind32.h>
 
@@ -19,11 +20,6 @@ namespace corv {
 namespace {
 
 constexpr double kVersion = 1.03;
-
-void restoreMessage(const QString& text)
-{
-    ui::MsgBox(text, ui::vbCritical | ui::vbOKOnly, modeldetail::msgBoxTitle());
-}
 
 } // namespace
 
@@ -55,6 +51,17 @@ void ColumnObject::setNumberRows(int32_t n)
 {
     CORV_PROC("ColumnObject", "NumberRows");
     err::TitleScope title("cNumRow " + rt::CStr(n));
+    // A failed allocation is reported here; the column is left without rows.
+    const auto allocationFailed = [&] {
+        title.set("cNumRowerr " + rt::CStr(n));
+        ui::MsgBox(err::standardDescription(7) +
+                       " error occurred while allocating memory.  Try reducing the amount of historical "
+                       "data, indicators, or chart pages in the current chart.",
+                   ui::vbOKOnly, modeldetail::msgBoxTitle());
+        title.set("cNumRow err1");
+        std::vector<float>().swap(rowdata_);
+        numrows_ = 0;
+    };
     try {
         if (n > 0) {
             // New rows hold 0.0; kept rows keep their values.
@@ -64,23 +71,9 @@ void ColumnObject::setNumberRows(int32_t n)
         }
         numrows_ = n;
     } catch (const std::bad_alloc&) {
-        title.set("cNumRowerr " + rt::CStr(n));
-        ui::MsgBox(err::standardDescription(7) +
-                       " error occurred while allocating memory.  Try reducing the amount of historical "
-                       "data, indicators, or chart pages in the current chart.",
-                   ui::vbOKOnly, modeldetail::msgBoxTitle());
-        title.set("cNumRow err1");
-        std::vector<float>().swap(rowdata_);
-        numrows_ = 0;
+        allocationFailed();
     } catch (const std::length_error&) {
-        title.set("cNumRowerr " + rt::CStr(n));
-        ui::MsgBox(err::standardDescription(7) +
-                       " error occurred while allocating memory.  Try reducing the amount of historical "
-                       "data, indicators, or chart pages in the current chart.",
-                   ui::vbOKOnly, modeldetail::msgBoxTitle());
-        title.set("cNumRow err1");
-        std::vector<float>().swap(rowdata_);
-        numrows_ = 0;
+        allocationFailed();
     }
 }
 
@@ -147,9 +140,13 @@ rt::Variant ColumnObject::propertyarray() const
     a.item(7) = rt::Variant::fromInteger(DataType);
     a.item(8) = rt::Variant::fromDouble(frequency);
     a.item(9) = rt::Variant::fromInteger(SaveDataValues);
-    if (SaveDataValues != 0 && !rowdata_.empty()) {
-        rt::VArray values = rt::VArray::vector(rt::VarType::Single, 1, int32_t(rowdata_.size()));
-        std::copy(rowdata_.begin(), rowdata_.end(), values.data<float>());
+    if (SaveDataValues != 0) {
+        // A copy of the rows; with no rows, an array of 32-bit floats without elements.
+        rt::VArray values(rt::VarType::Single);
+        if (!rowdata_.empty()) {
+            values = rt::VArray::vector(rt::VarType::Single, 1, int32_t(rowdata_.size()));
+            std::copy(rowdata_.begin(), rowdata_.end(), values.data<float>());
+        }
         a.item(10) = rt::Variant::fromArray(std::move(values));
     }
     return rt::Variant::fromArray(std::move(a));
@@ -158,30 +155,10 @@ rt::Variant ColumnObject::propertyarray() const
 void ColumnObject::setPropertyarray(const rt::Variant& saved)
 {
     CORV_PROC("ColumnObject", "propertyarray");
-    auto& om = ObjectModule::globals();
-    if (om.MakeFile_Abort_Flag)
+    if (!modeldetail::acceptSavedForm(saved, kObjectType, {1, 1.01, 1.02, 1.03}, QStringLiteral("column setup")))
         return;
     const rt::VArray& a = saved.array();
-    if (a.get(1).toLong() != kMarker) {
-        restoreMessage("Error - Invalid array in column setup");
-        om.MakeFile_Abort_Flag = true;
-        return;
-    }
-    if (a.get(2).toDouble() != kObjectType) {
-        restoreMessage("Error - Invalid object (" + a.get(2).toString() + " in column setup");
-        om.MakeFile_Abort_Flag = true;
-        return;
-    }
     const double version = a.get(3).toDouble();
-    if (version != 1 && version != 1.01 && version != 1.02 && version != 1.03) {
-        if (!om.MakeFile_OldVersion_Message.isEmpty()) {
-            restoreMessage(om.MakeFile_OldVersion_Message);
-            om.MakeFile_Abort_Flag = true;
-        } else {
-            restoreMessage("Error - Invalid version (" + a.get(3).toString() + " in column setup");
-        }
-        return;
-    }
 
     // Everything is read into locals first, so that a damaged element leaves the column as it was.
     int32_t key = -1;

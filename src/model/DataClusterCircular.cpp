@@ -10,6 +10,7 @@
 #include "model/Node.h"
 #include "model/ObjAlias.h"
 #include "model/OutputObject.h"
+#include "model/OutputObjectUtils.h"
 
 #include <tqrind32/tqrind32.h>
 
@@ -37,10 +38,13 @@ void datacluster::Setup_RefreshCircular(int32_t sourceuniqueid, const rt::Varian
         const int32_t i = int32_t(k + 1);
         const auto& ref = InputSourceOutObjs.item(i);
         const int32_t passId = ObjectModule::NewFamilyTreeSearchId();
-        if (InputUsedFlag.item(i) != 0)
-            indivflag[k] = int16_t(ref->OBJ_FamilyTreeSearch(1, sourceuniqueid, passId, alias));
-        else
+        if (InputUsedFlag.item(i) != 0) {
+            // Only whether the answer is nonzero counts; an answer beyond 16 bits stays nonzero.
+            const int32_t answer = ref->OBJ_FamilyTreeSearch(1, sourceuniqueid, passId, alias);
+            indivflag[k] = answer >= INT16_MIN && answer <= INT16_MAX ? int16_t(answer) : kTrue;
+        } else {
             indivflag[k] = 0;
+        }
         if (indivflag[k] == 0)
             continue;
         lastcircularinrow[k] = 1;
@@ -55,8 +59,7 @@ void datacluster::Setup_RefreshCircular(int32_t sourceuniqueid, const rt::Varian
         circularoutdatecol = IndexColumn();
         circularoutcol[k] = InputColumnObjs.item(i);
         if (ref->Source && ref->Source->Object_Type == kTradingStrategy) {
-            const auto sourceCluster = ref->Source->data();
-            const int16_t pos = sourceCluster ? sourceCluster->GetOutObjPosition(*ref, frequency) : int16_t(0);
+            const int16_t pos = OutputObjMod::GetOutputObjPosition(*ref, frequency);
             if (pos == 1 || pos == 2 || pos == 3 || pos == 4 || pos == 7 || pos == 12)
                 indivflag[k] = 0;
         }

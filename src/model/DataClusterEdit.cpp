@@ -133,7 +133,9 @@ void datacluster::InsertOutput(const QString& colname, int16_t num)
 void datacluster::ChangeOutput(int16_t num, const QString& name)
 {
     CORV_PROC("DataCluster", "ChangeOutput");
-    const auto outs = outputsOf(frequency);
+    const auto outs = OutputColumns();
+    if (!outs)
+        err::raise(91);
     const auto col = outs->item(num);
     if (name != col->name) {
         col->name = name;

@@ -8,27 +8,11 @@
 #include "model/Node.h"
 #include "model/OutputObject.h"
 #include "model/detail/Neighbours.h"
-
-#include <limits>
+#include "model/detail/UniqueKey.h"
 
 namespace corv {
 
-namespace {
-
-// The first of base, "base #2", "base #3", ... that the collection has no entry under.
-template <class List>
-QString uniqueKey(const List& list, const QString& base)
-{
-    for (int32_t c = 1;; ++c) {
-        if (c > std::numeric_limits<int16_t>::max())
-            err::raise(6);
-        const QString candidate = c == 1 ? base : base + " #" + QString::number(c);
-        if (!list.contains(candidate))
-            return candidate;
-    }
-}
-
-} // namespace
+using modeldetail::uniqueKey;
 
 void datacluster::zzzz_AddUniqueInput(const std::shared_ptr<ColumnObject>& col, int16_t index)
 {

@@ -177,31 +177,28 @@ void datacluster::setInputRefreshFlag(const rt::Variant& InputColumnIndex, int16
     NeedsRefreshing = kTrue;
 }
 
-void datacluster::SetFirstDate(double val)
+namespace {
+
+// A date limit: a new value marks the cluster for recompute (compared with the old one first);
+// a nonzero value pins the limit, 0 unpins it and puts back the value an unpinned limit has.
+void setDateLimit(double val, double& limit, int16_t& pinned, double unpinnedValue, int16_t& NeedsRefreshing)
 {
-    if (val != FirstDate)
-        NeedsRefreshing = kTrue;
+    if (val != limit)
+        NeedsRefreshing = datacluster::kTrue;
     if (val != 0) {
-        firstDateSet = kTrue;
-        FirstDate = val;
+        pinned = datacluster::kTrue;
+        limit = val;
     } else {
-        firstDateSet = 0;
-        FirstDate = 1.0;
+        pinned = 0;
+        limit = unpinnedValue;
     }
 }
 
-void datacluster::SetLastDate(double val)
-{
-    if (val != lastdate)
-        NeedsRefreshing = kTrue;
-    if (val != 0) {
-        LastDateSet = kTrue;
-        lastdate = val;
-    } else {
-        LastDateSet = 0;
-        lastdate = kLastDate;
-    }
-}
+} // namespace
+
+void datacluster::SetFirstDate(double val) { setDateLimit(val, FirstDate, firstDateSet, 1.0, NeedsRefreshing); }
+
+void datacluster::SetLastDate(double val) { setDateLimit(val, lastdate, LastDateSet, kLastDate, NeedsRefreshing); }
 
 double datacluster::compute_inputchecksum(double startdate, double EndDate, int32_t LookForwardAdjust)
 {

@@ -9,25 +9,20 @@
 
 #include "core/err/ProcFrame.h"
 #include "core/rt/VArray.h"
-#include "core/ui/MessageBox.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
 #include "model/NameScrambler.h"
 #include "model/Node.h"
 #include "model/OutputObject.h"
 #include "model/detail/Neighbours.h"
+#include "model/detail/SavedForm.h"
+#include "model/detail/UniqueKey.h"
 
 namespace corv {
 
 namespace {
 
-constexpr int32_t kMarker = -123456789;
 constexpr double kVersion = 1.4;
-
-void restoreMessage(const QString& text)
-{
-    ui::MsgBox(text, ui::vbCritical | ui::vbOKOnly, modeldetail::msgBoxTitle());
-}
 
 // 16-bit element position: counting beyond 32,767 is an overflow.
 int16_t advance(int16_t& p)
@@ -60,7 +55,7 @@ rt::Variant datacluster::propertyarray()
         err::raise(6);
     rt::VArray a = rt::VArray::propertyArray(int32_t(upper));
 
-    a.item(1) = rt::Variant::fromLong(kMarker);
+    a.item(1) = rt::Variant::fromLong(ObjectModule::kMarker);
     a.item(2) = rt::Variant::fromInteger(kObjectType);
     a.item(3) = rt::Variant::fromDouble(kVersion);
     a.item(4) = rt::Variant::fromLong(QORTEX1::CryptoRnd());
@@ -110,7 +105,7 @@ rt::Variant datacluster::propertyarray()
         for (int32_t j = 1; j <= K; ++j) {
             const auto& ref = InputSourceOutObjs.item(j);
             if (ref->uniquename.isEmpty()) {
-                restoreMessage("DataCluster PropertyArray Get - Empty (\") InputSource Unique Name (Name='" +
+                modeldetail::errorMessage("DataCluster PropertyArray Get - Empty (\") InputSource Unique Name (Name='" +
                                ref->name() + "'  SourceName='" + (ref->Source ? ref->Source->name : QString()) +
                                "')");
             }
@@ -124,30 +119,11 @@ rt::Variant datacluster::propertyarray()
 void datacluster::setPropertyarray(const rt::Variant& saved)
 {
     CORV_PROC("DataCluster", "propertyarray");
+    if (!modeldetail::acceptSavedForm(saved, kObjectType, {1, 1.1, 1.2, 1.3, 1.4}, QStringLiteral("data setup")))
+        return;
     auto& om = ObjectModule::globals();
-    if (om.MakeFile_Abort_Flag)
-        return;
     const rt::VArray& a = saved.array();
-    if (a.get(1).toLong() != kMarker) {
-        restoreMessage("Error - Invalid array in data setup");
-        om.MakeFile_Abort_Flag = true;
-        return;
-    }
-    if (a.get(2).toDouble() != kObjectType) {
-        restoreMessage("Error - Invalid object (" + a.get(2).toString() + " in data setup");
-        om.MakeFile_Abort_Flag = true;
-        return;
-    }
     const double version = a.get(3).toDouble();
-    if (version != 1 && version != 1.1 && version != 1.2 && version != 1.3 && version != 1.4) {
-        if (!om.MakeFile_OldVersion_Message.isEmpty()) {
-            restoreMessage(om.MakeFile_OldVersion_Message);
-            om.MakeFile_Abort_Flag = true;
-        } else {
-            restoreMessage("Error - Invalid version (" + a.get(3).toString() + " in data setup");
-        }
-        return;
-    }
 
     int32_t key = -1;
     int16_t s = 0;
@@ -275,9 +251,7 @@ void datacluster::setPropertyarray(const rt::Variant& saved)
             if (!ref)
                 err::raise(13);
         }
-        QString used = name;
-        for (int c = 2; newRefs.contains(used); ++c)
-            used = name + " #" + QString::number(c);
+        const QString used = modeldetail::uniqueKey(newRefs, name);
         if (used != name)
             ref->uniquename = used;
         newRefs.add(ref, used);

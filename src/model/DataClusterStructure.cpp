@@ -119,30 +119,29 @@ int16_t datacluster::IsInputColumnNull(const rt::Variant& InputColumnIndex) cons
     return InputSourceOutObjs.item(i)->IsNull();
 }
 
-rt::Variant datacluster::InputDependencyCount(const rt::Variant& uniquename) const
+const Node* datacluster::sourceOfNamedInput(const rt::Variant& uniquename) const
 {
     if (!uniquename.isString())
-        return {};
+        return nullptr;
     const int32_t i = scanInputs(uniquename.toString(), false);
     if (i == 0)
-        return {};
+        return nullptr;
     const auto& ref = InputSourceOutObjs.item(i);
     if (!ref->Source)
         err::raise(91);
-    return rt::Variant::fromLong(ref->Source->Dependency_Count);
+    return ref->Source.get();
+}
+
+rt::Variant datacluster::InputDependencyCount(const rt::Variant& uniquename) const
+{
+    const Node* source = sourceOfNamedInput(uniquename);
+    return source ? rt::Variant::fromLong(source->Dependency_Count) : rt::Variant();
 }
 
 rt::Variant datacluster::GraphDependencyCount(const rt::Variant& uniquename) const
 {
-    if (!uniquename.isString())
-        return {};
-    const int32_t i = scanInputs(uniquename.toString(), false);
-    if (i == 0)
-        return {};
-    const auto& ref = InputSourceOutObjs.item(i);
-    if (!ref->Source)
-        err::raise(91);
-    return rt::Variant::fromLong(ref->Source->Graph_Count);
+    const Node* source = sourceOfNamedInput(uniquename);
+    return source ? rt::Variant::fromLong(source->Graph_Count) : rt::Variant();
 }
 
 std::shared_ptr<ColumnObject> datacluster::OutputColumn(const rt::Variant& i)

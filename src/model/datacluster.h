@@ -25,6 +25,7 @@ namespace corv {
 
 class ColumnObject;
 class DateColumnObject;
+class Node;
 class OutputObject;
 
 using ColumnList = rt::KeyedList<std::shared_ptr<ColumnObject>>;
@@ -219,6 +220,9 @@ private:
 
     // Position of the first input column whose unique name matches (0 when none).
     int32_t scanInputs(const QString& name, bool ignoreCase) const;
+    // The source node of the first input whose column has that unique name (exact match); null
+    // when the selector holds no text or no input matches; an input without a source is error 91.
+    const Node* sourceOfNamedInput(const rt::Variant& uniquename) const;
     void removeInputAt(int32_t i);
     // Outputs of a frequency, creating the collections when missing.
     std::shared_ptr<ColumnList> outputsOf(double freq);

@@ -193,10 +193,22 @@ TEST_F(ColumnTest, SavedFormWithoutValues)
     back.setPropertyarray(saved);
     EXPECT_EQ(back.NumberRows(), 0);
 
+    // Values kept but no rows: an array of 32-bit floats without elements.
     ColumnObject none;
     none.SaveDataValues = 1;
+    const rt::Variant noRows = none.propertyarray();
+    ASSERT_TRUE(noRows.array().item(10).isArray());
+    EXPECT_EQ(noRows.array().item(10).array().elementType(), rt::VarType::Single);
+    EXPECT_FALSE(noRows.array().item(10).array().isAllocated());
+    QByteArray bytes;
+    {
+        rt::BinaryWriter w(bytes);
+        w.writeVariant(noRows);
+    }
+    rt::BinaryReader r(bytes);
     ColumnObject back2;
-    back2.setPropertyarray(none.propertyarray());
+    back2.setNumberRows(3);
+    back2.setPropertyarray(r.readVariant());
     EXPECT_EQ(back2.NumberRows(), 0);
 }
 
@@ -261,6 +273,8 @@ TEST_F(ColumnTest, BadSavedFormsShowTheirMessageAndChangeNothing)
         {1, rt::Variant::fromLong(5), "Error - Invalid array in column setup", true},
         {2, rt::Variant::fromInteger(151), "Error - Invalid object (151 in column setup", true},
         {3, rt::Variant::fromDouble(1.04), "Error - Invalid version (1.04 in column setup", false},
+        {1, rt::Variant::fromString("x"), "Error - Invalid array in column setup", true},
+        {2, rt::Variant(), "Error - Invalid object ( in column setup", true},
     };
     for (const auto& c : cases) {
         om.MakeFile_Abort_Flag = false;
@@ -278,6 +292,19 @@ TEST_F(ColumnTest, BadSavedFormsShowTheirMessageAndChangeNothing)
         EXPECT_EQ(om.MakeFile_Abort_Flag, c.aborts);
         EXPECT_EQ(col.name, "Kept");
         EXPECT_EQ(col.NumberRows(), 2);
+    }
+
+    // A value that is no saved form at all.
+    for (const auto& bad : {rt::Variant(), rt::Variant::fromLong(150),
+                            rt::Variant::fromArray(rt::VArray::propertyArray(2))}) {
+        om.MakeFile_Abort_Flag = false;
+        boxes->calls.clear();
+        ColumnObject col;
+        col.name = "Kept";
+        col.setPropertyarray(bad);
+        EXPECT_EQ(prompts(), QStringList{"Error - Invalid array in column setup"});
+        EXPECT_TRUE(om.MakeFile_Abort_Flag);
+        EXPECT_EQ(col.name, "Kept");
     }
 
     // The newer-release text replaces the version message and aborts the load.

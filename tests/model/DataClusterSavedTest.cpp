@@ -274,6 +274,8 @@ TEST_F(SavedTest, BadArraysShowTheirMessageAndLoseNothing)
         {1, L(0), "Error - Invalid array in data setup", true},
         {2, I(140), "Error - Invalid object (140 in data setup", true},
         {3, D(1.5), "Error - Invalid version (1.5 in data setup", false},
+        {1, S("abc"), "Error - Invalid array in data setup", true},
+        {2, S("x"), "Error - Invalid object (x in data setup", true},
     };
     for (const auto& c : cases) {
         om.MakeFile_Abort_Flag = false;
@@ -290,6 +292,18 @@ TEST_F(SavedTest, BadArraysShowTheirMessageAndLoseNothing)
         EXPECT_EQ(target->OutputColumns()->keyAt(1), "Kept");
         EXPECT_EQ(target->NeedsRefreshing, -1); // from AddOutput only
     }
+    // A value that is no saved form at all.
+    for (const auto& bad : {rt::Variant(), S("abc"), rt::Variant::fromArray(rt::VArray::vector(rt::VarType::Long, 0, 5))}) {
+        om.MakeFile_Abort_Flag = false;
+        boxes->calls.clear();
+        auto target = std::make_shared<datacluster>();
+        target->Setup(0, 6, 0);
+        target->AddOutput("Kept");
+        target->setPropertyarray(bad);
+        EXPECT_EQ(prompts(), QStringList{"Error - Invalid array in data setup"});
+        EXPECT_TRUE(om.MakeFile_Abort_Flag);
+        EXPECT_EQ(target->OutputColumns()->keyAt(1), "Kept");
+    }
     om.MakeFile_Abort_Flag = false;
     om.MakeFile_OldVersion_Message = "Saved by a newer release";
     boxes->calls.clear();
@@ -303,11 +317,9 @@ TEST_F(SavedTest, BadArraysShowTheirMessageAndLoseNothing)
     // Damaged arrays: an error for the handler, and the cluster keeps everything.
     rt::Variant truncated = saved;
     truncated.arrayMut().redimPreserve({{0, 20}});
-    rt::Variant wrongKind = saved;
-    wrongKind.arrayMut().item(12) = S("not a column");
     rt::Variant duplicate = saved;
     duplicate.arrayMut().item(14) = duplicate.array().item(11); // two inputs with the same name
-    for (const auto& bad : {truncated, wrongKind, duplicate}) {
+    for (const auto& bad : {truncated, duplicate}) {
         auto target = std::make_shared<datacluster>();
         target->Setup(0, 6, 0);
         target->AddOutput("Kept");
@@ -322,15 +334,27 @@ TEST_F(SavedTest, BadArraysShowTheirMessageAndLoseNothing)
         EXPECT_EQ(target->NeedsRefreshing, 0);
     }
 
-    // A nested column that aborts the load: the restore stops at the references.
-    rt::Variant nested = saved;
-    nested.arrayMut().item(12).arrayMut().item(2) = I(151);
-    boxes->calls.clear();
-    const auto partial = restore(nested);
-    EXPECT_EQ(prompts(), QStringList{"Error - Invalid object (151 in column setup"});
-    EXPECT_EQ(partial->NumberInputs(), 2);
-    EXPECT_EQ(partial->InputSourceOutObjs.count(), 0);
-    EXPECT_EQ(partial->NeedsRefreshing, 0);
+    // A nested column that is no saved form, or of another class, aborts the load: the restore
+    // goes on with its own elements and stops at the references.
+    rt::Variant notAColumn = saved;
+    notAColumn.arrayMut().item(12) = S("not a column");
+    rt::Variant otherClass = saved;
+    otherClass.arrayMut().item(12).arrayMut().item(2) = I(151);
+    const std::pair<rt::Variant, QString> nested[] = {
+        {notAColumn, "Error - Invalid array in column setup"},
+        {otherClass, "Error - Invalid object (151 in column setup"},
+    };
+    for (const auto& [bad, message] : nested) {
+        om.MakeFile_Abort_Flag = false;
+        boxes->calls.clear();
+        const auto partial = restore(bad);
+        EXPECT_EQ(prompts(), QStringList{message});
+        EXPECT_TRUE(om.MakeFile_Abort_Flag);
+        EXPECT_EQ(partial->NumberInputs(), 2);
+        EXPECT_EQ(partial->numberoutputs(), 3);
+        EXPECT_EQ(partial->InputSourceOutObjs.count(), 0);
+        EXPECT_EQ(partial->NeedsRefreshing, 0);
+    }
 }
 
 TEST_F(SavedTest, EmptyReferenceNameIsReported)
