@@ -20,6 +20,19 @@ namespace corv {
 
 using modeldetail::frequencyText;
 
+namespace {
+
+// Puts value under key, in place of the entry the key held.
+template <class T>
+void replaceEntry(rt::KeyedList<T>& list, T value, const QString& key)
+{
+    if (list.contains(key))
+        list.remove(key);
+    list.add(std::move(value), key);
+}
+
+} // namespace
+
 void datacluster::SetupFrequency(double freq)
 {
     CORV_PROC("DataCluster", "SetupFrequency");
@@ -45,10 +58,7 @@ std::shared_ptr<ColumnList> datacluster::OutputColumns()
 void datacluster::setOutputColumns(std::shared_ptr<ColumnList> cols)
 {
     CORV_PROC("DataCluster", "OutputColumns[Let]");
-    const QString key = frequencyText(frequency);
-    if (OutputColumnObjs.contains(key))
-        OutputColumnObjs.remove(key);
-    OutputColumnObjs.add(std::move(cols), key);
+    replaceEntry(OutputColumnObjs, std::move(cols), frequencyText(frequency));
 }
 
 std::shared_ptr<DateColumnObject> datacluster::IndexColumn()
@@ -65,10 +75,7 @@ std::shared_ptr<DateColumnObject> datacluster::IndexColumn()
 void datacluster::setIndexColumn(std::shared_ptr<DateColumnObject> col)
 {
     CORV_PROC("DataCluster", "IndexColumn[Let]");
-    const QString key = frequencyText(frequency);
-    if (IndexColumnObj.contains(key))
-        IndexColumnObj.remove(key);
-    IndexColumnObj.add(std::move(col), key);
+    replaceEntry(IndexColumnObj, std::move(col), frequencyText(frequency));
 }
 
 void datacluster::FrequencyChange(double newfrequency)

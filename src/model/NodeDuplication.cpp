@@ -35,17 +35,6 @@ std::shared_ptr<Node> newNode(int16_t code)
     return n;
 }
 
-int16_t codeOf(const Archivable* obj)
-{
-    if (const auto* n = dynamic_cast<const Node*>(obj))
-        return n->Object_Type;
-    if (const auto* r = dynamic_cast<const OutputObject*>(obj))
-        return r->Object_Type;
-    if (const auto* c = dynamic_cast<const datacluster*>(obj))
-        return c->Object_Type;
-    return 0;
-}
-
 // Clears the transposition state (and the passes a transposition opened) however the copy ends.
 struct TransposeScope {
     explicit TransposeScope(const std::shared_ptr<Node>& source, const std::shared_ptr<Node>& dest)
@@ -172,7 +161,7 @@ std::shared_ptr<Archivable> ObjectDuplicate(const std::shared_ptr<Archivable>& o
     CORV_PROC("ObjectModule", "ObjectDuplicate");
     if (!obj)
         err::raise(91);
-    const int16_t code = codeOf(obj.get());
+    const int16_t code = classCode(obj.get());
     const auto node = std::dynamic_pointer_cast<Node>(obj);
     switch (code) {
     case ObjType::kDataFile:
@@ -219,7 +208,7 @@ void GetFileTranspose(const std::shared_ptr<Archivable>& srcobj, const std::shar
         StartObject_Archiving();
         TransposeScope transpose(srcfile, destfile);
         rt::Variant a;
-        const bool strategy = codeOf(srcobj.get()) == ObjType::kTradingStrategy;
+        const bool strategy = classCode(srcobj.get()) == ObjType::kTradingStrategy;
         if (strategy)
             ObjectArchive(srcobj, a);
         else

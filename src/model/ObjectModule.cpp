@@ -31,20 +31,6 @@ std::map<int16_t, ObjectClass>& registry()
     return classes;
 }
 
-// The class code of an archivable object (0 for a class without one).
-int16_t classCode(const Archivable* obj)
-{
-    if (!obj)
-        return 0;
-    if (const auto* n = dynamic_cast<const Node*>(obj))
-        return n->Object_Type;
-    if (const auto* dc = dynamic_cast<const datacluster*>(obj))
-        return dc->Object_Type;
-    if (const auto* r = dynamic_cast<const OutputObject*>(obj))
-        return r->Object_Type;
-    return 0;
-}
-
 bool sameNode(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b)
 {
     return a && b && a->uniqueid == b->uniqueid;
@@ -142,6 +128,19 @@ double numericOr(const rt::Variant& v)
     if (!v.isNumeric())
         return std::numeric_limits<double>::quiet_NaN();
     return v.toDouble();
+}
+
+int16_t classCode(const Archivable* obj)
+{
+    if (!obj)
+        return 0;
+    if (const auto* n = dynamic_cast<const Node*>(obj))
+        return n->Object_Type;
+    if (const auto* dc = dynamic_cast<const datacluster*>(obj))
+        return dc->Object_Type;
+    if (const auto* r = dynamic_cast<const OutputObject*>(obj))
+        return r->Object_Type;
+    return 0;
 }
 
 void RegisterObjectClass(int16_t code, ObjectClass cls) { registry()[code] = std::move(cls); }

@@ -114,6 +114,9 @@ void UnregisterObjectClass(int16_t code);
 // The registration of a class code (both functions empty when there is none).
 ObjectClass RegisteredObjectClass(int16_t code);
 
+// The class code of a node, data cluster or output reference (0 for any other object).
+int16_t classCode(const Archivable* obj);
+
 // ---- Passes -------------------------------------------------------------------------------
 void StartObject_Archiving();
 void EndObject_Archiving(bool NotLastChartPageFlag = false);
