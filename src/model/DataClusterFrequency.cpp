@@ -48,6 +48,7 @@ void datacluster::SetupFrequency(double freq)
 
 std::shared_ptr<ColumnList> datacluster::OutputColumns()
 {
+    CORV_PROC("DataCluster", "OutputColumns[Get]");
     // With no output collections at all the caller gets a list the cluster does not keep.
     if (OutputColumnObjs.isEmpty())
         return std::make_shared<ColumnList>();
