@@ -8,6 +8,7 @@
 #include "core/ui/MessageBox.h"
 #include "model/ObjectModule.h"
 #include "model/detail/Neighbours.h"
+#include "model/detail/SavedForm.h"
 
 #include <tqrind32/tqrind32.h>
 
@@ -21,11 +22,6 @@ namespace corv {
 namespace {
 
 constexpr int16_t kValueColumnType = 150;
-
-void restoreMessage(const QString& text)
-{
-    ui::MsgBox(text, ui::vbCritical | ui::vbOKOnly, modeldetail::msgBoxTitle());
-}
 
 // Largest row count a saved form may carry: the rows of one array the run time can hold.
 constexpr int64_t kMaxSavedRows = 50'000'000;
@@ -155,42 +151,20 @@ rt::Variant DateColumnObject::propertyarray() const
 void DateColumnObject::setPropertyarray(const rt::Variant& saved)
 {
     CORV_PROC("DateColumnObject", "propertyarray[Let]");
-    auto& om = ObjectModule::globals();
-    if (om.MakeFile_Abort_Flag)
+    // A value column's saved form (class 150) has the same layout and is read the same way.
+    int16_t code = kObjectType;
+    if (saved.isArray() && saved.array().isAllocated() && saved.array().dims() == 1 &&
+        saved.array().lbound() <= 2 && saved.array().ubound() >= 2 &&
+        ObjectModule::numericOr(saved.array().get(2)) == kValueColumnType)
+        code = kValueColumnType;
+    if (!modeldetail::acceptSavedForm(saved, code, {1, 1.01, 1.02}, "column setup"))
         return;
-    const auto invalidArray = [&om] {
-        restoreMessage("Error - Invalid array in column setup");
-        om.MakeFile_Abort_Flag = true;
-    };
-    if (!saved.isArray() || !saved.array().isAllocated() || saved.array().dims() != 1 ||
-        saved.array().lbound() > 1 || saved.array().ubound() < 3) {
-        invalidArray();
-        return;
-    }
     const rt::VArray& a = saved.array();
-    if (ObjectModule::numericOr(a.get(1)) != ObjectModule::kMarker) {
-        invalidArray();
-        return;
-    }
-    const double code = ObjectModule::numericOr(a.get(2));
-    if (code != kObjectType && code != kValueColumnType) {
-        restoreMessage("Error - Invalid object (" + a.get(2).toString() + " in column setup");
-        om.MakeFile_Abort_Flag = true;
-        return;
-    }
     const double version = ObjectModule::numericOr(a.get(3));
-    if (version != 1 && version != 1.01 && version != 1.02) {
-        if (!om.MakeFile_OldVersion_Message.isEmpty()) {
-            restoreMessage(om.MakeFile_OldVersion_Message);
-            om.MakeFile_Abort_Flag = true;
-        } else {
-            restoreMessage("Error - Invalid version (" + a.get(3).toString() + " in column setup");
-        }
-        return;
-    }
     const int32_t last = version >= 1.02 ? 9 : version >= 1.01 ? 7 : 6;
     if (a.ubound() < last) {
-        invalidArray();
+        modeldetail::errorMessage("Error - Invalid array in column setup");
+        ObjectModule::globals().MakeFile_Abort_Flag = true;
         return;
     }
 

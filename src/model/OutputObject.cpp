@@ -15,6 +15,7 @@
 #include "model/ObjAlias.h"
 #include "model/datacluster.h"
 #include "model/detail/Neighbours.h"
+#include "model/detail/SavedForm.h"
 
 #include <cstring>
 
@@ -26,11 +27,6 @@ namespace {
 
 // Key of saved forms older than 1.03, which carry no key element.
 constexpr int32_t kLegacyKey = -1;
-
-void restoreMessage(const QString& text)
-{
-    ui::MsgBox(text, ui::vbCritical | ui::vbOKOnly, modeldetail::msgBoxTitle());
-}
 
 bool isComputingNode(int16_t type)
 {
@@ -354,43 +350,16 @@ rt::Variant OutputObject::propertyarray()
 void OutputObject::setPropertyarray(const rt::Variant& saved)
 {
     CORV_PROC("OutputObject", "propertyarray[Let]");
-    auto& om = ObjectModule::globals();
-    if (om.MakeFile_Abort_Flag)
+    if (!modeldetail::acceptSavedForm(saved, kObjectType, {1, 1.01, 1.02, 1.03, 1.04}, "output setup"))
         return;
-    const auto invalidArray = [&om] {
-        restoreMessage("Error - Invalid array in output setup");
-        om.MakeFile_Abort_Flag = true;
-    };
-    if (!saved.isArray() || !saved.array().isAllocated() || saved.array().dims() != 1 ||
-        saved.array().lbound() > 1 || saved.array().ubound() < 3) {
-        invalidArray();
-        return;
-    }
     const rt::VArray& a = saved.array();
-    if (ObjectModule::numericOr(a.get(1)) != ObjectModule::kMarker) {
-        invalidArray();
-        return;
-    }
-    if (ObjectModule::numericOr(a.get(2)) != kObjectType) {
-        restoreMessage("Error - Invalid object (" + a.get(2).toString() + " in output setup");
-        om.MakeFile_Abort_Flag = true;
-        return;
-    }
     const double version = ObjectModule::numericOr(a.get(3));
-    if (version != 1 && version != 1.01 && version != 1.02 && version != 1.03 && version != 1.04) {
-        if (!om.MakeFile_OldVersion_Message.isEmpty()) {
-            restoreMessage(om.MakeFile_OldVersion_Message);
-            om.MakeFile_Abort_Flag = true;
-        } else {
-            restoreMessage("Error - Invalid version (" + a.get(3).toString() + " in output setup");
-        }
-        return;
-    }
     const int32_t s = version >= 1.03 ? 1 : 0;
     // The last element the version carries: a shorter form is no saved reference.
     const int32_t last = version >= 1.02 ? 10 + s : version >= 1.01 ? 9 : 7;
     if (a.ubound() < last) {
-        invalidArray();
+        modeldetail::errorMessage("Error - Invalid array in output setup");
+        ObjectModule::globals().MakeFile_Abort_Flag = true;
         return;
     }
     const int32_t key = s == 1 ? a.get(4).toInteger() : kLegacyKey;
