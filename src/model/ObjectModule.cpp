@@ -12,6 +12,7 @@
 #include "model/Node.h"
 #include "model/ObjAlias.h"
 #include "model/OutputObject.h"
+#include "model/OutputObjectUtils.h"
 #include "model/datacluster.h"
 #include "model/detail/Neighbours.h"
 
@@ -37,28 +38,6 @@ bool sameNode(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b)
 }
 
 rt::Variant live(const std::shared_ptr<Archivable>& obj) { return rt::Variant::fromObject(obj); }
-
-// A new reference equal to ref in source, column and names, counted anew on the same source with
-// the dependency flag depFlag; ref and its count are left alone.
-std::shared_ptr<OutputObject> duplicateReference(const OutputObject& ref, int16_t depFlag)
-{
-    auto o = std::make_shared<OutputObject>();
-    o->setPropertyarray(const_cast<OutputObject&>(ref).propertyarray());
-    if (o->dependency_flag != depFlag) {
-        const bool named = o->SourceFlag && o->Source;
-        if (depFlag == -1 && named) {
-            ++o->Source->Dependency_Count;
-            if (o->dependency_flag == 0)
-                --o->Source->Graph_Count;
-        } else if (depFlag == 0 && named) {
-            ++o->Source->Graph_Count;
-            if (o->dependency_flag == -1)
-                --o->Source->Dependency_Count;
-        }
-        o->dependency_flag = depFlag;
-    }
-    return o;
-}
 
 // The reference that replaces a general-name reference onto the transposition's source: the
 // same general column of the transposition's destination, or a null reference that waits for it.
@@ -215,7 +194,7 @@ void ObjectArchive(const std::shared_ptr<Archivable>& inobj, rt::Variant& dest)
             if (sourceCode == copyType) {
                 match = true;
             } else if (copyType == ObjType::kIndicator && g.Input_ArchivingFlag) {
-                auto dup = duplicateReference(*ref, ref->dependency_flag);
+                auto dup = OutputObjMod::DuplicateOutputObject(ref, ref->dependency_flag);
                 obj = dup;
                 if (dup->GeneralNameFlag != 0 && g.ObjTransposeFlag) {
                     if (!sameNode(dup->Source, g.ObjTransposeSource)) {
