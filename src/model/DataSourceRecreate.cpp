@@ -371,6 +371,16 @@ std::shared_ptr<Node> MakeFile2(const rt::Variant& a, bool OtherInstrumentDataFl
                     }
                     return false;
                 };
+                // A directory the user agreed to map, and the catalogue rebuilt after the mapping.
+                auto mapDirectory = [&](const QString& path, int16_t type) {
+                    d.DirPath.add(path);
+                    d.DirCategory.add(Category);
+                    d.DirFileType.add(type);
+                };
+                auto rebuildCatalogue = [] {
+                    FileModule::SetPathInstruments();
+                    FileModule::MakeInstruments();
+                };
                 auto fileExists = [](const QString& path) {
                     bool exists = false;
                     err::ignoreErrors([&] { exists = platform::FileSys::isFile(path); });
@@ -399,9 +409,7 @@ std::shared_ptr<Node> MakeFile2(const rt::Variant& a, bool OtherInstrumentDataFl
                             ui::vbYesNoCancel | ui::vbExclamation);
                         refreshMainform();
                         if (answer == ui::vbYes) {
-                            d.DirPath.add(dir);
-                            d.DirCategory.add(Category);
-                            d.DirFileType.add(type);
+                            mapDirectory(dir, type);
                             redoflag = true;
                         } else if (answer != ui::vbNo) {
                             cancelled = true;
@@ -412,8 +420,7 @@ std::shared_ptr<Node> MakeFile2(const rt::Variant& a, bool OtherInstrumentDataFl
                         break;
                     }
                     if (redoflag) {
-                        FileModule::SetPathInstruments();
-                        FileModule::MakeInstruments();
+                        rebuildCatalogue();
                         continue;
                     }
                 }
@@ -441,9 +448,7 @@ std::shared_ptr<Node> MakeFile2(const rt::Variant& a, bool OtherInstrumentDataFl
                             ui::vbYesNoCancel | ui::vbExclamation);
                         refreshMainform();
                         if (answer == ui::vbYes) {
-                            d.DirPath.add(catDir + QLatin1Char('/'));
-                            d.DirCategory.add(Category);
-                            d.DirFileType.add(type);
+                            mapDirectory(catDir + QLatin1Char('/'), type);
                             redoflag = true;
                         } else if (answer == ui::vbNo) {
                             break;
@@ -457,8 +462,7 @@ std::shared_ptr<Node> MakeFile2(const rt::Variant& a, bool OtherInstrumentDataFl
                         break;
                     }
                     if (redoflag) {
-                        FileModule::SetPathInstruments();
-                        FileModule::MakeInstruments();
+                        rebuildCatalogue();
                         continue;
                     }
                 }
