@@ -161,12 +161,7 @@ void ColumnObject::setPropertyarray(const rt::Variant& saved)
     const double version = a.get(3).toDouble();
 
     // Everything is read into locals first, so that a damaged element leaves the column as it was.
-    int32_t key = -1;
-    int shift = 0;
-    if (version >= 1.03) {
-        key = a.get(4).toInteger();
-        shift = 1;
-    }
+    const auto [key, shift] = modeldetail::savedKey(saved, 1.03);
     const QString newName = QORTEX1::DeCrypto(a.get(4 + shift), key);
     const QString newUnique = QORTEX1::DeCrypto(a.get(5 + shift), key);
     const int16_t newType = a.get(6 + shift).toInteger();

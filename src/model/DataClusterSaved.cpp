@@ -125,12 +125,7 @@ void datacluster::setPropertyarray(const rt::Variant& saved)
     const rt::VArray& a = saved.array();
     const double version = a.get(3).toDouble();
 
-    int32_t key = -1;
-    int16_t s = 0;
-    if (version >= 1.3) {
-        key = a.get(4).toInteger();
-        s = 1;
-    }
+    const auto [key, s] = modeldetail::savedKey(saved, 1.3);
 
     // ---- Read into new objects --------------------------------------------------------------
     const int16_t newORMode = a.get(4 + s).toInteger();

@@ -54,4 +54,12 @@ bool acceptSavedForm(const rt::Variant& saved, int16_t classCode, std::initializ
     return true;
 }
 
+SavedKey savedKey(const rt::Variant& saved, double firstKeyedVersion)
+{
+    const rt::VArray& a = saved.array();
+    if (a.get(3).toDouble() < firstKeyedVersion)
+        return {};
+    return {a.get(4).toInteger(), 1};
+}
+
 } // namespace corv::modeldetail

@@ -24,4 +24,13 @@ void errorMessage(const QString& text);
 bool acceptSavedForm(const rt::Variant& saved, int16_t classCode, std::initializer_list<double> versions,
                      const QString& where);
 
+// The name scrambler's key of an accepted saved form and the shift of the elements behind
+// element 3: from `firstKeyedVersion` on, element 4 read as a 16-bit value and 1; before it, the
+// key -1 (names stored as plain text) and 0.
+struct SavedKey {
+    int32_t key = -1;
+    int16_t shift = 0;
+};
+SavedKey savedKey(const rt::Variant& saved, double firstKeyedVersion);
+
 } // namespace corv::modeldetail
