@@ -253,27 +253,24 @@ void datacluster::Clean_OutputColumns()
         float* p = v.data();
         if (!rounding) {
             // Above the missing value (including +infinity) or not a number becomes missing.
-            // Blocks are scanned first and rewritten only when one of their rows needs it, so
-            // that a clean column is only read.
-            constexpr size_t kBlock = 256;
-            for (size_t b = 0; b < rows; b += kBlock) {
-                const size_t e = std::min(rows, b + kBlock);
-                // On the bit patterns: above the missing value (sign clear, pattern above its
-                // pattern) or not a number (magnitude above infinity's pattern).
-                const uint32_t* bits = reinterpret_cast<const uint32_t*>(p);
-                uint32_t dirty = 0;
-                for (size_t r = b; r < e; ++r) {
-                    const uint32_t u = bits[r];
-                    dirty |= uint32_t(int32_t(u) > int32_t(kMissingFloatBits)) |
-                             uint32_t((u & 0x7FFFFFFFu) > 0x7F800000u);
-                }
-                if (!dirty)
-                    continue;
-                for (size_t r = b; r < e; ++r) {
+            // Blocks of a fixed size are scanned first and rewritten only when one of their rows
+            // needs it, so that a clean column is only read.
+            const auto clamp = [p](size_t from, size_t to) {
+                for (size_t r = from; r < to; ++r) {
                     const float x = p[r];
                     p[r] = x <= kMissingFloat ? x : kMissingFloat;
                 }
+            };
+            constexpr size_t kBlock = 256;
+            size_t b = 0;
+            for (; b + kBlock <= rows; b += kBlock) {
+                int dirty = 0;
+                for (size_t r = 0; r < kBlock; ++r)
+                    dirty |= !(p[b + r] <= kMissingFloat);
+                if (dirty)
+                    clamp(b, b + kBlock);
             }
+            clamp(b, rows);
         } else {
             for (size_t r = 0; r < rows; ++r) {
                 const float x = p[r];
