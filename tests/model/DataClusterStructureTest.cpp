@@ -2,6 +2,8 @@
 
 #include "ModelTestSupport.h"
 
+#include "model/detail/UniqueKey.h"
+
 using namespace corv;
 using namespace corv::test;
 
@@ -97,6 +99,26 @@ TEST_F(ClusterTest, UniqueInputNames)
     EXPECT_EQ(dc->AddInput(ref("Volume"), "", 0, 0), "Volume");
     expectParallel();
     EXPECT_EQ(dc->NeedsRefreshing, -1);
+}
+
+TEST_F(ClusterTest, UniqueNameCandidatesAreSixteenBit)
+{
+    // A collection in which every candidate is taken: the counter overflows after " #32767".
+    struct Taken {
+        mutable QString last;
+        bool contains(const QString& key) const
+        {
+            last = key;
+            return true;
+        }
+    } taken;
+    try {
+        modeldetail::uniqueKey(taken, "Close");
+        ADD_FAILURE();
+    } catch (const err::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+    EXPECT_EQ(taken.last, "Close #32767");
 }
 
 TEST_F(ClusterTest, InputPositions)
