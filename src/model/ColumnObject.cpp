@@ -4,9 +4,9 @@
 #include "core/err/ProcFrame.h"
 #include "core/rt/Convert.h"
 #include "core/rt/VArray.h"
-#include "core/ui/MessageBox.h"
 #include "model/NameScrambler.h"
 #include "model/ObjectModule.h"
+#include "model/detail/ColumnStorage.h"
 #include "model/detail/Neighbours.h"
 #include "model/detail/SavedForm.h"
 
@@ -54,10 +54,7 @@ void ColumnObject::setNumberRows(int32_t n)
     // A failed allocation is reported here; the column is left without rows.
     const auto allocationFailed = [&] {
         title.set("cNumRowerr " + rt::CStr(n));
-        ui::MsgBox(err::standardDescription(7) +
-                       " error occurred while allocating memory.  Try reducing the amount of historical "
-                       "data, indicators, or chart pages in the current chart.",
-                   ui::vbOKOnly, modeldetail::msgBoxTitle());
+        modeldetail::showAllocationFailure();
         title.set("cNumRow err1");
         std::vector<float>().swap(rowdata_);
         numrows_ = 0;

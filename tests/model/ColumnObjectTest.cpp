@@ -5,6 +5,7 @@
 #include "core/rt/BinaryIO.h"
 #include "core/rt/VArray.h"
 #include "model/NameScrambler.h"
+#include "model/detail/ColumnStorage.h"
 
 #include <tqrind32/tqrind32.h>
 
@@ -97,6 +98,17 @@ TEST_F(ColumnTest, ResizeKeepsRowsAndZeroFillsNewOnes)
     // The breadcrumb is popped again.
     EXPECT_EQ(ErrorMod::globals().ErrorTitleCount, 0);
     EXPECT_EQ(ErrorMod::globals().ErrorTitle, "Corvtrader [cNumRow -1]");
+}
+
+TEST_F(ColumnTest, AllocationFailureMessage)
+{
+    QORTEX1::startupGlobals().MSGBOXTITLE = "Corvane Trader";
+    modeldetail::showAllocationFailure();
+    ASSERT_EQ(boxes->calls.size(), 1u);
+    EXPECT_EQ(boxes->calls[0].prompt, "Out of memory error occurred while allocating memory.  Try reducing the amount "
+                                      "of historical data, indicators, or chart pages in the current chart.");
+    EXPECT_EQ(boxes->calls[0].buttons, ui::vbOKOnly);
+    EXPECT_EQ(boxes->calls[0].title, "Corvane Trader");
 }
 
 TEST_F(ColumnTest, RowBoundsAndPointers)
