@@ -1,5 +1,7 @@
 #include "model/DateColumnObject.h"
 
+#include "model/detail/ColumnStorage.h"
+
 #include "core/err/Error.h"
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/ProcFrame.h"
@@ -76,10 +78,7 @@ void DateColumnObject::setNumberRows(int32_t vNewValue)
     err::TitleScope title("dNumRow " + rt::CStr(double(vNewValue)));
     const int32_t m = vNewValue;
     const auto allocationFailed = [this] {
-        ui::MsgBox(err::standardDescription(7) +
-                       " error occurred while allocating memory.  Try reducing the amount of historical data, "
-                       "indicators, or chart pages in the current chart.",
-                   ui::vbOKOnly, modeldetail::msgBoxTitle());
+        modeldetail::showAllocationFailure();
         std::vector<double>().swap(rowdata_);
         spare_ = 0;
     };

@@ -8,6 +8,7 @@
 // Row addresses stay valid until the column is next resized or restored.
 
 #include "core/rt/Variant.h"
+#include "model/Missing.h"
 
 #include <QString>
 
@@ -21,8 +22,8 @@ class DateColumnObject : public rt::Object {
 public:
     static constexpr int16_t kObjectType = 240;
     static constexpr double kVersion = 1.02;
-    // The date RowRT answers beyond the real-time rows: the double nearest to 3.4E38.
-    static constexpr double kMissingDate = 3.4E38;
+    // The date RowRT answers beyond the real-time rows.
+    static constexpr double kMissingDate = corv::kMissingDate;
 
     // Takes the next identity from ObjectModule::UniqueIdCount.
     DateColumnObject();

@@ -21,6 +21,9 @@ inline constexpr double kMissingDouble = static_cast<double>(kMissingFloat);
 // Lowest value of the missing band of the negative side (bit pattern FF7FC99E hex).
 inline constexpr float kMissingFloatNegative = std::bit_cast<float>(0xFF7FC99Eu);
 
+// A date column's answer for rows beyond its real-time rows: the double nearest to 3.4E38.
+inline constexpr double kMissingDate = 3.4E38;
+
 // Threshold above which the indicator library treats an input as missing.
 inline constexpr float kLibraryMissingThreshold = 3.2E38f;
 // Threshold at or above which the prediction error measures leave a value out.
