@@ -172,6 +172,17 @@ TEST(Oscillators, DirectionalMovementIndex)
     EXPECT_TRUE(sameColumn(out, {M, M, 100.0f / 3.0f, 20, 20}, 1e-6));
 }
 
+TEST(Oscillators, DirectionalMovementKeepsMovesAndSeedSumsInSingle)
+{
+    // Plus moves 1 and 16777218 - 1 (Single: 16777216); their Single sum stays 16777216, so the
+    // plus average seeds at 8388608 and equals the minus average: the index is exactly 0.
+    std::vector<float> h{0, 1, 16777218.0f, 16777218.0f}, l{0, 0, 0, -8388608.0f}, c(4, 1), out(4, -1);
+    Call call;
+    call.column(h).column(l).column(c).number(0.5f);
+    EXPECT_EQ(call.run(out, directional_movement_index), 0);
+    EXPECT_TRUE(sameColumn(out, {M, M, M, 0}));
+}
+
 TEST(Oscillators, MoneyFlowOverConstantPricesIsFifty)
 {
     const int p = 3;

@@ -91,7 +91,7 @@ IndicatorStatus directionalMovementIndex()
     return withStore([&](auto store) {
         bool first = true;
         float prevH = 0, prevL = 0;
-        double plusSum = 0, minusSum = 0;
+        float plusSum = 0, minusSum = 0;  // Single, like the moves and the averages
         int plusN = 0, minusN = 0;
         bool seeded = false;
         float plusAvg = 0, minusAvg = 0;
@@ -108,9 +108,9 @@ IndicatorStatus directionalMovementIndex()
                 out[i] = kMissing;
                 continue;
             }
-            const double up = double(h) - prevH;
-            const double down = double(prevL) - l;
-            double plus = 0, minus = 0;
+            const float up = h - prevH;
+            const float down = prevL - l;
+            float plus = 0, minus = 0;
             if (!(up < 0 && down < 0)) {
                 if (up >= down)
                     plus = up;
@@ -119,16 +119,16 @@ IndicatorStatus directionalMovementIndex()
             }
             if (!seeded) {
                 if (plus != 0) {
-                    plusSum += plus;
+                    plusSum = static_cast<float>(double(plusSum) + plus);
                     ++plusN;
                 }
                 if (minus != 0) {
-                    minusSum += minus;
+                    minusSum = static_cast<float>(double(minusSum) + minus);
                     ++minusN;
                 }
                 if (plusN > 0 && minusN > 0) {
-                    plusAvg = static_cast<float>(plusSum / plusN);
-                    minusAvg = static_cast<float>(minusSum / minusN);
+                    plusAvg = static_cast<float>(double(plusSum) / plusN);
+                    minusAvg = static_cast<float>(double(minusSum) / minusN);
                     seeded = true;
                 }
             } else {
