@@ -250,6 +250,19 @@ TEST(BarBuilder, RangeEstimateCountsFromTheSecondTick)
     EXPECT_EQ(s.estimate(), 2);
 }
 
+TEST(BarBuilder, RangeEstimateNeedsARangeAboveTheSizeLessTheTolerance)
+{
+    // 2.000001 - 1E-6 is exactly 2: the estimate's range 0..2 is not above it, so 3 starts no
+    // bar there, while the builder's own rule (at least the size less 1E-6) would break.
+    Series s;
+    s.barLength = 0;
+    s.base = 24;
+    s.barSize = 2.000001;
+    s.add(at(10, 0, 0), 2.0, 1);
+    s.add(at(10, 0, 1), 3.0, 1);
+    EXPECT_EQ(s.estimate(), 0);
+}
+
 TEST(BarBuilder, QuotesAndBidAskTradesWithTickByTickColumns)
 {
     Series s;

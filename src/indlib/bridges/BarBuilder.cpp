@@ -39,11 +39,15 @@ double intervalEnd(double t, double len)
     return d + std::trunc(f / len + 1.00001) * len;
 }
 
+// Whether price p begins a new range bar. The builder accepts a range of exactly the size less
+// 1E-6 as full (kAtLeast); the row estimate needs it to be above that.
+template <bool kAtLeast = true>
 bool rangeBreaks(double high, double low, double p, double s)
 {
     const double span = high - low;
     if (span > s + 1E-6) return true;
-    return span >= s - 1E-6 &&
+    const bool full = kAtLeast ? span >= s - 1E-6 : span > s - 1E-6;
+    return full &&
            ((p > high + 1E-6 && p - low > s - 1E-6) || (p < low - 1E-6 && high - p > s - 1E-6));
 }
 
@@ -99,7 +103,7 @@ std::int32_t estimateRows(const double* dt, const double* val, const double* vol
             ++count;
         } else {
             const double p = val[i];
-            if (rangeBreaks(high, low, p, s)) {
+            if (rangeBreaks<false>(high, low, p, s)) {
                 ++count;
                 high = low = p;
             } else {
