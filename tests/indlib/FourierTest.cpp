@@ -202,3 +202,70 @@ TEST(Fourier, MissingValuesInsideWindowsTakePartAsNumbers)
 
 } // namespace
 } // namespace corv::indlib::test
+
+namespace corv::indlib::test {
+namespace {
+
+// The single-precision butterfly step by step: tables from the step 6.28318 / N stored as Single,
+// each twiddle product t formed in extended precision and stored as Single before it is added to
+// and taken from the upper element.
+void referenceFft(const float* x, int n, std::vector<float>& re, std::vector<float>& im)
+{
+    int stages = 0;
+    while ((1 << stages) < n) ++stages;
+    const float step = static_cast<float>(6.28318 / n);
+    std::vector<float> cs(n), ms(n);
+    for (int i = 0; i < n; ++i) {
+        const long double a = static_cast<long double>(i) * step;
+        cs[i] = static_cast<float>(std::cos(a));
+        ms[i] = static_cast<float>(-std::sin(a));
+    }
+    re.assign(n, 0.0f);
+    im.assign(n, 0.0f);
+    for (int i = 0; i < n; ++i) {
+        int r = 0;
+        for (int b = 0; b < stages; ++b)
+            if (i & (1 << b)) r |= 1 << (stages - 1 - b);
+        re[i] = x[r];
+    }
+    for (int d = 2; d <= n; d *= 2)
+        for (int i = 0; i < d / 2; ++i) {
+            const int k = i * (n / d);
+            for (int a = i; a < n; a += d) {
+                const int b = a + d / 2;
+                const float tr = static_cast<float>(static_cast<long double>(re[b]) * cs[k] -
+                                                    static_cast<long double>(im[b]) * ms[k]);
+                const float ti = static_cast<float>(static_cast<long double>(re[b]) * ms[k] +
+                                                    static_cast<long double>(im[b]) * cs[k]);
+                const float ar = re[a], ai = im[a];
+                re[b] = ar - tr;
+                im[b] = ai - ti;
+                re[a] = ar + tr;
+                im[a] = ai + ti;
+            }
+        }
+}
+
+TEST(Fourier, ButterfliesRoundEachTwiddleProductToSingle)
+{
+    const int n = 64;
+    const std::size_t rows = 400;
+    std::vector<float> x(rows);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> u(-1000.0f, 1000.0f);
+    for (float& v : x) v = u(rng);
+    std::vector<float> re(rows), im(rows);
+    ASSERT_EQ(runFft(FFTReal, x, {float(n), 7.0f}, re), 0);
+    ASSERT_EQ(runFft(FFTImaginary, x, {float(n), 7.0f}, im), 0);
+    const int k = bin(n, 7.0f);
+    std::vector<float> rRe, rIm;
+    int differing = 0;
+    for (std::size_t r = n - 1; r < rows; ++r) {
+        referenceFft(&x[r - n + 1], n, rRe, rIm);
+        if (re[r] != rRe[k] || im[r] != rIm[k]) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+} // namespace
+} // namespace corv::indlib::test

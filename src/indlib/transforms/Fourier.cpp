@@ -78,18 +78,19 @@ public:
             const int half = d / 2;
             for (int i = 0; i < half; ++i) {
                 const int k = i * c;
-                const double wr = cosine[k];
-                const double wi = second[k];
+                const long double wr = cosine[k];
+                const long double wi = second[k];
                 for (int a = i; a < n; a += d) {
                     const int b = a + half;
-                    const double tr = real[b] * wr - imag[b] * wi;
-                    const double ti = real[b] * wi + imag[b] * wr;
-                    const double ar = real[a];
-                    const double ai = imag[a];
-                    real[b] = static_cast<float>(ar - tr);
-                    imag[b] = static_cast<float>(ai - ti);
-                    real[a] = static_cast<float>(ar + tr);
-                    imag[a] = static_cast<float>(ai + ti);
+                    // The twiddle product is formed in extended precision and kept as Single.
+                    const float tr = static_cast<float>(real[b] * wr - imag[b] * wi);
+                    const float ti = static_cast<float>(real[b] * wi + imag[b] * wr);
+                    const float ar = real[a];
+                    const float ai = imag[a];
+                    real[b] = ar - tr;
+                    imag[b] = ai - ti;
+                    real[a] = ar + tr;
+                    imag[a] = ai + ti;
                 }
             }
         }
