@@ -179,7 +179,8 @@ TEST(IndlibMovingAverages, InvalidParametersGiveStatus1AndWriteNothing)
     struct Case { Fn fn; float p; };
     const Case cases[] = {{simple_movavg, 0},    {movingsum, -1},         {movingproduct, 0.5},
                           {linwgt_movavg, M},    {adaptive_movavg, 0},    {efficiency, 0},
-                          {simple_old_movavg, 0}, {lag, -1},              {lead, 0},
+                          {simple_old_movavg, 0}, {lag, -1},              {lag, M},               {lead, 0},
+                          {lead, M},
                           {exponential_movavg, 0}, {exponential_movavg, 1.5f}, {exponential_movavg, M},
                           {cumulativesum, M},    {cumulativeproduct, M},  {simple_movavg, 40000}};
     for (const auto& c : cases) {

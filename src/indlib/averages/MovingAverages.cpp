@@ -323,7 +323,10 @@ IndicatorStatus lagColumn()
     const FloatColumn out = output();
     const FloatColumn in = operand(1);
     int l;
-    if (out.empty() || in.empty() || !readCount(2, l)) return kStatusInvalid;
+    // A lag of 0 copies the column, but a missing lag (which would convert to 0) is invalid.
+    float raw;
+    if (out.empty() || in.empty() || !readNumber(2, raw) || isMissing(raw) || !readCount(2, l))
+        return kStatusInvalid;
     const std::ptrdiff_t rows = commonRows(in, out);
     for (std::ptrdiff_t i = 0; i < rows; ++i) {
         const std::ptrdiff_t src = in.n - 1 - i - l;  // positional: L rows earlier
