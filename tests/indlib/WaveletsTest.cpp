@@ -158,3 +158,44 @@ TEST(Wavelets, MissingValuesInsideWindowsTakePartAsNumbers)
 
 } // namespace
 } // namespace corv::indlib::test
+
+namespace corv::indlib::test {
+namespace {
+
+// The threshold is g x T x 0.01 formed in extended precision and then stored as Single. Windows
+// (0, 0, v, -9) transform to (smooth, P, 0, g) with |P| < |g|; for each, thresholds T close to
+// 100 |P| / |g| are tried until one puts P on different sides of that threshold and of
+// g x (T x 0.01 as Single); the filtered last value must then follow the first.
+TEST(Wavelets, FilteringThresholdIsFormedInExtendedPrecision)
+{
+    int cases = 0;
+    for (int i = 0; i < 4000 && cases < 5; ++i) {
+        std::vector<float> x{0.0f, 0.0f, 1.0f + float(i) * 0.000731f, -9.0f};
+        std::vector<float> pos2(4), pos4(4);
+        ASSERT_EQ(runW(WaveletValueHaar, x, 4, 2, pos2), 0);
+        ASSERT_EQ(runW(WaveletValueHaar, x, 4, 4, pos4), 0);
+        const float p = std::fabs(pos2[3]);
+        const float g = std::fabs(pos4[3]);
+        ASSERT_LT(p, g);
+        float t = 100.0f * p / g;
+        for (int s = 0; s < 40; ++s) t = std::nextafter(t, 0.0f);
+        for (int s = 0; s < 80; ++s, t = std::nextafter(t, 101.0f)) {
+            const float tauExtended = static_cast<float>(static_cast<long double>(g) * t * 0.01f);
+            const float tauSingle = g * (t * 0.01f);
+            const bool zeroed = p < tauExtended;
+            if (zeroed == (p < tauSingle)) continue;
+            std::vector<float> kept(4), dropped(4), out(4);
+            ASSERT_EQ(runW(WaveletFilteringHaar, x, 4, 0.0f, kept), 0);
+            ASSERT_EQ(runW(WaveletFilteringHaar, x, 4, 100.0f, dropped), 0);
+            ASSERT_NE(kept[3], dropped[3]);
+            ASSERT_EQ(runW(WaveletFilteringHaar, x, 4, t, out), 0);
+            EXPECT_EQ(out[3], zeroed ? dropped[3] : kept[3]) << "T " << t << " window " << i;
+            ++cases;
+            break;
+        }
+    }
+    EXPECT_GT(cases, 0);
+}
+
+} // namespace
+} // namespace corv::indlib::test

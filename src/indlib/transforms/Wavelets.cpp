@@ -190,7 +190,6 @@ IndicatorStatus wavelet()
     }
     const FilterSet filter = WaveletSetFilter(kFilter);
     constexpr bool kHaarStep = kFilter == WaveletFilter::Haar;
-    const float fraction = p * 0.01f;
 
     const IndicatorStatus status = withStore([&](auto store) {
         for (std::ptrdiff_t r = n - 1; r < rows; ++r) {
@@ -205,7 +204,8 @@ IndicatorStatus wavelet()
             } else {
                 float g = 0.0f;
                 for (int i = 2; i <= n; ++i) g = std::max(g, std::fabs(a[i]));
-                const float tau = g * fraction;
+                // g x T x 0.01 in extended precision, kept as Single.
+                const float tau = static_cast<float>(static_cast<long double>(g) * p * 0.01f);
                 for (int i = 2; i <= n - 1; ++i)
                     if (std::fabs(a[i]) < tau) a[i] = 0.0f;
                 a[1] = 0.0f;
