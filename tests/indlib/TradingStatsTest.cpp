@@ -171,3 +171,27 @@ TEST(PredictionProfit, Trades)
 }
 
 } // namespace
+
+namespace {
+
+// Open-trade values: the open profit and the adverse excursion fall to 0 once the trade is
+// closed, while the current drawdown and the net plus open profit keep the values of the close.
+TEST(TradingStats, OpenTradeValuesAfterTheClose)
+{
+    Bars b(6);
+    b.le[1] = 10.0f;
+    b.close[1] = 10.5f;
+    b.low[1] = 9.0f;  // worst price 9 on the entry row: adverse excursion 100
+    b.lx[3] = 12.0f;
+    b.low[3] = 5.0f;  // the exit row's own low is not folded in
+    EXPECT_EQ(stat(b, 3182), (std::vector<float>{0, 50, 0, 0, 0, 0}));
+    EXPECT_EQ(stat(b, 3176), (std::vector<float>{0, 100, 100, 0, 0, 0}));
+    EXPECT_EQ(stat(b, 3179), (std::vector<float>{0, 50, 0, 200, 200, 200}));
+    EXPECT_EQ(stat(b, 3180), (std::vector<float>{0, 50, 0, 200, 200, 200}));
+    EXPECT_EQ(stat(b, 3181), (std::vector<float>(6, 0.0f)));
+    // Peak 0 and net profit 0 before the booking: drawdown = A.
+    EXPECT_EQ(stat(b, 3173), (std::vector<float>{0, 100, 100, 100, 100, 100}));
+    EXPECT_EQ(stat(b, 3161)[5], 100.0f);  // largest adverse excursion of a closed trade
+}
+
+} // namespace
