@@ -181,6 +181,7 @@ TEST(Oscillators, DirectionalMovementKeepsMovesAndSeedSumsInSingle)
     call.column(h).column(l).column(c).number(0.5f);
     EXPECT_EQ(call.run(out, directional_movement_index), 0);
     EXPECT_TRUE(sameColumn(out, {M, M, M, 0}));
+    EXPECT_EQ(out[3], 0.0f);  // exactly: Double sums would leave 100 / 16777217
 }
 
 TEST(Oscillators, MoneyFlowOverConstantPricesIsFifty)
