@@ -195,3 +195,26 @@ TEST(TradingStats, OpenTradeValuesAfterTheClose)
 }
 
 } // namespace
+
+namespace {
+
+// Sizing with a percent entry commission: on the account balance the factor 0.01 and the 1 are
+// Singles (1000 x (1 - 7 x 0.0099999998) is 930.0000016), with a fixed dollar amount Doubles
+// (1000 x (1 - 0.07) is just below 930).
+TEST(TradingStats, PercentCommissionSizingPrecision)
+{
+    Bars b(4);
+    b.le[1] = 1.0f;
+    b.lx[2] = 1.0f;
+    Args a;
+    a.fixedSharesFlag = 0;
+    a.ectp = 7;
+    a.balance = 1000;
+    EXPECT_EQ(stat(b, 3131, a)[3], 930.0f);
+    a.balance = 0;
+    a.fixedDollarFlag = 1;
+    a.fixedDollar = 1000;
+    EXPECT_EQ(stat(b, 3131, a)[3], 929.0f);
+}
+
+} // namespace
