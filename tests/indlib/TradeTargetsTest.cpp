@@ -175,3 +175,24 @@ TEST(TradeTargets, ExtremesMatchBackwardWalk)
 }
 
 } // namespace
+
+namespace {
+
+// Short trade: the walk looks for a high more than T above a low on the same or a later row;
+// a missing low on the current row starts the reference far above every price.
+TEST(TradeTargets, InactivityShortWithMissingLow)
+{
+    Trade f(6);
+    f.se[0] = 20.0f;
+    std::vector<float> high = {20.5f, 20.4f, 20.3f, 21.0f, 20.0f, 20.0f};
+    std::vector<float> low = {19.5f, 19.6f, M, 19.8f, 19.9f, 19.9f};
+    const std::vector<float> expected = {0, 0, 1, 0, 0, 1};
+    std::vector<float> out = outColumn(6);
+    ASSERT_EQ(call(price_inactivity_points, out, {high, low, f.le, f.lx, f.se, f.sx, 1, 2}), 0);
+    EXPECT_EQ(out, expected);
+    out = outColumn(6);
+    ASSERT_EQ(call(price_inactivity_percent, out, {high, low, f.le, f.lx, f.se, f.sx, 5, 2}), 0);
+    EXPECT_EQ(out, expected);
+}
+
+} // namespace
