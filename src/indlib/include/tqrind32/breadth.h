@@ -3,13 +3,7 @@
 
 #include <cstdint>
 
-#ifndef TQRIND32_API
-#if defined(TQRIND32_BUILDING)
-#define TQRIND32_API __attribute__((visibility("default")))
-#else
-#define TQRIND32_API
-#endif
-#endif
+#include <tqrind32/api.h>
 
 #define TQRIND32_SMOOTHED6(prefix)                                                                 \
     TQRIND32_API std::int16_t prefix##_exp_movavg(void);                                           \

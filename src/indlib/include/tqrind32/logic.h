@@ -5,13 +5,7 @@
 
 #include <cstdint>
 
-#ifndef TQRIND32_API
-#if defined(TQRIND32_BUILDING)
-#define TQRIND32_API __attribute__((visibility("default")))
-#else
-#define TQRIND32_API
-#endif
-#endif
+#include <tqrind32/api.h>
 
 extern "C" {
 

@@ -21,11 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(TQRIND32_BUILDING)
-#define TQRIND32_API __attribute__((visibility("default")))
-#else
-#define TQRIND32_API
-#endif
+#include <tqrind32/api.h>
 
 extern "C" {
 
