@@ -83,13 +83,19 @@ function(corv_add_benchmark)
   set_property(GLOBAL APPEND PROPERTY CORV_BENCHMARKS ${ARG_NAME})
 endfunction()
 
-# Adds every folder below <root> that holds a CMakeLists.txt. Such folders never add their own
-# sub-folders, so a new test or benchmark folder needs no edit anywhere else.
+# Adds every folder below <root> that holds a CMakeLists.txt, the shared "support" folder first.
+# Such folders never add their own sub-folders, so a new test or benchmark folder needs no edit
+# anywhere else.
 function(corv_add_all_subfolders root)
+  if(EXISTS ${root}/support/CMakeLists.txt)
+    add_subdirectory(${root}/support)
+  endif()
   file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${root}/*/CMakeLists.txt)
   list(SORT lists)
   foreach(f IN LISTS lists)
     get_filename_component(dir ${f} DIRECTORY)
-    add_subdirectory(${dir})
+    if(NOT dir STREQUAL "${root}/support")
+      add_subdirectory(${dir})
+    endif()
   endforeach()
 endfunction()
