@@ -63,7 +63,8 @@ function(corv_add_test)
   target_link_libraries(${ARG_NAME} PRIVATE corv_testmain ${ARG_LIBS} GTest::gmock)
   target_compile_definitions(${ARG_NAME} PRIVATE
     CORV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    CORV_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    CORV_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+    CORV_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared")
   corv_warnings(${ARG_NAME})
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST

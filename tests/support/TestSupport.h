@@ -3,8 +3,13 @@
 #include "core/err/Error.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
+#include <QThread>
+
+#include <gtest/gtest.h>
 
 #include <ostream>
 
@@ -53,4 +58,39 @@ inline QString dataPath(const char* name)
 #endif
 }
 
+// Files shared between projects (reproducers, real-world data) live beside the checkout in
+// ../shared; name is relative to that folder, e.g. "repro/render-slow-30s.bin".
+inline QString sharedPath(const char* name)
+{
+#ifdef CORV_SHARED_DIR
+    return QString::fromUtf8(CORV_SHARED_DIR) + "/" + QString::fromUtf8(name);
+#else
+    return QStringLiteral("../shared/") + QString::fromUtf8(name);
+#endif
+}
+
+// Runs the event loop until cond() holds or timeoutMs have passed; answers whether it held.
+// Use it through CORV_WAIT_FOR, which fails the test (and stops it) when the condition never holds.
+template <class Cond>
+bool waitFor(Cond&& cond, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!cond()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!cond())
+            QThread::msleep(1);
+    }
+    return true;
+}
+
 } // namespace corv::test
+
+// Waits for a condition while the event loop runs; a condition that never holds fails the
+// test with the condition's text and returns from the test body.
+#define CORV_WAIT_FOR(cond, timeoutMs)                                                              \
+    do {                                                                                           \
+        if (!::corv::test::waitFor([&] { return static_cast<bool>(cond); }, (timeoutMs)))          \
+            FAIL() << "condition never held within " << (timeoutMs) << " ms: " #cond;              \
+    } while (false)
