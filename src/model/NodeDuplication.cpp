@@ -17,6 +17,7 @@
 #include "model/detail/Neighbours.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace corv::ObjectModule {
@@ -35,7 +36,7 @@ std::shared_ptr<Node> newNode(int16_t code)
     return n;
 }
 
-// Clears the transposition state (and the passes a transposition opened) however the copy ends.
+// Clears the transposition state however the copy ends.
 struct TransposeScope {
     explicit TransposeScope(const std::shared_ptr<Node>& source, const std::shared_ptr<Node>& dest)
     {
@@ -55,20 +56,12 @@ struct TransposeScope {
     TransposeScope& operator=(const TransposeScope&) = delete;
 };
 
-// The copy mode of the saving half of a duplication: indicators only.
-struct IndicatorCopyMode {
-    IndicatorCopyMode() { globals().InputArchiveObjectType = ObjType::kIndicator; }
-    ~IndicatorCopyMode() { globals().InputArchiveObjectType = 0; }
-    IndicatorCopyMode(const IndicatorCopyMode&) = delete;
-    IndicatorCopyMode& operator=(const IndicatorCopyMode&) = delete;
-};
-
 // A prediction or trading strategy copied into `dest` with a pass restricted to indicators.
 void copyRestricted(const std::shared_ptr<Node>& obj, std::shared_ptr<Node>& dest, bool NotLastChartPageFlag)
 {
     rt::Variant a;
     {
-        IndicatorCopyMode mode;
+        ArchiveCopyMode mode(ObjType::kIndicator); // the saving half copies indicators only
         a = GetFullPropertyArray(obj, NotLastChartPageFlag, false);
     }
     SetFullPropertyArray(dest, a, NotLastChartPageFlag, false);
@@ -190,8 +183,8 @@ std::shared_ptr<Archivable> ObjectDuplicate(const std::shared_ptr<Archivable>& o
     default:
         break;
     }
-    // The original ends the program here; the open copy is abandoned instead, through the error
-    // handler, so that nothing the user holds elsewhere is lost.
+    // An unknown class abandons the open copy through the error handler rather than ending the
+    // program, so that nothing the user holds elsewhere is lost.
     const QString text = QStringLiteral("ObjectDuplicate - Invalid object type (") + rt::CStr(code) + QLatin1Char(')');
     ui::MsgBox(text, ui::vbCritical, modeldetail::msgBoxTitle());
     err::raise(5, text);
@@ -203,31 +196,23 @@ void GetFileTranspose(const std::shared_ptr<Archivable>& srcobj, const std::shar
     CORV_PROC("ObjectModule", "GetFileTranspose");
     if (!srcobj || !destobj)
         err::raise(91);
-    bool loading = false;
-    try {
-        StartObject_Archiving();
-        TransposeScope transpose(srcfile, destfile);
-        rt::Variant a;
-        const bool strategy = classCode(srcobj.get()) == ObjType::kTradingStrategy;
-        if (strategy)
-            ObjectArchive(srcobj, a);
-        else
-            a = srcobj->propertyarray();
-        EndObject_Archiving(false);
-        StartObject_UnArchiving();
-        loading = true;
-        if (strategy)
-            ObjectUnArchive(a, false, destobj);
-        else
-            destobj->setPropertyarray(a);
-    } catch (...) {
-        // A failed transposition leaves no pass open behind it.
-        EndObject_Archiving(false);
-        if (loading)
-            EndObject_UnArchiving(false);
-        throw;
-    }
-    EndObject_UnArchiving(false);
+    // A failed transposition leaves no pass open behind it. The loading pass is declared first so
+    // that it closes last, after the transposition state is cleared.
+    std::optional<UnArchivingPass> loading;
+    ArchivingPass saving;
+    TransposeScope transpose(srcfile, destfile);
+    rt::Variant a;
+    const bool strategy = classCode(srcobj.get()) == ObjType::kTradingStrategy;
+    if (strategy)
+        ObjectArchive(srcobj, a);
+    else
+        a = srcobj->propertyarray();
+    saving.end();
+    loading.emplace();
+    if (strategy)
+        ObjectUnArchive(a, false, destobj);
+    else
+        destobj->setPropertyarray(a);
 }
 
 bool MatchIndicators(const std::shared_ptr<Node>& Ind1, const std::shared_ptr<Node>& Ind2)

@@ -172,6 +172,10 @@ void EndObject_UnArchiving(bool NotLastChartPageFlag)
     std::vector<std::shared_ptr<Archivable>>().swap(g.Input_UnArchive);
 }
 
+ArchiveCopyMode::ArchiveCopyMode(int16_t objectType) { globals().InputArchiveObjectType = objectType; }
+
+ArchiveCopyMode::~ArchiveCopyMode() { globals().InputArchiveObjectType = 0; }
+
 // ---- Archive --------------------------------------------------------------------------------
 
 void ObjectArchive(const std::shared_ptr<Archivable>& inobj, rt::Variant& dest)
@@ -354,18 +358,12 @@ rt::Variant ObjectUnArchive(const rt::Variant& obj, bool OtherInstrumentDataFlag
 rt::Variant GetFullPropertyArray(const std::shared_ptr<Node>& obj, bool NotLastChartPageFlag, bool NewTemplateFlag)
 {
     CORV_PROC("ObjectModule", "GetFullPropertyArray");
-    StartObject_Archiving();
+    ArchivingPass pass(NotLastChartPageFlag);
     rt::Variant result;
-    try {
-        if (NewTemplateFlag)
-            ObjectArchive(obj, result);
-        else
-            result = obj->propertyarray();
-    } catch (...) {
-        EndObject_Archiving(NotLastChartPageFlag);
-        throw;
-    }
-    EndObject_Archiving(NotLastChartPageFlag);
+    if (NewTemplateFlag)
+        ObjectArchive(obj, result);
+    else
+        result = obj->propertyarray();
     return result;
 }
 
@@ -373,39 +371,28 @@ void SetFullPropertyArray(std::shared_ptr<Node>& obj, const rt::Variant& proparr
                           bool NewTemplateFlag)
 {
     CORV_PROC("ObjectModule", "SetFullPropertyArray");
-    StartObject_UnArchiving();
-    try {
-        const int16_t type = obj ? obj->Object_Type : int16_t(0);
-        if (type == ObjType::kDataFile || type == ObjType::kMergedInstrument || type == ObjType::kSyntheticInstrument) {
-            const auto cls = registry().find(type);
-            if (cls == registry().end() || !cls->second.recreate)
-                invalidObjectType(type);
-            obj = cls->second.recreate(proparray, false);
-        } else if (NewTemplateFlag) {
-            ObjectUnArchive(proparray, false, obj);
-        } else {
-            obj->setPropertyarray(proparray);
-        }
-    } catch (...) {
-        EndObject_UnArchiving(NotLastChartPageFlag);
-        throw;
+    UnArchivingPass pass(NotLastChartPageFlag);
+    const int16_t type = obj ? obj->Object_Type : int16_t(0);
+    if (type == ObjType::kDataFile || type == ObjType::kMergedInstrument || type == ObjType::kSyntheticInstrument) {
+        const auto cls = registry().find(type);
+        if (cls == registry().end() || !cls->second.recreate)
+            invalidObjectType(type);
+        obj = cls->second.recreate(proparray, false);
+    } else if (NewTemplateFlag) {
+        ObjectUnArchive(proparray, false, obj);
+    } else {
+        obj->setPropertyarray(proparray);
     }
-    EndObject_UnArchiving(NotLastChartPageFlag);
 }
 
 std::shared_ptr<Node> GetFullIndicatorCopy(const std::shared_ptr<Node>& obj, bool NotLastChartPageFlag)
 {
     CORV_PROC("ObjectModule", "GetFullIndicatorCopy");
-    auto& g = globals();
-    g.InputArchiveObjectType = ObjType::kIndicator;
     rt::Variant saved;
-    try {
+    {
+        ArchiveCopyMode mode(ObjType::kIndicator);
         saved = GetFullPropertyArray(obj, NotLastChartPageFlag, false);
-    } catch (...) {
-        g.InputArchiveObjectType = 0;
-        throw;
     }
-    g.InputArchiveObjectType = 0;
     const auto cls = registry().find(ObjType::kIndicator);
     if (cls == registry().end() || !cls->second.create)
         err::raise(429, "The indicator class is not available");

@@ -123,6 +123,39 @@ void EndObject_Archiving(bool NotLastChartPageFlag = false);
 void StartObject_UnArchiving();
 void EndObject_UnArchiving(bool NotLastChartPageFlag = false);
 
+// A pass for the life of a scope: opened when the guard is made, closed with the guard's
+// NotLastChartPageFlag on every way out of the scope, or earlier by end().
+template <void (*Start)(), void (*End)(bool)>
+class PassScope {
+public:
+    explicit PassScope(bool NotLastChartPageFlag = false) : notLast_(NotLastChartPageFlag) { Start(); }
+    ~PassScope() { end(); }
+    void end()
+    {
+        if (open_) {
+            open_ = false;
+            End(notLast_);
+        }
+    }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    bool notLast_;
+    bool open_ = true;
+};
+using ArchivingPass = PassScope<StartObject_Archiving, EndObject_Archiving>;
+using UnArchivingPass = PassScope<StartObject_UnArchiving, EndObject_UnArchiving>;
+
+// The copy mode (Globals::InputArchiveObjectType) for the life of a scope; 0 again on every way out.
+class ArchiveCopyMode {
+public:
+    explicit ArchiveCopyMode(int16_t objectType);
+    ~ArchiveCopyMode();
+    ArchiveCopyMode(const ArchiveCopyMode&) = delete;
+    ArchiveCopyMode& operator=(const ArchiveCopyMode&) = delete;
+};
+
 // Gives in dest the value that stands for inobj in a child slot: its nested property array the
 // first time in a saving pass, its position later, the live object outside a pass or when a
 // copy mode shares it; Empty for no object.

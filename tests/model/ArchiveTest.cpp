@@ -6,6 +6,7 @@
 #include "core/helpers/Frequency.h"
 #include "core/helpers/Globals.h"
 #include "model/NameScrambler.h"
+#include "model/NodeDuplication.h"
 
 #include <functional>
 
@@ -579,4 +580,70 @@ TEST_F(ArchiveTest, RejectedDataSourceRestoresAsNoNode)
     ObjectModule::EndObject_UnArchiving();
     EXPECT_TRUE(first.isEmpty());
     EXPECT_TRUE(again.isEmpty());
+}
+
+namespace {
+
+// A node whose saving or restoring fails half-way, after its pass was opened.
+class FailingNode : public GraphNode {
+public:
+    using GraphNode::GraphNode;
+    rt::Variant propertyarray() override
+    {
+        if (failSave)
+            err::raise(7, "no memory for the saved form");
+        return GraphNode::propertyarray();
+    }
+    void setPropertyarray(const rt::Variant& saved) override
+    {
+        if (failRestore)
+            err::raise(7, "no memory for the restore");
+        GraphNode::setPropertyarray(saved);
+    }
+    bool failSave = false;
+    bool failRestore = false;
+};
+
+} // namespace
+
+TEST_F(ArchiveTest, AFailureHalfWayLeavesNoPassCopyModeOrTranspositionOpen)
+{
+    struct Row {
+        const char* name;
+        bool failSave;
+        std::function<void(const std::shared_ptr<FailingNode>&)> run;
+    };
+    const Row rows[] = {
+        {"saving the whole form", true,
+         [](const auto& n) { ObjectModule::GetFullPropertyArray(n, false, false); }},
+        {"restoring the whole form", false,
+         [](const auto& n) {
+             std::shared_ptr<Node> target = n;
+             ObjectModule::SetFullPropertyArray(target, rt::Variant(), false, false);
+         }},
+        {"copying an indicator", true, [](const auto& n) { ObjectModule::GetFullIndicatorCopy(n, false); }},
+        {"transposing, saving half", true,
+         [](const auto& n) {
+             ObjectModule::GetFileTranspose(n, std::make_shared<GraphNode>(), nullptr, nullptr);
+         }},
+        {"transposing, loading half", false,
+         [](const auto& n) {
+             ObjectModule::GetFileTranspose(std::make_shared<GraphNode>(), n, nullptr, nullptr);
+         }},
+    };
+    const auto& g = ObjectModule::globals();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto node = std::make_shared<FailingNode>(ObjType::kIndicator, "Avg");
+        node->failSave = row.failSave;
+        node->failRestore = !row.failSave;
+        EXPECT_EQ(errorOf([&] { row.run(node); }), 7);
+        EXPECT_FALSE(g.Input_ArchivingFlag);
+        EXPECT_TRUE(g.Input_Archive.empty());
+        EXPECT_FALSE(g.Input_UnArchivingFlag);
+        EXPECT_TRUE(g.Input_UnArchive.empty());
+        EXPECT_EQ(g.InputArchiveObjectType, 0);
+        EXPECT_FALSE(g.ObjTransposeFlag);
+        EXPECT_FALSE(g.ObjTransposeSource);
+    }
 }
