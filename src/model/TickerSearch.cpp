@@ -65,134 +65,145 @@ void rewriteList(const QString& path, const QStringList& kept)
     }
 }
 
-} // namespace
+// What one call looks for, and its delete-mode result.
+struct Search {
+    const QString& ticker;
+    const QString& name;
+    int16_t Category;
+    bool DeleteTicker;
+    bool TickerDeleted;
+};
 
-bool SearchForTickerInLSTfiles(const QString& ticker, const QString& name, int16_t Category, bool DeleteTicker)
+// The state of one list while it is read.
+struct ListScan {
+    QString FileName;
+    QString fullPath;
+    QString display;  // the list's name without ".LST", in capitals
+    int16_t listCat = 0;
+    bool nyse = false;
+    bool MatchTicker = false;
+    bool MatchName = false;
+    bool MatchCategory = false;
+    int32_t MatchLSTCount = 0;
+    QStringList kept;  // delete mode: the lines the rewritten list keeps
+};
+
+// 4. The list's category, NYSE kind and names.
+ListScan openList(const QString& pathname, const QString& FileName)
 {
-    CORV_PROC("ObjectModule", "SearchForTickerInLSTfiles");
-    auto& q = QORTEX1::globals();
+    ListScan l;
+    l.FileName = FileName;
+    l.listCat = FileModule::DetermineCategory(FileName.section(QLatin1Char('.'), 0, 0));
+    l.nyse = FileName.toLower().contains(QStringLiteral("nyse."));
+    const int lstAt = FileName.indexOf(QStringLiteral(".LST"), 0, Qt::CaseInsensitive);
+    l.display = (lstAt < 0 ? FileName : FileName.left(lstAt)).toUpper();
+    l.fullPath = pathname + FileName;
+    return l;
+}
+
+// Asks whether to delete what the list holds of the ticker; Yes unmaps the ticker of the list.
+bool confirmDeletion(const Search& s, const ListScan& l, const QString& what, const QString& question)
+{
     const QString title = modeldetail::msgBoxTitle();
     const QString CR = QStringLiteral("\r");
-    bool TickerDeleted = DeleteTicker;
-    std::vector<Candidate> candidates;
+    const int answer = ui::MsgBox(title + QStringLiteral(" has found the ticker ") + what + QStringLiteral(" in ") +
+                                      l.display + CR + CR + question,
+                                  ui::vbYesNo, title);
+    if (answer != ui::vbYes)
+        return false;
+    RemoveTicker(s.ticker, l.fullPath, s.Category);
+    return true;
+}
 
-    const QString pathname = FileModule::realTimeServerFolder();
-    const QStringList lists = platform::FileSys::list(pathname + QStringLiteral("*.lst"));
-    for (const QString& FileName : lists) {
-        bool MatchTicker = false;
-        bool MatchName = false;
-        bool MatchCategory = false;
-        int32_t MatchLSTCount = 0;
-        int32_t NewTickerCount = 0;
+// A match in search mode: the name and category tests.
+void noteMatch(const Search& s, ListScan& l, const QString& description)
+{
+    l.MatchTicker = true;
+    if (s.name == description)
+        l.MatchName = true;
+    if (l.listCat == s.Category)
+        l.MatchCategory = true;
+}
 
-        const QString shortName = FileName.left(FileName.size() - 4).toUpper();
-        if (listInUse(q.RealTimeServer_Markets, shortName) != DeleteTicker)
+// 5. A combination listing: each combination that spells the ticker is a match; in delete mode a
+// confirmed combination drops the whole line.
+void readCombination(const Search& s, ListScan& l, const TickerList::Line& e, const QString& raw)
+{
+    bool writeflag = true;
+    const auto combo = TickerList::parseCombination(e.Tick);
+    TickerList::forEachCombination(combo, [&](const QString& tick2, const QString& key) {
+        if (tick2.compare(s.ticker, Qt::CaseInsensitive) != 0)
+            return true;
+        if (!s.DeleteTicker) {
+            noteMatch(s, l, FileModule::zzz_FuturesName(key, e.desc));
+        } else if (confirmDeletion(s, l, tick2 + QStringLiteral(" in the ticker combination listing ") + e.Tick,
+                                   QStringLiteral("Do you want to delete this ticker/ticker combination?"))) {
+            l.MatchTicker = true;
+            writeflag = false;
+        }
+        return true;
+    });
+    if (s.DeleteTicker && writeflag)
+        l.kept << raw;
+}
+
+// Whether a plain entry is of the kind the list rules skip: a futures entry starting with "-",
+// or on an NYSE list a ticker with one of "-#.+/" or a description with "%".
+bool skippedEntry(const ListScan& l, const TickerList::Line& e)
+{
+    if (l.listCat == 0)
+        return e.Tick.startsWith(QLatin1Char('-'));
+    if (!l.nyse)
+        return false;
+    for (QChar c : QStringLiteral("-#.+/"))
+        if (e.Tick.contains(c))
+            return true;
+    return e.desc.contains(QLatin1Char('%'));
+}
+
+// 5. A plain entry: a match unless skipped; in delete mode a confirmed match drops the line and a
+// refused one keeps it and makes the result false.
+void readPlainEntry(Search& s, ListScan& l, const TickerList::Line& e, const QString& raw)
+{
+    if (skippedEntry(l, e) || e.Tick.compare(s.ticker, Qt::CaseInsensitive) != 0) {
+        if (s.DeleteTicker)
+            l.kept << raw;
+        return;
+    }
+    if (!s.DeleteTicker) {
+        // A futures entry whose description is its ticker is named after the contract.
+        const bool futuresName = l.listCat == 0 && e.desc == e.Tick;
+        noteMatch(s, l, futuresName ? FileModule::zzz_FuturesName(e.Tick, QString()) : e.desc);
+    } else if (confirmDeletion(s, l, e.Tick, QStringLiteral("Do you want to delete this ticker?"))) {
+        l.MatchTicker = true;
+    } else {
+        l.kept << raw;
+        s.TickerDeleted = false;
+    }
+}
+
+// 4 and 5. Reads the list line by line; blank lines are neither counted nor kept.
+void readList(Search& s, ListScan& l)
+{
+    QStringList lines;
+    if (!TickerList::readLines(platform::FileSys::findCaseInsensitive(l.fullPath), lines))
+        err::raise(53);
+    for (const QString& raw : lines) {
+        const TickerList::Line e = TickerList::parseLine(raw);
+        if (e.blank)
             continue;
-
-        const int16_t listCat = FileModule::DetermineCategory(FileName.section(QLatin1Char('.'), 0, 0));
-        const bool nyse = FileName.toLower().contains(QStringLiteral("nyse."));
-        const int lstAt = FileName.indexOf(QStringLiteral(".LST"), 0, Qt::CaseInsensitive);
-        const QString display = (lstAt < 0 ? FileName : FileName.left(lstAt)).toUpper();
-        const QString fullPath = pathname + FileName;
-
-        QStringList lines;
-        if (!TickerList::readLines(platform::FileSys::findCaseInsensitive(fullPath), lines))
-            err::raise(53);
-        QStringList kept;
-        auto keep = [&](const QString& line) {
-            kept << line;
-            ++NewTickerCount;
-        };
-
-        for (const QString& raw : lines) {
-            const TickerList::Line e = TickerList::parseLine(raw);
-            if (e.blank)
-                continue;
-            ++MatchLSTCount;
-
-            if (TickerList::isCombination(e.Tick)) {
-                bool writeflag = true;
-                const auto combo = TickerList::parseCombination(e.Tick);
-                TickerList::forEachCombination(combo, [&](const QString& tick2, const QString& key) {
-                    if (tick2.compare(ticker, Qt::CaseInsensitive) != 0)
-                        return true;
-                    if (DeleteTicker) {
-                        const int answer = ui::MsgBox(
-                            title + QStringLiteral(" has found the ticker ") + tick2 +
-                                QStringLiteral(" in the ticker combination listing ") + e.Tick +
-                                QStringLiteral(" in ") + display + CR + CR +
-                                QStringLiteral("Do you want to delete this ticker/ticker combination?"),
-                            ui::vbYesNo, title);
-                        if (answer == ui::vbYes) {
-                            MatchTicker = true;
-                            RemoveTicker(ticker, fullPath, Category);
-                            writeflag = false;
-                        }
-                    } else {
-                        MatchTicker = true;
-                        if (name == FileModule::zzz_FuturesName(key, e.desc))
-                            MatchName = true;
-                        if (listCat == Category)
-                            MatchCategory = true;
-                    }
-                    return true;
-                });
-                if (DeleteTicker && writeflag)
-                    keep(raw);
-                continue;
-            }
-
-            bool skipped = false;
-            QString nameDesc = e.desc;
-            if (listCat == 0) {
-                skipped = e.Tick.startsWith(QLatin1Char('-'));
-                if (e.desc == e.Tick)
-                    nameDesc = FileModule::zzz_FuturesName(e.Tick, QString());
-            } else if (nyse) {
-                for (QChar c : QStringLiteral("-#.+/"))
-                    skipped = skipped || e.Tick.contains(c);
-                skipped = skipped || e.desc.contains(QLatin1Char('%'));
-            }
-            if (skipped || e.Tick.compare(ticker, Qt::CaseInsensitive) != 0) {
-                if (DeleteTicker)
-                    keep(raw);
-                continue;
-            }
-            if (DeleteTicker) {
-                const int answer =
-                    ui::MsgBox(title + QStringLiteral(" has found the ticker ") + e.Tick + QStringLiteral(" in ") +
-                                   display + CR + CR + QStringLiteral("Do you want to delete this ticker?"),
-                               ui::vbYesNo, title);
-                if (answer == ui::vbYes) {
-                    MatchTicker = true;
-                    RemoveTicker(ticker, fullPath, Category);
-                } else {
-                    keep(raw);
-                    TickerDeleted = false;
-                }
-            } else {
-                MatchTicker = true;
-                if (name == nameDesc)
-                    MatchName = true;
-                if (listCat == Category)
-                    MatchCategory = true;
-            }
-        }
-
-        if (DeleteTicker) {
-            if (MatchTicker)
-                rewriteList(platform::FileSys::findCaseInsensitive(fullPath), kept);
-        } else if (MatchTicker) {
-            candidates.push_back({FileName, MatchName, MatchCategory, MatchLSTCount});
-        }
+        ++l.MatchLSTCount;
+        if (TickerList::isCombination(e.Tick))
+            readCombination(s, l, e, raw);
+        else
+            readPlainEntry(s, l, e, raw);
     }
+}
 
-    if (DeleteTicker) {
-        FileModule::MakeInstruments();
-        return TickerDeleted;
-    }
-
-    // Choice of list: name and category together beat the name alone, which beats neither.
+// The choice of list: name and category together beat the name alone, which beats neither; among
+// equals the list with the most entries, the earlier one on a tie. Null when there is none.
+const Candidate* chooseList(const std::vector<Candidate>& candidates)
+{
     bool nameFound = false;
     bool bothFound = false;
     for (const Candidate& c : candidates) {
@@ -215,12 +226,16 @@ bool SearchForTickerInLSTfiles(const QString& ticker, const QString& name, int16
             largest = c.MatchLSTCount;
         }
     }
-    if (!best)
-        return false;
+    return best;
+}
 
+// Makes the list a data directory of the catalogue and names it in the server's markets text.
+void putListIntoUse(const QString& pathname, const QString& FileName)
+{
+    auto& q = QORTEX1::globals();
     auto& d = FileModule::directoryGlobals();
-    const QString fullPath = pathname + best->FileName;
-    const int16_t listCat = FileModule::DetermineCategory(best->FileName.section(QLatin1Char('.'), 0, 0));
+    const QString fullPath = pathname + FileName;
+    const int16_t listCat = FileModule::DetermineCategory(FileName.section(QLatin1Char('.'), 0, 0));
     d.DirPath.add(fullPath.toUpper());
     d.DirCategory.add(listCat);
     d.DirFileType.add(FileModule::listFileType(q.RealTimeServer));
@@ -229,8 +244,42 @@ bool SearchForTickerInLSTfiles(const QString& ticker, const QString& name, int16
     // The entry is written as the in-use test reads it (without surrounding blanks), so that a list
     // put into use here is never put into use again: a chart open retries its look-up after every
     // list found.
-    q.RealTimeServer_Markets += QLatin1Char(':') + rt::Trim(best->FileName.left(best->FileName.size() - 4)).toUpper() +
-                                QStringLiteral(": ");
+    q.RealTimeServer_Markets +=
+        QLatin1Char(':') + rt::Trim(FileName.left(FileName.size() - 4)).toUpper() + QStringLiteral(": ");
+}
+
+} // namespace
+
+bool SearchForTickerInLSTfiles(const QString& ticker, const QString& name, int16_t Category, bool DeleteTicker)
+{
+    CORV_PROC("ObjectModule", "SearchForTickerInLSTfiles");
+    Search s{ticker, name, Category, DeleteTicker, DeleteTicker};
+    std::vector<Candidate> candidates;
+    // 2 and 3. The lists of the server folder: delete mode reads those in use, search mode the others.
+    const QString pathname = FileModule::realTimeServerFolder();
+    for (const QString& FileName : platform::FileSys::list(pathname + QStringLiteral("*.lst"))) {
+        const QString shortName = FileName.left(FileName.size() - 4).toUpper();
+        if (listInUse(QORTEX1::globals().RealTimeServer_Markets, shortName) != DeleteTicker)
+            continue;
+        ListScan l = openList(pathname, FileName);
+        readList(s, l);
+        // 6. The list rewritten without the confirmed entries, or noted as a candidate.
+        if (!l.MatchTicker)
+            continue;
+        if (DeleteTicker)
+            rewriteList(platform::FileSys::findCaseInsensitive(l.fullPath), l.kept);
+        else
+            candidates.push_back({FileName, l.MatchName, l.MatchCategory, l.MatchLSTCount});
+    }
+    // 7. The catalogue rebuilt after deletions, or the best list put into use.
+    if (DeleteTicker) {
+        FileModule::MakeInstruments();
+        return s.TickerDeleted;
+    }
+    const Candidate* best = chooseList(candidates);
+    if (!best)
+        return false;
+    putListIntoUse(pathname, best->FileName);
     return true;
 }
 
