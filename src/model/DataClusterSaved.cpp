@@ -116,128 +116,159 @@ rt::Variant datacluster::propertyarray()
     return rt::Variant::fromArray(std::move(a));
 }
 
-void datacluster::setPropertyarray(const rt::Variant& saved)
-{
-    CORV_PROC("DataCluster", "propertyarray");
-    if (!modeldetail::acceptSavedForm(saved, kObjectType, {1, 1.1, 1.2, 1.3, 1.4}, QStringLiteral("data setup")))
-        return;
-    auto& om = ObjectModule::globals();
-    const rt::VArray& a = saved.array();
-    const double version = a.get(3).toDouble();
+namespace {
 
-    const auto [key, s] = modeldetail::savedKey(saved, 1.3);
+// Everything a restore reads, held apart from the cluster until the commit.
+struct SavedCluster {
+    SavedCluster(const rt::Variant& saved, const datacluster& dc)
+        : a(saved.array()), version(a.get(3).toDouble()), modern(version >= 1.1),
+          newOriginal(dc.OriginalTemplatefrequency), newCPCluster(dc.CPCluster), newPageCluster(dc.chartpagecluster)
+    {
+        const auto k = modeldetail::savedKey(saved, 1.3);
+        key = k.key;
+        s = k.shift;
+    }
 
-    // ---- Read into new objects --------------------------------------------------------------
-    const int16_t newORMode = a.get(4 + s).toInteger();
+    const rt::VArray& a;
+    const double version;
+    const bool modern; // version 1.1 and later
+    int32_t key = 0;
+    int16_t s = 0;
+    int16_t p = 0; // the element being read
+
+    int16_t newORMode = 0;
     double newFrequency = 6.0;
-    double newOriginal = OriginalTemplatefrequency;
-    int16_t newCPCluster = CPCluster;
+    double newOriginal;
+    int16_t newCPCluster;
     int16_t newPageFlag = 0;
-    std::shared_ptr<datacluster> newPageCluster = chartpagecluster;
-    int16_t p;
-    const bool modern = version >= 1.1;
-    if (modern) {
-        newFrequency = modeldetail::convertOldFrequency(a.get(5 + s).toDouble());
-        newOriginal = 0;
-        if (modeldetail::newIndicatorFrequency() != 0) {
-            if (om.MakeFile_ForceNull_Flag)
-                newOriginal = newFrequency;
-            newFrequency = modeldetail::newIndicatorFrequency();
-        }
-        p = int16_t(6 + s);
-        if (version == 1.4) {
-            newCPCluster = a.get(p).toBool() ? kTrue : 0;
-            advance(p);
-            newPageFlag = a.get(p).toBool() ? kTrue : 0;
-            advance(p);
-            if (newPageFlag != 0) {
-                newPageCluster = ObjectModule::UnArchiveAs<datacluster>(a.item(p), false);
-                if (!newPageCluster)
-                    err::raise(13);
-                advance(p);
-            }
-        }
-    } else {
-        p = 5;
-    }
+    std::shared_ptr<datacluster> newPageCluster;
 
-    // The date column: a new one unless the cluster has outputs at its (new) frequency, in
-    // which case the existing object is restored in place.
-    const QString freqKey = modeldetail::frequencyText(newFrequency);
-    std::shared_ptr<ColumnList> oldOutputs;
-    if (const auto* o = OutputColumnObjs.find(freqKey))
-        oldOutputs = *o;
-    const bool hasOutputs = oldOutputs && oldOutputs->count() > 0;
     std::shared_ptr<DateColumnObject> oldDates;
-    if (const auto* d = IndexColumnObj.find(freqKey))
-        oldDates = *d;
-    const bool newDateColumn = !hasOutputs || !oldDates;
-    auto restoredDates = std::make_shared<DateColumnObject>();
-    if (!newDateColumn)
-        restoreInPlace(*restoredDates, *oldDates);
+    std::shared_ptr<ColumnList> oldOutputs;
+    bool newDateColumn = true;
+    std::shared_ptr<DateColumnObject> restoredDates = std::make_shared<DateColumnObject>();
     bool datesRead = false;
-    if (newPageFlag == 0) {
-        const bool abortBefore = om.MakeFile_Abort_Flag;
-        restoredDates->setPropertyarray(a.item(p));
-        datesRead = !abortBefore;
-    }
-    advance(p);
 
-    // Inputs.
     ColumnList newInputs;
     rt::KeyedList<int16_t> newUsed;
-    const int16_t n = a.get(p).toInteger();
-    for (int16_t i = 1; i <= n; ++i) {
-        const QString name = QORTEX1::DeCrypto(a.item(advance(p)), key);
-        auto col = std::make_shared<ColumnObject>();
-        col->setPropertyarray(a.item(advance(p)));
-        newInputs.add(col, name);
-        if (version < 1.2)
-            newUsed.add(kTrue, name);
-        else
-            newUsed.add(a.get(advance(p)).toInteger(), name);
-    }
 
     // Outputs: the existing column objects are restored in place, position by position.
-    struct Restored {
+    struct Output {
         QString name;
         std::shared_ptr<ColumnObject> restored;
         std::shared_ptr<ColumnObject> target; // existing object, or null
         bool read = false;
     };
-    std::vector<Restored> newOutputs;
-    const int16_t m = a.get(advance(p)).toInteger();
-    for (int16_t j = 1; j <= m; ++j) {
-        Restored r;
-        r.name = QORTEX1::DeCrypto(a.item(advance(p)), key);
-        r.restored = std::make_shared<ColumnObject>();
-        if (oldOutputs && j <= oldOutputs->count()) {
-            r.target = oldOutputs->item(j);
-            restoreInPlace(*r.restored, *r.target);
-        }
-        const bool abortBefore = om.MakeFile_Abort_Flag;
-        r.restored->setPropertyarray(a.item(advance(p)));
-        r.read = !abortBefore;
-        newOutputs.push_back(std::move(r));
-    }
-    {
-        // Keys must be unique among the outputs, as the collection demands.
-        ColumnList check;
-        for (const auto& r : newOutputs)
-            check.add(r.restored, r.name);
-    }
+    std::vector<Output> newOutputs;
 
-    // Input references.
     rt::KeyedList<std::shared_ptr<OutputObject>> newRefs;
     bool stoppedEarly = false;
-    const int16_t k = a.get(advance(p)).toInteger();
+};
+
+// The alignment mode, the frequency (or the override of a template open) and, from version 1.4,
+// the chart-page flags and the chart-page cluster.
+void readSettings(SavedCluster& r)
+{
+    auto& om = ObjectModule::globals();
+    const rt::VArray& a = r.a;
+    r.newORMode = a.get(4 + r.s).toInteger();
+    if (!r.modern) {
+        r.p = 5;
+        return;
+    }
+    r.newFrequency = modeldetail::convertOldFrequency(a.get(5 + r.s).toDouble());
+    r.newOriginal = 0;
+    if (modeldetail::newIndicatorFrequency() != 0) {
+        if (om.MakeFile_ForceNull_Flag)
+            r.newOriginal = r.newFrequency;
+        r.newFrequency = modeldetail::newIndicatorFrequency();
+    }
+    r.p = int16_t(6 + r.s);
+    if (r.version != 1.4)
+        return;
+    r.newCPCluster = a.get(r.p).toBool() ? datacluster::kTrue : 0;
+    advance(r.p);
+    r.newPageFlag = a.get(r.p).toBool() ? datacluster::kTrue : 0;
+    advance(r.p);
+    if (r.newPageFlag != 0) {
+        r.newPageCluster = ObjectModule::UnArchiveAs<datacluster>(a.item(r.p), false);
+        if (!r.newPageCluster)
+            err::raise(13);
+        advance(r.p);
+    }
+}
+
+// The date column: a new one unless the cluster has outputs at its (new) frequency, in which case
+// the existing object is restored in place. A page of a chart-page cluster reads none.
+void readDateColumn(SavedCluster& r, datacluster& dc)
+{
+    const QString freqKey = modeldetail::frequencyText(r.newFrequency);
+    if (const auto* o = dc.OutputColumnObjs.find(freqKey))
+        r.oldOutputs = *o;
+    const bool hasOutputs = r.oldOutputs && r.oldOutputs->count() > 0;
+    if (const auto* d = dc.IndexColumnObj.find(freqKey))
+        r.oldDates = *d;
+    r.newDateColumn = !hasOutputs || !r.oldDates;
+    if (!r.newDateColumn)
+        restoreInPlace(*r.restoredDates, *r.oldDates);
+    if (r.newPageFlag == 0) {
+        const bool abortBefore = ObjectModule::globals().MakeFile_Abort_Flag;
+        r.restoredDates->setPropertyarray(r.a.item(r.p));
+        r.datesRead = !abortBefore;
+    }
+    advance(r.p);
+}
+
+// The input columns with their unique names and, from version 1.2, their used flags.
+void readInputs(SavedCluster& r)
+{
+    const int16_t n = r.a.get(r.p).toInteger();
+    for (int16_t i = 1; i <= n; ++i) {
+        const QString name = QORTEX1::DeCrypto(r.a.item(advance(r.p)), r.key);
+        auto col = std::make_shared<ColumnObject>();
+        col->setPropertyarray(r.a.item(advance(r.p)));
+        r.newInputs.add(col, name);
+        if (r.version < 1.2)
+            r.newUsed.add(datacluster::kTrue, name);
+        else
+            r.newUsed.add(r.a.get(advance(r.p)).toInteger(), name);
+    }
+}
+
+// The output columns, whose unique names must differ as the collection demands.
+void readOutputs(SavedCluster& r)
+{
+    const int16_t m = r.a.get(advance(r.p)).toInteger();
+    for (int16_t j = 1; j <= m; ++j) {
+        SavedCluster::Output o;
+        o.name = QORTEX1::DeCrypto(r.a.item(advance(r.p)), r.key);
+        o.restored = std::make_shared<ColumnObject>();
+        if (r.oldOutputs && j <= r.oldOutputs->count()) {
+            o.target = r.oldOutputs->item(j);
+            restoreInPlace(*o.restored, *o.target);
+        }
+        const bool abortBefore = ObjectModule::globals().MakeFile_Abort_Flag;
+        o.restored->setPropertyarray(r.a.item(advance(r.p)));
+        o.read = !abortBefore;
+        r.newOutputs.push_back(std::move(o));
+    }
+    ColumnList check;
+    for (const auto& o : r.newOutputs)
+        check.add(o.restored, o.name);
+}
+
+// The input references, each under a unique name; a failed nested restore stops the reading.
+void readInputReferences(SavedCluster& r)
+{
+    const auto& om = ObjectModule::globals();
+    const int16_t k = r.a.get(advance(r.p)).toInteger();
     for (int16_t j = 1; j <= k; ++j) {
         if (modeldetail::globalCantRestore() || om.MakeFile_Abort_Flag) {
-            stoppedEarly = true;
-            break;
+            r.stoppedEarly = true;
+            return;
         }
-        const QString name = QORTEX1::DeCrypto(a.item(advance(p)), key);
-        const rt::Variant& element = a.item(advance(p));
+        const QString name = QORTEX1::DeCrypto(r.a.item(advance(r.p)), r.key);
+        const rt::Variant& element = r.a.item(advance(r.p));
         std::shared_ptr<OutputObject> ref;
         if (element.isEmpty()) {
             ref = std::make_shared<OutputObject>();
@@ -246,54 +277,80 @@ void datacluster::setPropertyarray(const rt::Variant& saved)
             if (!ref)
                 err::raise(13);
         }
-        const QString used = modeldetail::uniqueKey(newRefs, name);
+        const QString used = modeldetail::uniqueKey(r.newRefs, name);
         if (used != name)
             ref->uniquename = used;
-        newRefs.add(ref, used);
+        r.newRefs.add(ref, used);
     }
+}
 
-    // ---- Commit ---------------------------------------------------------------------------
-    ORModeFlag = newORMode;
-    frequency = newFrequency;
-    if (modern) {
-        OriginalTemplatefrequency = newOriginal;
-        SetupFrequency(frequency);
-        CPCluster = newCPCluster;
-        ChartPageClusterFlag = newPageFlag;
-        if (newPageFlag != 0)
-            chartpagecluster = newPageCluster;
+// The commit: what was read replaces the cluster's settings, columns and references.
+void commit(SavedCluster& r, datacluster& dc)
+{
+    dc.ORModeFlag = r.newORMode;
+    dc.frequency = r.newFrequency;
+    if (r.modern) {
+        dc.OriginalTemplatefrequency = r.newOriginal;
+        dc.SetupFrequency(dc.frequency);
+        dc.CPCluster = r.newCPCluster;
+        dc.ChartPageClusterFlag = r.newPageFlag;
+        if (r.newPageFlag != 0)
+            dc.chartpagecluster = r.newPageCluster;
     }
-    if (newDateColumn)
-        setIndexColumn(restoredDates);
-    else if (datesRead)
-        restoreInPlace(*oldDates, *restoredDates);
-    InputColumnObjs = std::move(newInputs);
-    InputUsedFlag = std::move(newUsed);
+    if (r.newDateColumn)
+        dc.setIndexColumn(r.restoredDates);
+    else if (r.datesRead)
+        restoreInPlace(*r.oldDates, *r.restoredDates);
+    dc.InputColumnObjs = std::move(r.newInputs);
+    dc.InputUsedFlag = std::move(r.newUsed);
     auto outputs = std::make_shared<ColumnList>();
-    for (auto& r : newOutputs) {
-        if (r.target) {
-            if (r.read)
-                restoreInPlace(*r.target, *r.restored);
-            outputs->add(r.target, r.name);
+    for (auto& o : r.newOutputs) {
+        if (o.target) {
+            if (o.read)
+                restoreInPlace(*o.target, *o.restored);
+            outputs->add(o.target, o.name);
         } else {
-            outputs->add(r.restored, r.name);
+            outputs->add(o.restored, o.name);
         }
     }
-    setOutputColumns(outputs);
-    InputSourceOutObjs = std::move(newRefs);
-    if (stoppedEarly)
-        return;
+    dc.setOutputColumns(outputs);
+    dc.InputSourceOutObjs = std::move(r.newRefs);
+}
 
-    if (ChartPageClusterFlag != 0 && chartpagecluster) {
-        chartpagecluster->ChartPageCluster_AddCluster(shared_from_this());
-        setIndexColumn(chartpagecluster->IndexColumn());
-        for (int32_t i = 1; i <= NumberInputs(); ++i)
-            chartpagecluster->ChartPageCluster_AddInput(uniqueid, InputSourceOutObjs.item(i),
-                                                        InputColumnObjs.item(i), int16_t(i));
-        const auto outs = OutputColumns();
-        for (int32_t j = 1; outs && j <= outs->count(); ++j)
-            chartpagecluster->ChartPageCluster_AddOutput(outs->item(j), frequency);
-    }
+// A page cluster registers itself, its inputs and its outputs with its chart-page cluster and
+// takes the chart-page cluster's date column.
+void joinChartPageCluster(datacluster& dc)
+{
+    const auto& cp = dc.chartpagecluster;
+    if (dc.ChartPageClusterFlag == 0 || !cp)
+        return;
+    cp->ChartPageCluster_AddCluster(dc.shared_from_this());
+    dc.setIndexColumn(cp->IndexColumn());
+    for (int32_t i = 1; i <= dc.NumberInputs(); ++i)
+        cp->ChartPageCluster_AddInput(dc.uniqueid, dc.InputSourceOutObjs.item(i), dc.InputColumnObjs.item(i),
+                                      int16_t(i));
+    const auto outs = dc.OutputColumns();
+    for (int32_t j = 1; outs && j <= outs->count(); ++j)
+        cp->ChartPageCluster_AddOutput(outs->item(j), dc.frequency);
+}
+
+} // namespace
+
+void datacluster::setPropertyarray(const rt::Variant& saved)
+{
+    CORV_PROC("DataCluster", "propertyarray");
+    if (!modeldetail::acceptSavedForm(saved, kObjectType, {1, 1.1, 1.2, 1.3, 1.4}, QStringLiteral("data setup")))
+        return;
+    SavedCluster r(saved, *this);
+    readSettings(r);
+    readDateColumn(r, *this);
+    readInputs(r);
+    readOutputs(r);
+    readInputReferences(r);
+    commit(r, *this);
+    if (r.stoppedEarly)
+        return;
+    joinChartPageCluster(*this);
     NeedsRefreshing = kTrue;
 }
 
