@@ -3,8 +3,8 @@
 //
 // Minimal form used by the start-up: the frame with its chart area, the File menu (with the
 // recent-file items and Exit), the Help menu (Interactive Tutor, Show Videos on Startup, About),
-// the status bar's caption panel, the chart count, the data-directory list and recent files read
-// at load, the settings files written at unload, and the unload that ends the program through
+// the status bar's caption panel and percent display, the chart count, the data-directory list
+// and recent files read at load, the settings files written at unload, and the unload that ends the program through
 // QORTEX1::MainEnd. Workspaces, the tutor window and the rest of the commands come with the main
 // window subsystem.
 

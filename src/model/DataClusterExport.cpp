@@ -3,13 +3,13 @@
 #include "model/datacluster.h"
 
 #include "core/err/ProcFrame.h"
+#include "core/helpers/Progress.h"
 #include "core/rt/Ansi.h"
 #include "core/rt/Convert.h"
 #include "core/rt/DateTime.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
 #include "model/Missing.h"
-#include "model/PercentProgress.h"
 #include "model/detail/Neighbours.h"
 
 #include <QClipboard>
@@ -38,7 +38,7 @@ void updateProgress(int32_t r, int32_t rows)
     if (rows <= 0)
         return;
     auto percent = int16_t(rt::roundHalfEven(double(r) * 100.0 / double(rows)));
-    percentProgress().UpdatePercent(percent);
+    programProgress().UpdatePercent(percent);
 }
 
 } // namespace
@@ -49,10 +49,8 @@ void datacluster::Export(const QString& FileName, double freq, const QString& de
 {
     CORV_PROC("DataCluster", "Export");
     const bool toFile = !FileName.isEmpty();
-    percentProgress().ShowPercent(toFile ? "Exporting to " + FileName : QStringLiteral("Exporting to clipboard"));
-    struct Hide {
-        ~Hide() { percentProgress().HidePercent(); }
-    } hide;
+    const ProgressScope shown(programProgress(),
+                              toFile ? "Exporting to " + FileName : QStringLiteral("Exporting to clipboard"));
 
     const int32_t nIn = NumberInputs();
     const int32_t nOut = InputsOnly != 0 ? 0 : numberoutputs();

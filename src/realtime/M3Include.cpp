@@ -2,8 +2,8 @@
 
 #include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
+#include "core/helpers/Progress.h"
 #include "core/ui/Pump.h"
-#include "model/PercentProgress.h"
 
 namespace corv::M3Include {
 
@@ -12,7 +12,7 @@ void UMDS_UpdatePercent(std::int32_t percent)
     err::guard([&] {
         CORV_PROC("M3Include", "UMDS_UpdatePercent");
         std::int16_t shown = static_cast<std::int16_t>(percent);
-        percentProgress().UpdatePercent(shown);
+        programProgress().UpdatePercent(shown);
         ui::pumpEvents();
     });
 }

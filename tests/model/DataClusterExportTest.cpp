@@ -3,7 +3,7 @@
 #include "ModelTestSupport.h"
 
 #include "core/rt/DateTime.h"
-#include "model/PercentProgress.h"
+#include "core/helpers/Progress.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,12 +16,12 @@ using namespace corv::test;
 
 namespace {
 
-// Records the progress the export reports.
-class RecordingBar : public PercentProgress {
+// Records what a view of the program's progress object is told during the export.
+class RecordingBar : public ProgressView {
 public:
-    void ShowPercent(const QString& caption) override { events << "show " + caption; }
-    void UpdatePercent(int16_t& percent) override { events << "update " + QString::number(percent); }
-    void HidePercent() override { events << "hide"; }
+    void progressShown(const QString& caption) override { events << "show " + caption; }
+    void progressPercent(int32_t percent) override { events << "update " + QString::number(percent); }
+    void progressHidden() override { events << "hide"; }
     QStringList events;
 };
 
@@ -29,7 +29,7 @@ class ExportTest : public ModelTest {
 protected:
     ExportTest()
     {
-        AppContext::current().setService<PercentProgress>(bar);
+        programProgress().addView(bar);
         dc->Setup(0, 6, 0);
         dc->AddInput(std::make_shared<OutputObject>(), "Close", 0, 0);
         dc->AddInput(std::make_shared<OutputObject>(), "Volume", 0, 0);

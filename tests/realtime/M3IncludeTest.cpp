@@ -3,7 +3,7 @@
 #include "core/AppContext.h"
 #include "core/err/Error.h"
 #include "core/err/ScriptedErrorDialog.h"
-#include "model/PercentProgress.h"
+#include "core/helpers/Progress.h"
 #include "realtime/M3Include.h"
 
 #include <tqrind32/m3access.h>
@@ -16,10 +16,11 @@ using namespace corv;
 
 namespace {
 
-struct RecordingBar : PercentProgress {
+// A view of the program's progress object that records the percentages shown.
+struct RecordingBar : ProgressView {
     std::vector<int> shown;
     bool fail = false;
-    void UpdatePercent(int16_t& percent) override
+    void progressPercent(int32_t percent) override
     {
         if (fail)
             err::raise(5, "percent bar gone");
@@ -31,13 +32,16 @@ TEST(M3Include, ShowsThePercentageNarrowedTo16Bits)
 {
     ScopedAppContext ctx;
     auto bar = std::make_shared<RecordingBar>();
-    AppContext::current().setService<PercentProgress>(bar);
+    programProgress().addView(bar);
     // The routine fits the library's progress type.
     TqrM3Progress routine = &M3Include::UMDS_UpdatePercent;
     routine(42);
     routine(100);
-    routine(70000);  // 70000 narrowed to 16 bits: 4464
-    EXPECT_EQ(bar->shown, (std::vector<int>{42, 100, 4464}));
+    routine(65535 + 8);  // narrowed to 16 bits: 7
+    routine(65535);      // narrowed to 16 bits: -1, shown as 0
+    routine(70000);      // narrowed to 16 bits: 4464, shown as 100
+    routine(70000);      // the same again: not shown again
+    EXPECT_EQ(bar->shown, (std::vector<int>{42, 100, 7, 0, 100}));
 }
 
 TEST(M3Include, AFailureIsReportedAndDoesNotReachTheCaller)
@@ -46,7 +50,7 @@ TEST(M3Include, AFailureIsReportedAndDoesNotReachTheCaller)
     auto dialog = err::ScriptedErrorDialog::install({err::Answer::Continue});
     auto bar = std::make_shared<RecordingBar>();
     bar->fail = true;
-    AppContext::current().setService<PercentProgress>(bar);
+    programProgress().addView(bar);
     EXPECT_NO_THROW(M3Include::UMDS_UpdatePercent(10));
     ASSERT_EQ(dialog->calls.size(), 1u);
 }

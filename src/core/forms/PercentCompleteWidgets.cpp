@@ -64,4 +64,43 @@ void LabelCaption::setCaption(const QString& text)
         label_->setText(text);
 }
 
+ProgressBarView::ProgressBarView(QLabel* caption, QProgressBar* bar) : caption_(caption), bar_(bar)
+{
+    if (bar_)
+        bar_->setRange(0, 100);
+    progressHidden();
+}
+
+void ProgressBarView::progressShown(const QString& caption)
+{
+    progressCaption(caption);
+    progressPercent(0);
+    if (caption_)
+        caption_->show();
+    if (bar_)
+        bar_->show();
+}
+
+void ProgressBarView::progressPercent(int32_t percent)
+{
+    if (!bar_ || bar_->value() == percent)
+        return;
+    bar_->setValue(percent);
+    bar_->repaint();
+}
+
+void ProgressBarView::progressCaption(const QString& caption)
+{
+    if (caption_)
+        caption_->setText(caption);
+}
+
+void ProgressBarView::progressHidden()
+{
+    if (caption_)
+        caption_->hide();
+    if (bar_)
+        bar_->hide();
+}
+
 } // namespace corv

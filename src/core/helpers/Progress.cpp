@@ -6,7 +6,150 @@
 #include "core/ui/Cursor.h"
 #include "core/ui/Pump.h"
 
+#include "core/AppContext.h"
+
+#include <algorithm>
 #include <cmath>
+
+namespace corv {
+
+namespace {
+
+constexpr double kDaySeconds = 86400;
+// The estimate of the time remaining is worked out at most once a second while the percentage
+// stays the same.
+constexpr double kEstimateInterval = 1.0 / kDaySeconds;
+
+} // namespace
+
+void ProgressObject::addView(const std::shared_ptr<ProgressView>& view)
+{
+    views_.push_back(view);
+}
+
+void ProgressObject::removeView(const ProgressView* view)
+{
+    std::erase_if(views_, [view](const std::weak_ptr<ProgressView>& w) {
+        const auto v = w.lock();
+        return !v || v.get() == view;
+    });
+}
+
+template <class F>
+void ProgressObject::tell(F&& call)
+{
+    // A copy: a view may add or remove views while it is told.
+    const auto views = views_;
+    bool gone = false;
+    for (const auto& w : views) {
+        if (const auto v = w.lock())
+            call(*v);
+        else
+            gone = true;
+    }
+    if (gone)
+        std::erase_if(views_, [](const std::weak_ptr<ProgressView>& w) { return w.expired(); });
+}
+
+bool ProgressObject::setPercent(int32_t percent)
+{
+    if (percent == percent_)
+        return false;
+    percent_ = percent;
+    tell([percent](ProgressView& v) { v.progressPercent(percent); });
+    return true;
+}
+
+void ProgressObject::setTimeRemaining(const QString& text)
+{
+    if (text == timeRemaining_)
+        return;
+    timeRemaining_ = text;
+    tell([&text](ProgressView& v) { v.progressTimeRemaining(text); });
+}
+
+void ProgressObject::ShowPercent(const QString& caption)
+{
+    shown_ = true;
+    cancel_ = false;
+    percent_ = 0;
+    caption_ = caption;
+    timeRemaining_.clear();
+    lastEstimate_ = -1;
+    tell([&caption](ProgressView& v) { v.progressShown(caption); });
+}
+
+void ProgressObject::UpdatePercent(int16_t& percent)
+{
+    if (percent < 0)
+        percent = 0;
+    if (percent > 100)
+        percent = 100;
+    setPercent(percent);
+}
+
+void ProgressObject::HidePercent()
+{
+    if (!shown_)
+        return;
+    shown_ = false;
+    tell([](ProgressView& v) { v.progressHidden(); });
+}
+
+void ProgressObject::setCaption(const QString& caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    if (shown_)
+        tell([&caption](ProgressView& v) { v.progressCaption(caption); });
+}
+
+int32_t ProgressObject::setProgress(float AllNum, float AllTotal, bool ShowTimeFlag, double TrainingStartTimeStamp)
+{
+    float exact = 0;
+    const int32_t whole = wholePercent(AllNum, AllTotal, &exact);
+    const bool changed = setPercent(whole);
+    if (!ShowTimeFlag) {
+        lastEstimate_ = -1;
+        setTimeRemaining(QString());
+    } else {
+        const double now = rt::Clock::current().now();
+        if (changed || lastEstimate_ < 0 || std::abs(now - lastEstimate_) >= kEstimateInterval) {
+            lastEstimate_ = now;
+            setTimeRemaining(estimateText(exact, whole, TrainingStartTimeStamp, now));
+        }
+    }
+    return changed ? whole : -1;
+}
+
+int32_t ProgressObject::wholePercent(float AllNum, float AllTotal, float* exact)
+{
+    float percent = AllTotal == 0 ? 100.0f : AllNum * 100.0f / AllTotal;
+    if (percent > 100)
+        percent = 100;
+    else if (!(percent >= 0))
+        percent = 0;
+    if (exact)
+        *exact = percent;
+    return (percent >= 99.5f && percent < 100) ? 99 : rt::CLng(percent);
+}
+
+QString ProgressObject::estimateText(float exact, int32_t whole, double TrainingStartTimeStamp, double now)
+{
+    const double elapsed = now - TrainingStartTimeStamp;
+    if (elapsed < 15 / kDaySeconds && whole < 10)
+        return QString();
+    const double timeremaining = exact > 0 ? (100 - double(exact)) * elapsed / exact : elapsed;
+    return QORTEX1::timeRemainingText(timeremaining);
+}
+
+ProgressObject& programProgress()
+{
+    return AppContext::current().state<ProgressObject>();
+}
+
+} // namespace corv
 
 namespace corv::QORTEX1 {
 
@@ -75,46 +218,36 @@ QString timeRemainingText(double timeremaining)
     return text + QStringLiteral("remaining");
 }
 
-int32_t UpdatePercentComplete(float AllNum, float AllTotal, bool ShowTimeFlag,
-                              double TrainingStartTimeStamp, PercentPanel& Progress_Panel,
-                              CaptionLabel& TimeRemainingLabel)
+bool PercentCompleteView::showPercent(int32_t percent)
+{
+    if (panel_.floodPercent() == percent)
+        return false;
+    panel_.setFloodPercent(percent);
+    const int32_t color = percent > 50 ? 0xFFFFFF : 0;
+    if (panel_.foreColor() != color)
+        panel_.setForeColor(color);
+    panel_.refresh();
+    return true;
+}
+
+void PercentCompleteView::progressTimeRemaining(const QString& text)
+{
+    if (label_.caption() != text)
+        label_.setCaption(text);
+}
+
+int32_t UpdatePercentComplete(float AllNum, float AllTotal, bool ShowTimeFlag, double TrainingStartTimeStamp,
+                              PercentPanel& Progress_Panel, CaptionLabel& TimeRemainingLabel)
 {
     CORV_PROC("QORTEX1", "UpdatePercentComplete");
-    int32_t result = -1;
-    float percent = AllTotal == 0 ? 100.0f : AllNum * 100.0f / AllTotal;
-    if (percent > 100)
-        percent = 100;
-    else if (!(percent >= 0))
-        percent = 0;
-    const int32_t wholepercent = (percent >= 99.5f && percent < 100) ? 99 : rt::CLng(percent);
-
-    if (Progress_Panel.floodPercent() != wholepercent) {
-        Progress_Panel.setFloodPercent(wholepercent);
-        const int32_t color = wholepercent > 50 ? 0xFFFFFF : 0;
-        if (Progress_Panel.foreColor() != color)
-            Progress_Panel.setForeColor(color);
-        Progress_Panel.refresh();
-        result = wholepercent;
-    }
-
-    auto clearLabel = [&TimeRemainingLabel] {
-        if (!TimeRemainingLabel.caption().isEmpty())
-            TimeRemainingLabel.setCaption(QString());
-    };
-    if (!ShowTimeFlag) {
-        clearLabel();
-        return result;
-    }
-    const double elapsed = rt::Clock::current().now() - TrainingStartTimeStamp;
-    if (elapsed < 1.0 / 5760 && wholepercent < 10) {
-        clearLabel();
-        return result;
-    }
-    const double timeremaining = percent > 0 ? (100 - double(percent)) * elapsed / percent : elapsed;
-    const QString text = timeRemainingText(timeremaining);
-    if (TimeRemainingLabel.caption() != text)
-        TimeRemainingLabel.setCaption(text);
-    return result;
+    float exact = 0;
+    const int32_t wholepercent = ProgressObject::wholePercent(AllNum, AllTotal, &exact);
+    PercentCompleteView view(Progress_Panel, TimeRemainingLabel);
+    const bool changed = view.showPercent(wholepercent);
+    view.progressTimeRemaining(ShowTimeFlag ? ProgressObject::estimateText(exact, wholepercent, TrainingStartTimeStamp,
+                                                                           rt::Clock::current().now())
+                                            : QString());
+    return changed ? wholepercent : -1;
 }
 
 int32_t getOSVersion()

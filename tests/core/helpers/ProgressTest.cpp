@@ -211,3 +211,175 @@ TEST_F(ProgressTest, RealProgressBarAndLabel)
     EXPECT_EQ(UpdatePercentComplete(20, 100, true, 40000, panel, caption), 20);
     EXPECT_EQ(panel.foreColor(), 0);
 }
+
+// ---- The progress object --------------------------------------------------------------------
+
+namespace {
+
+// Records every call a view of a progress object receives.
+struct RecordingView : ProgressView {
+    QStringList events;
+    void progressShown(const QString& c) override { events << "shown " + c; }
+    void progressPercent(int32_t p) override { events << "percent " + QString::number(p); }
+    void progressCaption(const QString& c) override { events << "caption " + c; }
+    void progressTimeRemaining(const QString& t) override { events << "time " + t; }
+    void progressHidden() override { events << "hidden"; }
+};
+
+} // namespace
+
+TEST_F(ProgressTest, ProgressObjectTellsItsViewsOnlyOfChanges)
+{
+    ProgressObject progress;
+    auto view = std::make_shared<RecordingView>();
+    progress.addView(view);
+    EXPECT_EQ(progress.percent(), -1);
+
+    progress.setCaption("before"); // not shown: kept, not told
+    progress.ShowPercent("Exporting");
+    EXPECT_TRUE(progress.shown());
+    struct Row {
+        const char* name;
+        int16_t in;
+        int16_t clamped;
+    } rows[] = {{"zero, as shown", 0, 0}, {"a value", 42, 42}, {"the same again", 42, 42},
+                {"below 0", -5, 0},      {"above 100", 150, 100}, {"100 again", 100, 100}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        int16_t value = r.in;
+        progress.UpdatePercent(value);
+        EXPECT_EQ(value, r.clamped); // clamped in the caller's variable
+        EXPECT_EQ(progress.percent(), r.clamped);
+    }
+    progress.setCaption("Exporting");  // unchanged
+    progress.setCaption("Writing");
+    progress.HidePercent();
+    progress.HidePercent();            // already hidden
+    EXPECT_FALSE(progress.shown());
+    EXPECT_EQ(view->events, (QStringList{"shown Exporting", "percent 42", "percent 0", "percent 100",
+                                         "caption Writing", "hidden"}));
+}
+
+TEST_F(ProgressTest, ProgressObjectEstimatesAtMostOnceASecondWhileThePercentageStays)
+{
+    const double start = 40000.25;
+    auto clock = rt::installFakeClock(start + 24 * kSecond);
+    ProgressObject progress;
+    auto view = std::make_shared<RecordingView>();
+    progress.addView(view);
+    progress.ShowPercent("Training");
+
+    EXPECT_EQ(progress.setProgress(50, 100, true, start), 50);
+    EXPECT_EQ(progress.timeRemaining(), "Approximately 30 secs remaining"); // 24 s to go
+    clock->advanceSeconds(0.5);
+    EXPECT_EQ(progress.setProgress(50.2f, 100, true, start), -1); // same percentage, within the second
+    EXPECT_EQ(progress.timeRemaining(), "Approximately 30 secs remaining");
+    clock->advanceSeconds(40);
+    EXPECT_EQ(progress.setProgress(50.2f, 100, true, start), -1); // a second has passed
+    EXPECT_EQ(progress.timeRemaining(), "Approximately 1 min 10 secs remaining");
+    EXPECT_EQ(progress.setProgress(80, 100, true, start), 80);    // a new percentage: at once
+    EXPECT_EQ(progress.timeRemaining(), "Approximately 20 secs remaining");
+    progress.setProgress(80, 100, false, start);                  // no estimate wanted
+    EXPECT_EQ(progress.timeRemaining(), "");
+    EXPECT_EQ(view->events,
+              (QStringList{"shown Training", "percent 50", "time Approximately 30 secs remaining",
+                           "time Approximately 1 min 10 secs remaining", "percent 80",
+                           "time Approximately 20 secs remaining", "time "}));
+
+    // The percentage follows the rule of the progress windows.
+    struct Row {
+        float done, total;
+        int32_t percent;
+    } rows[] = {{-5, 100, 0}, {12.5f, 100, 12}, {13.5f, 100, 14}, {99.9f, 100, 99}, {150, 100, 100}, {5, 0, 100}};
+    for (const Row& r : rows)
+        EXPECT_EQ(ProgressObject::wholePercent(r.done, r.total), r.percent) << r.done << " of " << r.total;
+}
+
+TEST_F(ProgressTest, ProgressObjectCancelLastsUntilTheNextRun)
+{
+    ProgressObject progress;
+    progress.ShowPercent("Optimising");
+    EXPECT_FALSE(progress.cancelRequested());
+    progress.requestCancel();
+    EXPECT_TRUE(progress.cancelRequested());
+    progress.HidePercent();
+    EXPECT_TRUE(progress.cancelRequested()); // the work that stopped can still see why
+    progress.ShowPercent("Scanning");
+    EXPECT_FALSE(progress.cancelRequested());
+}
+
+TEST_F(ProgressTest, ProgressObjectViewsComeAndGo)
+{
+    ProgressObject progress;
+    auto kept = std::make_shared<RecordingView>();
+    auto removed = std::make_shared<RecordingView>();
+    auto dropped = std::make_shared<RecordingView>();
+    progress.addView(kept);
+    progress.addView(removed);
+    progress.addView(dropped);
+    progress.removeView(removed.get());
+    dropped.reset(); // a view that is gone is passed over
+    progress.ShowPercent("x");
+    EXPECT_EQ(kept->events, QStringList{"shown x"});
+    EXPECT_TRUE(removed->events.isEmpty());
+
+    // A scope shows the progress and hides it on every way out.
+    kept->events.clear();
+    try {
+        ProgressScope scope(progress, "Loading");
+        err::raise(5, "failed half-way");
+    } catch (const err::RuntimeError&) {
+    }
+    EXPECT_EQ(kept->events, (QStringList{"shown Loading", "hidden"}));
+    // The program's object belongs to the current context.
+    EXPECT_EQ(&programProgress(), &programProgress());
+    EXPECT_EQ(programProgress().percent(), -1);
+}
+
+TEST_F(ProgressTest, PanelAndLabelAsAViewOfTheProgressObject)
+{
+    auto clock = rt::installFakeClock(40000 + 60 * kSecond);
+    ProgressObject progress;
+    FakePanel panel;
+    FakeLabel label;
+    const auto view = std::make_shared<PercentCompleteView>(panel, label); // views are held weakly
+    progress.addView(view);
+    progress.ShowPercent("Training");
+    progress.setProgress(75, 100, true, 40000);
+    EXPECT_EQ(panel.flood, 75);
+    EXPECT_EQ(panel.color, 0xFFFFFF);
+    EXPECT_EQ(label.text, "Approximately 30 secs remaining");
+    progress.setProgress(20, 100, true, 40000);
+    EXPECT_EQ(panel.flood, 20);
+    EXPECT_EQ(panel.color, 0);
+    EXPECT_EQ(panel.refreshes, 2);
+}
+
+TEST_F(ProgressTest, StatusBarPercentDisplayShowsTheProgressObject)
+{
+    QLabel caption;
+    QProgressBar bar;
+    caption.show();
+    bar.show();
+    ProgressObject progress;
+    auto view = std::make_shared<ProgressBarView>(&caption, &bar);
+    progress.addView(view);
+    EXPECT_TRUE(caption.isHidden()); // hidden until the progress is shown
+    EXPECT_TRUE(bar.isHidden());
+
+    progress.ShowPercent("Reading IBM into memory");
+    EXPECT_FALSE(caption.isHidden());
+    EXPECT_FALSE(bar.isHidden());
+    EXPECT_EQ(caption.text(), "Reading IBM into memory");
+    EXPECT_EQ(bar.value(), 0);
+    int16_t p = 64;
+    progress.UpdatePercent(p);
+    EXPECT_EQ(bar.value(), 64);
+    progress.setCaption("Reading MSFT into memory");
+    EXPECT_EQ(caption.text(), "Reading MSFT into memory");
+    progress.HidePercent();
+    EXPECT_TRUE(caption.isHidden());
+    EXPECT_TRUE(bar.isHidden());
+    progress.ShowPercent("again");
+    EXPECT_EQ(bar.value(), 0); // a new run starts at 0
+}
