@@ -263,16 +263,17 @@ TEST_F(ProgressTest, ProgressObjectTellsItsViewsOnlyOfChanges)
 TEST_F(ProgressTest, ProgressObjectEstimatesAtMostOnceASecondWhileThePercentageStays)
 {
     const double start = 40000.25;
-    auto clock = rt::installFakeClock(start + 24 * kSecond);
+    auto clock = rt::installFakeClock(start + 29.8 * kSecond);
     ProgressObject progress;
     auto view = std::make_shared<RecordingView>();
     progress.addView(view);
     progress.ShowPercent("Training");
 
     EXPECT_EQ(progress.setProgress(50, 100, true, start), 50);
-    EXPECT_EQ(progress.timeRemaining(), "Approximately 30 secs remaining"); // 24 s to go
+    EXPECT_EQ(progress.timeRemaining(), "Approximately 30 secs remaining"); // 29.8 s to go
     clock->advanceSeconds(0.5);
-    EXPECT_EQ(progress.setProgress(50.2f, 100, true, start), -1); // same percentage, within the second
+    // Same percentage within the second: 30.3 s to go would read "40 secs", but is not worked out.
+    EXPECT_EQ(progress.setProgress(50, 100, true, start), -1);
     EXPECT_EQ(progress.timeRemaining(), "Approximately 30 secs remaining");
     clock->advanceSeconds(40);
     EXPECT_EQ(progress.setProgress(50.2f, 100, true, start), -1); // a second has passed
