@@ -34,6 +34,8 @@ public:
     virtual void progressHidden() {}
 };
 
+// The progress of one piece of long work (a load, scan, back-test, training or optimisation run)
+// as the work reports it and its views show it.
 class ProgressObject {
 public:
     // Views are held weakly: a view that is gone is dropped.
