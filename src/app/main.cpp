@@ -3,12 +3,12 @@
 #include "AppStartupSteps.h"
 
 #include "core/AppContext.h"
-#include "core/err/ErrorHandler.h"
+#include "core/program/ErrorHandler.h"
 #include "core/forms/ErrorReportForm.h"
-#include "core/startup/AppMod.h"
+#include "core/program/AppMod.h"
 #include "core/ui/Guarded.h"
 #include "data/InstType.h"
-#include "model/DataSourceRecreate.h"
+#include "data/DataSourceRecreate.h"
 
 #include <memory>
 

@@ -13,7 +13,7 @@
 #include "core/helpers/Globals.h"
 #include "core/platform/FileSys.h"
 #include "core/platform/Folders.h"
-#include "data/DirectoryList.h"
+#include "core/settings/DirectoryList.h"
 #include "data/InstType.h"
 #include "data/TickerListFile.h"
 

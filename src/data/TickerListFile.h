@@ -6,7 +6,7 @@
 // so both see the same entries. Kept in the header: the model's ticker search uses it without
 // linking the data library.
 
-#include "core/rt/Ansi.h"
+#include "core/platform/Ansi.h"
 #include "core/rt/Strings.h"
 
 #include <QFile>

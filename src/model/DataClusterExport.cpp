@@ -3,12 +3,12 @@
 #include "model/datacluster.h"
 
 #include "core/err/ProcFrame.h"
-#include "core/rt/Ansi.h"
+#include "core/platform/Ansi.h"
 #include "core/rt/Convert.h"
 #include "core/rt/DateTime.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
-#include "model/Missing.h"
+#include "core/rt/Missing.h"
 #include "model/PercentProgress.h"
 #include "model/detail/Neighbours.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/err/Error.h"
-#include "core/err/ScriptedErrorDialog.h"
+#include "core/program/ScriptedErrorDialog.h"
 #include "model/PercentProgress.h"
 #include "realtime/M3Include.h"
 

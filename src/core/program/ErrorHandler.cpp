@@ -1,7 +1,7 @@
-#include "core/err/ErrorHandler.h"
+#include "core/program/ErrorHandler.h"
 
 #include "core/AppContext.h"
-#include "core/err/ErrorReporter.h"
+#include "core/program/ErrorReporter.h"
 #include "core/ui/FormTimer.h"
 #include "core/ui/MessageBox.h"
 
