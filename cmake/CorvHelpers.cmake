@@ -1,9 +1,12 @@
 # Helpers that keep each folder's CMakeLists.txt a short list.
 #
-#   corv_add_library(<name> [SHARED] [DIRS <dir>...] [LIBS <lib>...] [PUBLIC_INCLUDES <dir>...])
-#       Every .cpp under DIRS (default: the current folder, recursively) becomes part of <name>.
-#       Static unless SHARED. The src/ folder is on the include path of every library,
-#       so headers are included as "core/rt/Variant.h".
+#   corv_add_library(<name> [SHARED] [WINDOWS] SOURCES <file>...
+#                    [LIBS <lib>...] [PRIVATE_LIBS <lib>...] [PUBLIC_INCLUDES <dir>...])
+#       A library of the listed files (paths relative to the current folder). Static unless
+#       SHARED. LIBS are linked PUBLIC (a public header of the library includes them),
+#       PRIVATE_LIBS PRIVATE. WINDOWS marks a library that owns windows: only such a library may
+#       reach Qt6::Widgets (corv_check_layers). The src/ folder is on the include path of every
+#       library, so headers are included as "core/rt/Variant.h".
 #
 #   corv_add_test([NAME <name>] [LIBS <lib>...] [QT])
 #       One GoogleTest executable from the .cpp files of the current folder. Named after the
@@ -21,25 +24,24 @@ function(corv_warnings target)
 endfunction()
 
 function(corv_add_library name)
-  cmake_parse_arguments(ARG "SHARED" "" "DIRS;LIBS;PUBLIC_INCLUDES" ${ARGN})
-  if(NOT ARG_DIRS)
-    set(ARG_DIRS .)
+  cmake_parse_arguments(ARG "SHARED;WINDOWS" "" "SOURCES;LIBS;PRIVATE_LIBS;PUBLIC_INCLUDES" ${ARGN})
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "corv_add_library(${name}): list the library's files after SOURCES")
   endif()
-  set(sources)
-  foreach(dir IN LISTS ARG_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
-    list(APPEND sources ${found})
-  endforeach()
   if(ARG_SHARED)
-    add_library(${name} SHARED ${sources})
+    add_library(${name} SHARED ${ARG_SOURCES})
   else()
-    add_library(${name} STATIC ${sources})
+    add_library(${name} STATIC ${ARG_SOURCES})
   endif()
   target_include_directories(${name} PUBLIC ${CORV_SRC_ROOT} ${ARG_PUBLIC_INCLUDES})
   if(ARG_LIBS)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   endif()
+  if(ARG_PRIVATE_LIBS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LIBS})
+  endif()
+  set_property(TARGET ${name} PROPERTY CORV_WINDOWS ${ARG_WINDOWS})
+  set_property(GLOBAL APPEND PROPERTY CORV_LIBRARIES ${name})
   corv_warnings(${name})
 endfunction()
 

@@ -6,6 +6,7 @@
 #include "core/program/ErrorHandler.h"
 #include "core/forms/ErrorReportForm.h"
 #include "core/program/AppMod.h"
+#include "core/program/DesktopServices.h"
 #include "core/ui/Guarded.h"
 #include "data/InstType.h"
 #include "data/DataSourceRecreate.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("Corvtrader"));
     app.setQuitOnLastWindowClosed(false); // the main window's unload ends the program
 
+    installDesktopServices();
     AppContext& ctx = AppContext::current();
     ctx.setService<err::ErrorDialogService>(std::make_shared<ErrorReportDialogService>());
     // Saved data sources are found again in the instrument catalogue when a chart is restored,

@@ -116,10 +116,4 @@ int HandleError(long number, const QString& description, const QString&, const Q
     return HandleError(f);
 }
 
-void endProgram()
-{
-    std::fflush(nullptr);
-    std::quick_exit(kEndExitCode);
-}
-
 } // namespace corv::err
