@@ -6,6 +6,7 @@
 #include "core/helpers/Globals.h"
 #include "core/platform/FileSys.h"
 #include "core/platform/Ansi.h"
+#include "core/rt/Strings.h"
 #include "core/ui/MessageBox.h"
 #include "data/CatalogueDirectories.h"
 #include "core/settings/DirectoryList.h"
