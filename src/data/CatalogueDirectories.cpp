@@ -194,12 +194,16 @@ std::shared_ptr<rt::Collection> GetRealTimeFiles(const QString& pathname, int16_
         InstType::AddInst(tick, i);
         result->add(rt::Variant::fromLong(i));
     };
+    int lineNumber = 0;
     for (const QString& raw : lines) {
+        ++lineNumber;
         const TickerList::Line e = TickerList::parseLine(raw);
         if (e.blank)
             continue;
         if (TickerList::isCombination(e.Tick)) {
             const auto c = TickerList::parseCombination(e.Tick);
+            if (!TickerList::combinationWithinCap(c, real, lineNumber))
+                continue;
             TickerList::forEachCombination(c, [&](const QString& tick2, const QString& key) {
                 addRecord(tick2, FileModule::zzz_FuturesName(key, e.desc));
                 return true;

@@ -2,8 +2,10 @@
 
 #include "core/platform/Ansi.h"
 #include "core/rt/Strings.h"
+#include "core/ui/MessageBox.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace corv::TickerList {
 
@@ -95,6 +97,29 @@ Combination parseCombination(const QString& Tick)
     } while (start > 0 && c.tickcnt < 10);
     c.tickpiece[c.tickcnt] = end < Tick.size() ? midText(Tick, end + 1) : QString();
     return c;
+}
+
+qint64 combinationCount(const Combination& c)
+{
+    qint64 n = 1;
+    for (int g = 1; g <= c.tickcnt; ++g) {
+        n *= qMax<qint64>(1, c.tickcol[g].size());
+        if (n > kMaxCombinations)
+            return kMaxCombinations + 1;
+    }
+    return n;
+}
+
+bool combinationWithinCap(const Combination& c, const QString& listFile, int lineNumber)
+{
+    if (combinationCount(c) <= kMaxCombinations)
+        return true;
+    ui::MsgBox(QStringLiteral("Line %1 of the ticker list %2 combines more than %3 tickers and is skipped.")
+                   .arg(lineNumber)
+                   .arg(QFileInfo(listFile).fileName())
+                   .arg(kMaxCombinations),
+               ui::vbOKOnly | ui::vbExclamation);
+    return false;
 }
 
 void forEachCombination(const Combination& c,

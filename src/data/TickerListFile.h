@@ -40,6 +40,19 @@ QString midText(const QString& s, int start, int len = -1);
 
 Combination parseCombination(const QString& Tick);
 
+// The most tickers one combination listing may stand for. Lists written by hand stay far below
+// it (a futures root over its delivery months and a few years gives some dozens); a line above it
+// would expand into up to 10^10 tickers, so it is reported and left out.
+inline constexpr qint64 kMaxCombinations = 10000;
+
+// The number of tickers a listing stands for; kMaxCombinations + 1 for any number above the cap.
+qint64 combinationCount(const Combination& c);
+
+// True when the listing stays within kMaxCombinations. Otherwise a message box names the list
+// file and the line (1-based) and the answer is false: the caller leaves the line out and reads
+// on.
+bool combinationWithinCap(const Combination& c, const QString& listFile, int lineNumber);
+
 // Calls visit(tick2, futuresKey) for every combination, the first group turning fastest; the
 // futures key is piece 0 followed by the chosen alternatives alone. visit answers false to stop.
 void forEachCombination(const Combination& c,

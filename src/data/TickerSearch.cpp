@@ -105,7 +105,9 @@ bool SearchForTickerInLSTfiles(const QString& ticker, const QString& name, int16
             ++NewTickerCount;
         };
 
+        int lineNumber = 0;
         for (const QString& raw : lines) {
+            ++lineNumber;
             const TickerList::Line e = TickerList::parseLine(raw);
             if (e.blank)
                 continue;
@@ -114,6 +116,11 @@ bool SearchForTickerInLSTfiles(const QString& ticker, const QString& name, int16
             if (TickerList::isCombination(e.Tick)) {
                 bool writeflag = true;
                 const auto combo = TickerList::parseCombination(e.Tick);
+                if (!TickerList::combinationWithinCap(combo, fullPath, lineNumber)) {
+                    if (DeleteTicker)
+                        keep(raw);
+                    continue;
+                }
                 TickerList::forEachCombination(combo, [&](const QString& tick2, const QString& key) {
                     if (tick2.compare(ticker, Qt::CaseInsensitive) != 0)
                         return true;
