@@ -1,9 +1,12 @@
 # Helpers that keep each folder's CMakeLists.txt a short list.
 #
-#   corv_add_library(<name> [SHARED] [DIRS <dir>...] [LIBS <lib>...] [PUBLIC_INCLUDES <dir>...])
-#       Every .cpp under DIRS (default: the current folder, recursively) becomes part of <name>.
-#       Static unless SHARED. The src/ folder is on the include path of every library,
-#       so headers are included as "core/rt/Variant.h".
+#   corv_add_library(<name> [SHARED] [WINDOWS] SOURCES <file>...
+#                    [LIBS <lib>...] [PRIVATE_LIBS <lib>...] [PUBLIC_INCLUDES <dir>...])
+#       A library of the listed files (paths relative to the current folder). Static unless
+#       SHARED. LIBS are linked PUBLIC (a public header of the library includes them),
+#       PRIVATE_LIBS PRIVATE. WINDOWS marks a library that owns windows: only such a library may
+#       reach Qt6::Widgets (corv_check_layers). The src/ folder is on the include path of every
+#       library, so headers are included as "core/rt/Variant.h".
 #
 #   corv_add_test([NAME <name>] [LIBS <lib>...] [QT])
 #       One GoogleTest executable from the .cpp files of the current folder. Named after the
@@ -21,25 +24,24 @@ function(corv_warnings target)
 endfunction()
 
 function(corv_add_library name)
-  cmake_parse_arguments(ARG "SHARED" "" "DIRS;LIBS;PUBLIC_INCLUDES" ${ARGN})
-  if(NOT ARG_DIRS)
-    set(ARG_DIRS .)
+  cmake_parse_arguments(ARG "SHARED;WINDOWS" "" "SOURCES;LIBS;PRIVATE_LIBS;PUBLIC_INCLUDES" ${ARGN})
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "corv_add_library(${name}): list the library's files after SOURCES")
   endif()
-  set(sources)
-  foreach(dir IN LISTS ARG_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
-    list(APPEND sources ${found})
-  endforeach()
   if(ARG_SHARED)
-    add_library(${name} SHARED ${sources})
+    add_library(${name} SHARED ${ARG_SOURCES})
   else()
-    add_library(${name} STATIC ${sources})
+    add_library(${name} STATIC ${ARG_SOURCES})
   endif()
   target_include_directories(${name} PUBLIC ${CORV_SRC_ROOT} ${ARG_PUBLIC_INCLUDES})
   if(ARG_LIBS)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   endif()
+  if(ARG_PRIVATE_LIBS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LIBS})
+  endif()
+  set_property(TARGET ${name} PROPERTY CORV_WINDOWS ${ARG_WINDOWS})
+  set_property(GLOBAL APPEND PROPERTY CORV_LIBRARIES ${name})
   corv_warnings(${name})
 endfunction()
 
@@ -86,7 +88,8 @@ endfunction()
 
 # Adds every folder below <root> that holds a CMakeLists.txt, the shared "support" folder first.
 # Such folders never add their own sub-folders, so a new test or benchmark folder needs no edit
-# anywhere else.
+# anywhere else. Fixture folders (<area>/data/ and below) are never added: a fixture may be a
+# project of its own.
 function(corv_add_all_subfolders root)
   if(EXISTS ${root}/support/CMakeLists.txt)
     add_subdirectory(${root}/support)
@@ -95,8 +98,74 @@ function(corv_add_all_subfolders root)
   list(SORT lists)
   foreach(f IN LISTS lists)
     get_filename_component(dir ${f} DIRECTORY)
-    if(NOT dir STREQUAL "${root}/support")
+    file(RELATIVE_PATH rel ${root} ${dir})
+    if(NOT dir STREQUAL "${root}/support" AND NOT rel MATCHES "/data(/|$)")
       add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# The targets a target links, directly or through the interface of what it links, with the
+# path that leads to each ("corv_data -> corv_model -> Qt6::Core").
+function(corv_collect_links target path out_names out_paths)
+  set(names ${${out_names}})
+  set(paths ${${out_paths}})
+  get_target_property(type ${target} TYPE)
+  set(links)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(direct ${target} LINK_LIBRARIES)
+    if(direct)
+      list(APPEND links ${direct})
+    endif()
+  endif()
+  get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
+  if(iface)
+    list(APPEND links ${iface})
+  endif()
+  foreach(lib IN LISTS links)
+    # $<LINK_ONLY:x> still links x; other generator expressions name no target here.
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(lib MATCHES "^\\$<" OR NOT TARGET ${lib})
+      continue()
+    endif()
+    get_target_property(aliased ${lib} ALIASED_TARGET)
+    if(aliased)
+      set(lib ${aliased})
+    endif()
+    if(lib IN_LIST names)
+      continue()
+    endif()
+    list(APPEND names ${lib})
+    list(APPEND paths "${path} -> ${lib}")
+    corv_collect_links(${lib} "${path} -> ${lib}" names paths)
+  endforeach()
+  set(${out_names} ${names} PARENT_SCOPE)
+  set(${out_paths} ${paths} PARENT_SCOPE)
+endfunction()
+
+# The link graph states the layers: a library of corv_add_library without WINDOWS must not reach
+# Qt6::Widgets, directly or through anything it links. Called once every library is defined;
+# a library that breaks the rule stops the configuration with the path that brings the widgets
+# in.
+function(corv_check_layers)
+  get_property(libraries GLOBAL PROPERTY CORV_LIBRARIES)
+  set(widgets Qt6::Widgets)
+  get_target_property(aliased Qt6::Widgets ALIASED_TARGET)
+  if(aliased)
+    set(widgets ${aliased})
+  endif()
+  foreach(lib IN LISTS libraries)
+    get_target_property(windows ${lib} CORV_WINDOWS)
+    if(windows)
+      continue()
+    endif()
+    set(names)
+    set(paths)
+    corv_collect_links(${lib} ${lib} names paths)
+    list(FIND names ${widgets} at)
+    if(at GREATER -1)
+      list(GET paths ${at} how)
+      message(FATAL_ERROR "${lib} owns no windows but links Qt6::Widgets: ${how}")
     endif()
   endforeach()
 endfunction()

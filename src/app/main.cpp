@@ -3,12 +3,13 @@
 #include "AppStartupSteps.h"
 
 #include "core/AppContext.h"
-#include "core/err/ErrorHandler.h"
+#include "core/program/ErrorHandler.h"
 #include "core/forms/ErrorReportForm.h"
-#include "core/startup/AppMod.h"
+#include "core/program/AppMod.h"
+#include "core/program/DesktopServices.h"
 #include "core/ui/Guarded.h"
 #include "data/InstType.h"
-#include "model/DataSourceRecreate.h"
+#include "data/DataSourceRecreate.h"
 
 #include <memory>
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("Corvtrader"));
     app.setQuitOnLastWindowClosed(false); // the main window's unload ends the program
 
+    installDesktopServices();
     AppContext& ctx = AppContext::current();
     ctx.setService<err::ErrorDialogService>(std::make_shared<ErrorReportDialogService>());
     // Saved data sources are found again in the instrument catalogue when a chart is restored,

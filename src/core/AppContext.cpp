@@ -1,10 +1,5 @@
 #include "core/AppContext.h"
 
-#include "core/platform/Folders.h"
-
-#include <QDir>
-#include <QTemporaryDir>
-
 namespace corv {
 
 AppContext::~AppContext() = default;
@@ -23,33 +18,6 @@ AppContext& AppContext::current()
         slot = &programContext;
     }
     return *slot;
-}
-
-struct ScopedAppContext::TempDir {
-    QTemporaryDir dir;
-};
-
-ScopedAppContext::ScopedAppContext(Folders folders)
-    : previous_(&AppContext::current())
-{
-    AppContext::currentSlot() = &ctx_;
-    if (folders == WithTempFolders) {
-        temp_ = std::make_unique<TempDir>();
-        const QString root = temp_->dir.path();
-        QDir(root).mkpath("app");
-        QDir(root).mkpath("windows/system");
-        platform::Folders::setOverrides(root + "/app", root + "/windows", root + "/windows/system");
-    }
-}
-
-ScopedAppContext::~ScopedAppContext()
-{
-    AppContext::currentSlot() = previous_;
-}
-
-QString ScopedAppContext::root() const
-{
-    return temp_ ? temp_->dir.path() : QString();
 }
 
 } // namespace corv

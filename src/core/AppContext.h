@@ -74,6 +74,7 @@ private:
 };
 
 // Installs a fresh context for its lifetime and restores the previous one afterwards.
+// (Defined in core/platform/ScopedAppContext.cpp, beside the folders it sets.)
 // With `withTempFolders`, the program, Windows and system folders point into a new temporary
 // folder that is removed at the end.
 class ScopedAppContext {

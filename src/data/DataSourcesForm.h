@@ -4,8 +4,6 @@
 // LEAST FORM: the hidden-tabs mask and a modal showing that the dialog's window installs; until
 // it does, showing the dialog changes nothing.
 
-#include "core/AppContext.h"
-
 #include <cstdint>
 #include <functional>
 
@@ -18,16 +16,9 @@ struct Globals {
     std::function<void()> showModal;
 };
 
-inline Globals& globals() { return AppContext::current().state<Globals>(); }
+Globals& globals();
 
 // Sets the mask, shows the dialog modally and releases it (the mask goes back to 0).
-inline void ShowModal(int16_t hiddenTabs)
-{
-    auto& g = globals();
-    g.HiddenTabs = hiddenTabs;
-    if (g.showModal)
-        g.showModal();
-    g.HiddenTabs = 0;
-}
+void ShowModal(int16_t hiddenTabs);
 
 } // namespace corv::DataSourcesForm

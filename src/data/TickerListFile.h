@@ -3,13 +3,8 @@
 // combination listing per line, "ticker,description".
 //
 // The catalogue's list reader and the ticker search and removal read the lines with these rules,
-// so both see the same entries. Kept in the header: the model's ticker search uses it without
-// linking the data library.
+// so both see the same entries.
 
-#include "core/rt/Ansi.h"
-#include "core/rt/Strings.h"
-
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -25,47 +20,11 @@ struct Line {
     QString desc;
 };
 
-inline QString dropOneQuoteEachEnd(QString s)
-{
-    if (s.size() > 1 && s.startsWith(QLatin1Char('"')))
-        s.remove(0, 1);
-    if (s.size() > 1 && s.endsWith(QLatin1Char('"')))
-        s.chop(1);
-    return s;
-}
+QString dropOneQuoteEachEnd(QString s);
 
-inline Line parseLine(const QString& raw)
-{
-    Line r;
-    if (raw.isEmpty())
-        return r;
-    QString line = rt::Trim(raw);
-    while (line.endsWith(QLatin1Char(',')))
-        line = rt::Trim(line.left(line.size() - 1));
-    const int comma = line.indexOf(QLatin1Char(','));
-    if (comma >= 1) {
-        r.Tick = rt::Trim(line.left(comma));
-        r.desc = rt::Trim(line.mid(comma + 1));
-        if (r.desc.contains(QLatin1Char('{')) && r.desc.contains(QLatin1Char('}'))) {
-            // The series' column names, which only the catalogue's loader uses.
-            r.desc = rt::Trim(r.desc.left(r.desc.indexOf(QLatin1Char('{'))));
-            if (r.desc.endsWith(QLatin1Char(',')))
-                r.desc = rt::Trim(r.desc.left(r.desc.size() - 1));
-        }
-        r.desc = dropOneQuoteEachEnd(r.desc);
-    } else {
-        r.Tick = line;
-        r.desc = line;
-    }
-    r.Tick = dropOneQuoteEachEnd(r.Tick);
-    r.blank = r.Tick.isEmpty();
-    return r;
-}
+Line parseLine(const QString& raw);
 
-inline bool isCombination(const QString& Tick)
-{
-    return Tick.contains(QLatin1Char('{')) && Tick.contains(QLatin1Char('}'));
-}
+bool isCombination(const QString& Tick);
 
 // A ticker combination listing: literal pieces 0..tickcnt and up to ten groups of alternatives.
 struct Combination {
@@ -75,103 +34,32 @@ struct Combination {
 };
 
 // Positions below are 1-based as in the list format's description; 0 means "not found".
-inline int inStr(int start, const QString& s, QChar c)
-{
-    if (start < 1)
-        start = 1;
-    const int i = s.indexOf(c, start - 1);
-    return i < 0 ? 0 : i + 1;
-}
+int inStr(int start, const QString& s, QChar c);
 
-inline QString midText(const QString& s, int start, int len = -1)
-{
-    return s.mid(start - 1, len);
-}
+QString midText(const QString& s, int start, int len = -1);
 
-inline Combination parseCombination(const QString& Tick)
-{
-    Combination c;
-    int end = 0;
-    int start = inStr(1, Tick, QLatin1Char('{'));
-    do {
-        c.tickpiece[c.tickcnt] = end + 1 < start ? midText(Tick, end + 1, start - end - 1) : QString();
-        end = inStr(start, Tick, QLatin1Char('}'));
-        if (end == 0) {
-            end = start - 1;
-            break;
-        }
-        ++c.tickcnt;
-        QStringList& alts = c.tickcol[c.tickcnt];
-        QString group = midText(Tick, start + 1, end - start - 1);
-        if (!group.isEmpty()) {
-            if (!group.endsWith(QLatin1Char('|')))
-                group += QLatin1Char('|');
-            int p = inStr(1, group, QLatin1Char('|'));
-            int q = 1;
-            while (p > 1) {
-                if (q < p)
-                    alts << midText(group, q, p - q);
-                q = p + 1;
-                p = inStr(q, group, QLatin1Char('|'));
-            }
-        }
-        if (alts.isEmpty())
-            alts << QString();
-        start = inStr(end, Tick, QLatin1Char('{'));
-    } while (start > 0 && c.tickcnt < 10);
-    c.tickpiece[c.tickcnt] = end < Tick.size() ? midText(Tick, end + 1) : QString();
-    return c;
-}
+Combination parseCombination(const QString& Tick);
+
+// The most tickers one combination listing may stand for. Lists written by hand stay far below
+// it (a futures root over its delivery months and a few years gives some dozens); a line above it
+// would expand into up to 10^10 tickers, so it is reported and left out.
+inline constexpr qint64 kMaxCombinations = 10000;
+
+// The number of tickers a listing stands for; kMaxCombinations + 1 for any number above the cap.
+qint64 combinationCount(const Combination& c);
+
+// True when the listing stays within kMaxCombinations. Otherwise a message box names the list
+// file and the line (1-based) and the answer is false: the caller leaves the line out and reads
+// on.
+bool combinationWithinCap(const Combination& c, const QString& listFile, int lineNumber);
 
 // Calls visit(tick2, futuresKey) for every combination, the first group turning fastest; the
 // futures key is piece 0 followed by the chosen alternatives alone. visit answers false to stop.
-inline void forEachCombination(const Combination& c,
-                               const std::function<bool(const QString& tick2, const QString& key)>& visit)
-{
-    int tickpntr[11];
-    for (int i = 1; i <= 10; ++i)
-        tickpntr[i] = 1;
-    for (;;) {
-        QString tick2 = c.tickpiece[0];
-        QString key = c.tickpiece[0];
-        for (int g = 1; g <= c.tickcnt; ++g) {
-            const QString& alt = c.tickcol[g].at(tickpntr[g] - 1);
-            tick2 += alt + c.tickpiece[g];
-            key += alt;
-        }
-        if (!visit(tick2, key))
-            return;
-        int g = 1;
-        for (; g <= c.tickcnt; ++g) {
-            if (++tickpntr[g] <= int(c.tickcol[g].size()))
-                break;
-            tickpntr[g] = 1;
-        }
-        if (g > c.tickcnt)
-            return;
-    }
-}
+void forEachCombination(const Combination& c,
+                               const std::function<bool(const QString& tick2, const QString& key)>& visit);
 
 // The lines of a list file as read (Windows-1252, CR LF or LF line ends); false when the file
 // cannot be opened.
-inline bool readLines(const QString& path, QStringList& lines)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = f.readAll();
-    lines.clear();
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        qsizetype nl = bytes.indexOf('\n', from);
-        const qsizetype stop = nl < 0 ? bytes.size() : nl;
-        qsizetype len = stop - from;
-        if (len > 0 && bytes.at(from + len - 1) == '\r')
-            --len;
-        lines << rt::ansi::decode(QByteArrayView(bytes.constData() + from, len));
-        from = stop + 1;
-    }
-    return true;
-}
+bool readLines(const QString& path, QStringList& lines);
 
 } // namespace corv::TickerList

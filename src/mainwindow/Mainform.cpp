@@ -2,13 +2,13 @@
 
 #include "adapters/link/TradeStationLink.h"
 #include "chart/Graph_Window.h"
-#include "core/err/ErrorReporter.h"
+#include "core/program/ErrorReporter.h"
 #include "core/err/ProcFrame.h"
 #include "core/forms/Titlefrm.h"
 #include "core/settings/DataDirList.h"
 #include "core/settings/MainSettings.h"
 #include "core/settings/RecentFiles.h"
-#include "core/startup/Mssch.h"
+#include "core/program/Mssch.h"
 #include "core/ui/Connect.h"
 #include "core/ui/MessageBox.h"
 

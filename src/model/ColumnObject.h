@@ -7,7 +7,7 @@
 // resize, the next restore or the end of the column.
 
 #include "core/rt/Variant.h"
-#include "model/Missing.h"
+#include "core/rt/Missing.h"
 
 #include <QString>
 

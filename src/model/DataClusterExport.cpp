@@ -4,12 +4,12 @@
 
 #include "core/err/ProcFrame.h"
 #include "core/helpers/Progress.h"
-#include "core/rt/Ansi.h"
+#include "core/platform/Ansi.h"
 #include "core/rt/Convert.h"
 #include "core/rt/DateTime.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
-#include "model/Missing.h"
+#include "core/rt/Missing.h"
 #include "model/detail/Neighbours.h"
 
 #include <QClipboard>

@@ -8,7 +8,7 @@
 #include "core/err/ProcFrame.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
-#include "model/Missing.h"
+#include "core/rt/Missing.h"
 #include "model/OutputObject.h"
 #include "model/detail/Neighbours.h"
 

@@ -8,7 +8,7 @@
 // Row addresses stay valid until the column is next resized or restored.
 
 #include "core/rt/Variant.h"
-#include "model/Missing.h"
+#include "core/rt/Missing.h"
 
 #include <QString>
 

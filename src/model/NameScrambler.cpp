@@ -1,7 +1,7 @@
 #include "model/NameScrambler.h"
 
 #include "core/helpers/Globals.h"
-#include "core/rt/Ansi.h"
+#include "core/platform/Ansi.h"
 #include "core/rt/VArray.h"
 
 namespace corv::QORTEX1 {

@@ -6,8 +6,7 @@
 #include "core/helpers/NameSuffix.h"
 #include "core/rt/Convert.h"
 #include "core/ui/MessageBox.h"
-#include "model/DataSourceRecreate.h"
-#include "model/Missing.h"
+#include "core/rt/Missing.h"
 #include "model/Node.h"
 #include "model/ObjAlias.h"
 #include "model/ColumnObject.h"
@@ -24,12 +23,17 @@ namespace corv::ObjectModule {
 
 namespace {
 
+[[noreturn]] void noClassInstalled(int16_t code)
+{
+    err::raise(429, QStringLiteral("No class is installed for object type ") + rt::CStr(code));
+}
+
 // The new, empty node of a class code, made by the class registered with archiving.
 std::shared_ptr<Node> newNode(int16_t code)
 {
     const ObjectClass cls = RegisteredObjectClass(code);
     if (!cls.create)
-        err::raise(429, QStringLiteral("No class is installed for object type ") + rt::CStr(code));
+        noClassInstalled(code);
     auto n = std::dynamic_pointer_cast<Node>(cls.create());
     if (!n)
         err::raise(91);
@@ -159,8 +163,13 @@ std::shared_ptr<Archivable> ObjectDuplicate(const std::shared_ptr<Archivable>& o
     switch (code) {
     case ObjType::kDataFile:
     case ObjType::kMergedInstrument:
-    case ObjType::kSyntheticInstrument:
-        return MakeFile2(obj->propertyarray(), false);
+    case ObjType::kSyntheticInstrument: {
+        // Data sources are found again from their saved form by the catalogue's registration.
+        const ObjectClass cls = RegisteredObjectClass(code);
+        if (!cls.recreate)
+            noClassInstalled(code);
+        return cls.recreate(obj->propertyarray(), false);
+    }
     case ObjType::kIndicator:
         return GetFullIndicatorCopy(node, NotLastChartPageFlag);
     case ObjType::kPrediction: {

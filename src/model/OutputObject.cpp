@@ -9,7 +9,7 @@
 #include "core/ui/MessageBox.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
-#include "model/Missing.h"
+#include "core/rt/Missing.h"
 #include "model/NameScrambler.h"
 #include "model/Node.h"
 #include "model/ObjAlias.h"

@@ -4,7 +4,7 @@
 #include "ModelTestSupport.h"
 #include "data/InstType.h"
 #include "data/MergeObject.h"
-#include "model/DataSourceRecreate.h"
+#include "data/DataSourceRecreate.h"
 #include "model/NodeDuplication.h"
 #include "model/ObjAlias.h"
 

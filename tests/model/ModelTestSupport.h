@@ -7,7 +7,7 @@
 #include "core/rt/VArray.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
-#include "model/Missing.h"
+#include "core/rt/Missing.h"
 #include "model/Node.h"
 #include "model/ObjectModule.h"
 #include "model/OutputObject.h"

@@ -3,7 +3,7 @@
 
 #include "GraphTestSupport.h"
 
-#include "model/Missing.h"
+#include "core/rt/Missing.h"
 
 using namespace corv;
 using namespace corv::test;

@@ -2,8 +2,8 @@
 
 #include "core/AppContext.h"
 #include "core/err/Error.h"
-#include "core/err/ScriptedErrorDialog.h"
 #include "core/helpers/Progress.h"
+#include "core/program/ScriptedErrorDialog.h"
 #include "realtime/M3Include.h"
 
 #include <tqrind32/m3access.h>

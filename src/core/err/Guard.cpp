@@ -69,12 +69,12 @@ namespace detail {
 bool reportCurrentException() noexcept
 {
     try {
-        int answer = HandleError(factsOfCurrentException());
+        int answer = callCentralHandler(factsOfCurrentException());
         while (answer == code(Answer::Collect)) {
             // The report bundle was asked for: the collecting call.
             ErrorFacts collecting;
             collecting.number = kCollectingCall;
-            answer = HandleError(collecting);
+            answer = callCentralHandler(collecting);
         }
         if (answer == code(Answer::End))
             endProgram();

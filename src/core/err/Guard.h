@@ -14,7 +14,7 @@
 // "On Error Resume Next" would run; Err() keeps the last failure.
 
 #include "core/err/Error.h"
-#include "core/err/ErrorHandler.h"
+#include "core/err/HandlerEntry.h"
 #include "core/err/ProcFrame.h"
 
 #include <functional>

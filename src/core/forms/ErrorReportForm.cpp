@@ -1,6 +1,6 @@
 #include "core/forms/ErrorReportForm.h"
 
-#include "core/err/ErrorReporter.h"
+#include "core/program/ErrorReporter.h"
 #include "core/err/ErrorTitleStack.h"
 #include "core/platform/FileSys.h"
 #include "core/platform/Folders.h"

@@ -10,8 +10,8 @@
 // The report is mailed over an encrypted connection only (implicit TLS to the report host, port
 // from the settings, 465 by default).
 
-#include "core/err/ErrorHandler.h"
-#include "core/err/ReportMail.h"
+#include "core/program/ErrorHandler.h"
+#include "core/program/ReportMail.h"
 #include "core/ui/Guarded.h"
 
 #include <QDialog>

@@ -5,7 +5,7 @@
 #include "core/AppContext.h"
 #include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
-#include "core/rt/Ansi.h"
+#include "core/platform/Ansi.h"
 #include "core/rt/Convert.h"
 #include "core/rt/Strings.h"
 #include "core/ui/Twips.h"

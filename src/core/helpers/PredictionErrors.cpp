@@ -3,7 +3,7 @@
 #include "core/err/Error.h"
 #include "core/err/ProcFrame.h"
 #include "core/rt/Convert.h"
-#include "model/Missing.h"
+#include "core/rt/Missing.h"
 
 #include <cmath>
 #include <limits>

@@ -4,7 +4,7 @@
 //
 // `act` and `pred` hold rows 1 .. num as elements 0 .. num - 1 (pass `v.subspan(1)` for an array
 // whose element 0 is unused). A row counts only when both values are below 3.3E38 (see
-// model/Missing.h). An array shorter than `num` is error 9; no valid rows, zero variance and a
+// core/rt/Missing.h). An array shorter than `num` is error 9; no valid rows, zero variance and a
 // non-positive `num` give 0.
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "core/AppContext.h"
 #include "core/platform/FileSys.h"
 #include "core/platform/Folders.h"
-#include "core/rt/Ansi.h"
+#include "core/platform/Ansi.h"
 
 #include <QFile>
 #include <QSaveFile>

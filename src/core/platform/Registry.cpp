@@ -4,7 +4,7 @@
 #include "core/platform/FileSys.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Profile.h"
-#include "core/rt/Ansi.h"
+#include "core/platform/Ansi.h"
 
 #include <QHash>
 

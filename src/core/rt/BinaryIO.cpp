@@ -1,7 +1,7 @@
 #include "core/rt/BinaryIO.h"
 
 #include "core/err/Error.h"
-#include "core/rt/Ansi.h"
+#include "core/platform/Ansi.h"
 #include "core/rt/BinaryFormat.h"
 
 #include <QIODevice>

@@ -1,7 +1,7 @@
 #include "core/rt/Strings.h"
 
 #include "core/err/Error.h"
-#include "core/rt/Ansi.h"
+#include "core/platform/Ansi.h"
 
 #include <algorithm>
 

@@ -12,8 +12,8 @@
 #include "core/settings/SettingsText.h"
 #include "core/startup/StartupState.h"
 #include "core/ui/MessageBox.h"
-#include "data/DirectoryList.h"
-#include "realtime/RealTimeState.h"
+#include "core/settings/DirectoryList.h"
+#include "core/settings/RealTimeSettings.h"
 
 namespace corv::QORTEX1 {
 

@@ -13,9 +13,9 @@
 #include "core/settings/SettingsLinks.h"
 #include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsText.h"
-#include "data/DirectoryList.h"
-#include "orders/OrderModuleState.h"
-#include "realtime/RealTimeState.h"
+#include "core/settings/DirectoryList.h"
+#include "core/settings/OrderSettings.h"
+#include "core/settings/RealTimeSettings.h"
 
 namespace corv::QORTEX1 {
 

@@ -6,9 +6,9 @@
 #include "core/settings/RegistryHelpers.h"
 #include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsText.h"
-#include "data/MetastockState.h"
-#include "orders/OrderModuleState.h"
-#include "realtime/RealTimeState.h"
+#include "core/settings/MetastockSettings.h"
+#include "core/settings/OrderSettings.h"
+#include "core/settings/RealTimeSettings.h"
 
 namespace corv::QORTEX1 {
 

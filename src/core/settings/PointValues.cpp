@@ -6,7 +6,7 @@
 #include "core/helpers/Globals.h"
 #include "core/platform/FileSys.h"
 #include "core/platform/Folders.h"
-#include "core/rt/Ansi.h"
+#include "core/platform/Ansi.h"
 #include "core/rt/Convert.h"
 
 #include <QFile>

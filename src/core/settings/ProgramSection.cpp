@@ -13,7 +13,7 @@
 #include "core/settings/SettingsLinks.h"
 #include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsText.h"
-#include "orders/OrderModuleState.h"
+#include "core/settings/OrderSettings.h"
 
 #include <cmath>
 

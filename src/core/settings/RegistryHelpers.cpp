@@ -1,6 +1,6 @@
 #include "core/settings/RegistryHelpers.h"
 
-#include "core/rt/Ansi.h"
+#include "core/platform/Ansi.h"
 
 #include <cstring>
 

@@ -1,13 +1,9 @@
 #include "core/ui/MessageBox.h"
 
 #include "core/AppContext.h"
-#include "core/ui/Connect.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QDebug>
-#include <QTimer>
+#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -22,34 +18,6 @@ struct HeadlessState {
 struct TitleState {
     QString title = QStringLiteral("Corvane Trader");
 };
-
-QMessageBox::StandardButton standardButtonFor(int answer)
-{
-    switch (answer) {
-    case vbOK: return QMessageBox::Ok;
-    case vbCancel: return QMessageBox::Cancel;
-    case vbAbort: return QMessageBox::Abort;
-    case vbRetry: return QMessageBox::Retry;
-    case vbIgnore: return QMessageBox::Ignore;
-    case vbYes: return QMessageBox::Yes;
-    case vbNo: return QMessageBox::No;
-    default: return QMessageBox::NoButton;
-    }
-}
-
-int answerFor(int standardButton)
-{
-    switch (standardButton) {
-    case QMessageBox::Ok: return vbOK;
-    case QMessageBox::Cancel: return vbCancel;
-    case QMessageBox::Abort: return vbAbort;
-    case QMessageBox::Retry: return vbRetry;
-    case QMessageBox::Ignore: return vbIgnore;
-    case QMessageBox::Yes: return vbYes;
-    case QMessageBox::No: return vbNo;
-    default: return 0;
-    }
-}
 
 } // namespace
 
@@ -93,68 +61,43 @@ void setProgramTitle(const QString& title)
     AppContext::current().state<TitleState>().title = title;
 }
 
+namespace {
+
+// Without a window system: the text goes to the log and the default button answers.
+class LogMessageBoxService : public MessageBoxService {
+public:
+    int msgBox(const QString& prompt, int buttons, const QString&) override
+    {
+        qWarning().noquote() << prompt;
+        return msgBoxDefaultAnswer(buttons);
+    }
+};
+
+MessageBoxFactory& defaultFactory()
+{
+    static MessageBoxFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void setDefaultMessageBoxes(MessageBoxFactory factory)
+{
+    defaultFactory() = std::move(factory);
+}
+
 MessageBoxService& messageBoxes()
 {
-    return AppContext::current().serviceOr<MessageBoxService>(
-        [] { return std::make_shared<QtMessageBoxService>(); });
+    return AppContext::current().serviceOr<MessageBoxService>([]() -> std::shared_ptr<MessageBoxService> {
+        if (const MessageBoxFactory& make = defaultFactory())
+            return make();
+        return std::make_shared<LogMessageBoxService>();
+    });
 }
 
 int MsgBox(const QString& prompt, int buttons, const QString& title)
 {
     return messageBoxes().msgBox(prompt, buttons, title);
-}
-
-int QtMessageBoxService::msgBox(const QString& prompt, int buttons, const QString& title)
-{
-    // Line breaks come as CR LF or a lone CR.
-    QString text = prompt;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        // A program without windows: the text goes to the log and the default button answers.
-        qWarning().noquote() << text;
-        return msgBoxDefaultAnswer(buttons);
-    }
-    QMessageBox box(QApplication::activeWindow());
-    box.setText(text);
-    box.setWindowTitle(title.isEmpty() ? programTitle() : title);
-    switch (buttons & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
-    }
-    const std::vector<int> answers = msgBoxAnswers(buttons);
-    for (int a : answers)
-        box.addButton(standardButtonFor(a));
-    box.setDefaultButton(standardButtonFor(msgBoxDefaultAnswer(buttons)));
-    // Escape answers Cancel where there is one, and OK in a box with only OK.
-    if (std::find(answers.begin(), answers.end(), vbCancel) != answers.end())
-        box.setEscapeButton(QMessageBox::Cancel);
-    else if (answers.size() == 1)
-        box.setEscapeButton(QMessageBox::Ok);
-    if (buttons & (vbSystemModal | vbMsgBoxSetForeground))
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    box.setTextFormat(Qt::PlainText);
-    if (buttons & vbMsgBoxRtlReading)
-        box.setLayoutDirection(Qt::RightToLeft);
-    QTimer headlessAnswer;
-    if (headlessDisplay()) {
-        headlessAnswer.setSingleShot(true);
-        connect(&headlessAnswer, &QTimer::timeout, &box, [&box, text] {
-            qWarning().noquote() << "A message box was answered with its default button, as nobody can see it:"
-                                 << text;
-            if (QAbstractButton* b = box.defaultButton())
-                b->click();
-            else
-                box.reject();
-        });
-        headlessAnswer.start(headlessAnswerMs());
-    }
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    const int answer = clicked ? answerFor(box.standardButton(clicked)) : 0;
-    return answer ? answer : (answers.size() == 1 ? vbOK : vbCancel);
 }
 
 std::shared_ptr<ScriptedMessageBox> ScriptedMessageBox::install(std::initializer_list<int> script)

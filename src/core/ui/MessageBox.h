@@ -2,13 +2,14 @@
 // Message boxes with the original's MsgBox arguments and answers.
 //
 // `ui::MsgBox(prompt, buttons, title)` asks the message-box service of the current AppContext:
-// the real one shows a QMessageBox; tests install ui::ScriptedMessageBox, which records every
-// prompt, flags value and title and answers from a script. An empty title shows the program's
-// title (programTitle()).
+// the real one (core/ui/QtMessageBox.h) shows a QMessageBox; tests install
+// ui::ScriptedMessageBox, which records every prompt, flags value and title and answers from a
+// script. An empty title shows the program's title (programTitle()).
 
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -57,13 +58,13 @@ public:
     virtual int msgBox(const QString& prompt, int buttons, const QString& title) = 0;
 };
 
-// The real message box (QMessageBox).
-class QtMessageBoxService : public MessageBoxService {
-public:
-    int msgBox(const QString& prompt, int buttons, const QString& title) override;
-};
+// What the message-box service of a context is when nobody installed one. The windows side sets
+// the real message box (installQtMessageBoxes of core/ui/QtMessageBox.h) when a program starts;
+// until then the prompt goes to the log and the default button answers.
+using MessageBoxFactory = std::function<std::shared_ptr<MessageBoxService>()>;
+void setDefaultMessageBoxes(MessageBoxFactory factory);
 
-// The installed service, or the real one.
+// The installed service, or the default one.
 MessageBoxService& messageBoxes();
 
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());

@@ -1,7 +1,7 @@
 #include "core/AppContext.h"
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/Guard.h"
-#include "core/err/ScriptedErrorDialog.h"
+#include "core/program/ScriptedErrorDialog.h"
 #include "core/ui/FormTimer.h"
 #include "core/ui/MessageBox.h"
 

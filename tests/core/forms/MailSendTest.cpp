@@ -1,5 +1,5 @@
 #include "core/AppContext.h"
-#include "core/err/ErrorReporter.h"
+#include "core/program/ErrorReporter.h"
 #include "core/forms/ErrorReportForm.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Profile.h"

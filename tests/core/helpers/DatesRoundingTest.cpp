@@ -2,7 +2,7 @@
 #include "core/helpers/DatesRounding.h"
 #include "core/helpers/Frequency.h"
 #include "core/rt/DateTime.h"
-#include "model/Missing.h"
+#include "core/rt/Missing.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

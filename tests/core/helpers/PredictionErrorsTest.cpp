@@ -1,5 +1,5 @@
 #include "core/helpers/PredictionErrors.h"
-#include "model/Missing.h"
+#include "core/rt/Missing.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 #include "core/settings/LayoutSettings.h"
 #include "core/settings/MainSettings.h"
 #include "core/settings/RegistryHelpers.h"
-#include "data/MetastockState.h"
-#include "orders/OrderModuleState.h"
-#include "realtime/RealTimeState.h"
+#include "core/settings/MetastockSettings.h"
+#include "core/settings/OrderSettings.h"
+#include "core/settings/RealTimeSettings.h"
 
 namespace corv::test {
 namespace {

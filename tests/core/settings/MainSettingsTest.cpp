@@ -6,9 +6,9 @@
 #include "core/helpers/Globals.h"
 #include "core/settings/MainSettings.h"
 #include "core/settings/SettingsText.h"
-#include "data/DirectoryList.h"
-#include "orders/OrderModuleState.h"
-#include "realtime/RealTimeState.h"
+#include "core/settings/DirectoryList.h"
+#include "core/settings/OrderSettings.h"
+#include "core/settings/RealTimeSettings.h"
 
 namespace corv::test {
 namespace {

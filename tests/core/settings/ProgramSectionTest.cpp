@@ -6,7 +6,7 @@
 #include "core/helpers/Globals.h"
 #include "core/settings/MainSettings.h"
 #include "core/settings/ProgramSection.h"
-#include "orders/OrderModuleState.h"
+#include "core/settings/OrderSettings.h"
 
 namespace corv::test {
 namespace {

@@ -7,8 +7,8 @@
 #include "core/settings/DataDirList.h"
 #include "core/settings/DownloadSettings.h"
 #include "core/settings/MainSettings.h"
-#include "orders/OrderModuleState.h"
-#include "realtime/RealTimeState.h"
+#include "core/settings/OrderSettings.h"
+#include "core/settings/RealTimeSettings.h"
 
 namespace corv::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/platform/Folders.h"
 #include "core/platform/Profile.h"
 #include "core/platform/SecretStore.h"
-#include "core/rt/Ansi.h"
+#include "core/platform/Ansi.h"
 #include "core/rt/Clock.h"
 #include "core/rt/DateTime.h"
 #include "core/settings/SettingsLinks.h"

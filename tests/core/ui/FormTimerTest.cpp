@@ -1,5 +1,5 @@
 #include "core/AppContext.h"
-#include "core/err/ScriptedErrorDialog.h"
+#include "core/program/ScriptedErrorDialog.h"
 #include "core/ui/FormTimer.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "core/AppContext.h"
 #include "core/err/ErrorTitleStack.h"
-#include "core/err/ScriptedErrorDialog.h"
+#include "core/program/ScriptedErrorDialog.h"
 #include "core/ui/Connect.h"
 #include "core/ui/Cursor.h"
 #include "core/ui/Guarded.h"

@@ -1,5 +1,6 @@
 #include "core/AppContext.h"
 #include "core/ui/MessageBox.h"
+#include "core/ui/QtMessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

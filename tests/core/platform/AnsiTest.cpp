@@ -1,4 +1,4 @@
-#include "core/rt/Ansi.h"
+#include "core/platform/Ansi.h"
 
 #include <gtest/gtest.h>
 

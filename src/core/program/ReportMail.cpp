@@ -1,4 +1,4 @@
-#include "core/err/ReportMail.h"
+#include "core/program/ReportMail.h"
 
 namespace corv::err {
 

@@ -1,5 +1,5 @@
 #include "core/AppContext.h"
-#include "core/err/CrashGuard.h"
+#include "core/program/CrashGuard.h"
 #include "core/err/Guard.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "core/err/CrashGuard.h"
+#include "core/program/CrashGuard.h"
 
 #include "core/AppContext.h"
-#include "core/err/ErrorReporter.h"
+#include "core/program/ErrorReporter.h"
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/ProcFrame.h"
 #include "core/platform/Folders.h"

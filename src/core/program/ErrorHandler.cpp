@@ -1,7 +1,7 @@
-#include "core/err/ErrorHandler.h"
+#include "core/program/ErrorHandler.h"
 
 #include "core/AppContext.h"
-#include "core/err/ErrorReporter.h"
+#include "core/program/ErrorReporter.h"
 #include "core/ui/FormTimer.h"
 #include "core/ui/MessageBox.h"
 
@@ -114,12 +114,6 @@ int HandleError(long number, const QString& description, const QString&, const Q
     f.procedureName = procedureName;
     f.source = moduleName.isEmpty() ? QString() : moduleName + QLatin1Char('.') + procedureName;
     return HandleError(f);
-}
-
-void endProgram()
-{
-    std::fflush(nullptr);
-    std::quick_exit(kEndExitCode);
 }
 
 } // namespace corv::err

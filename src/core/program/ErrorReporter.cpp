@@ -1,4 +1,4 @@
-#include "core/err/ErrorReporter.h"
+#include "core/program/ErrorReporter.h"
 
 #include "core/AppContext.h"
 #include "core/err/ErrorTitleStack.h"
@@ -7,7 +7,7 @@
 #include "core/platform/FileSys.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Profile.h"
-#include "core/startup/AppMod.h"
+#include "core/program/AppMod.h"
 
 #include <QDir>
 #include <QFile>

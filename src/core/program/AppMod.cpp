@@ -1,14 +1,14 @@
-#include "core/startup/AppMod.h"
+#include "core/program/AppMod.h"
 
 #include <QDir>
 
-#include "core/err/CrashGuard.h"
+#include "core/program/CrashGuard.h"
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
 #include "core/err/Trace.h"
 #include "core/platform/Folders.h"
-#include "core/startup/Mssch.h"
+#include "core/program/Mssch.h"
 #include "core/startup/ProgramVersion.h"
 #include "core/startup/StartupState.h"
 #include "core/startup/StartupSteps.h"

@@ -6,7 +6,7 @@
 //     auto dialog = err::ScriptedErrorDialog::install({err::Answer::Retry});
 
 #include "core/AppContext.h"
-#include "core/err/ErrorHandler.h"
+#include "core/program/ErrorHandler.h"
 
 #include <deque>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "model/DataSourceRecreate.h"
+#include "data/DataSourceRecreate.h"
 
 #include "core/AppContext.h"
 #include "core/err/Guard.h"
@@ -12,12 +12,12 @@
 #include "core/ui/MessageBox.h"
 #include "data/CatalogueDirectories.h"
 #include "data/DataSourcesForm.h"
-#include "data/DirectoryList.h"
+#include "core/settings/DirectoryList.h"
 #include "data/InstType.h"
 #include "data/MergeObject.h"
 #include "model/Node.h"
 #include "model/ObjectModule.h"
-#include "model/TickerSearch.h"
+#include "data/TickerSearch.h"
 #include "model/datacluster.h"
 #include "model/detail/Neighbours.h"
 

@@ -1,14 +1,15 @@
-#include "model/TickerSearch.h"
+#include "data/TickerSearch.h"
 
 #include "core/err/Error.h"
 #include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
 #include "core/helpers/Globals.h"
 #include "core/platform/FileSys.h"
-#include "core/rt/Ansi.h"
+#include "core/platform/Ansi.h"
+#include "core/rt/Strings.h"
 #include "core/ui/MessageBox.h"
 #include "data/CatalogueDirectories.h"
-#include "data/DirectoryList.h"
+#include "core/settings/DirectoryList.h"
 #include "data/InstType.h"
 #include "data/TickerListFile.h"
 #include "model/detail/Neighbours.h"
@@ -127,10 +128,15 @@ void noteMatch(const Search& s, ListScan& l, const QString& description)
 
 // 5. A combination listing: each combination that spells the ticker is a match; in delete mode a
 // confirmed combination drops the whole line.
-void readCombination(const Search& s, ListScan& l, const TickerList::Line& e, const QString& raw)
+void readCombination(const Search& s, ListScan& l, const TickerList::Line& e, const QString& raw, int lineNumber)
 {
     bool writeflag = true;
     const auto combo = TickerList::parseCombination(e.Tick);
+    if (!TickerList::combinationWithinCap(combo, l.fullPath, lineNumber)) {
+        if (s.DeleteTicker)
+            l.kept << raw;
+        return;
+    }
     TickerList::forEachCombination(combo, [&](const QString& tick2, const QString& key) {
         if (tick2.compare(s.ticker, Qt::CaseInsensitive) != 0)
             return true;
@@ -188,13 +194,15 @@ void readList(Search& s, ListScan& l)
     QStringList lines;
     if (!TickerList::readLines(platform::FileSys::findCaseInsensitive(l.fullPath), lines))
         err::raise(53);
+    int lineNumber = 0;
     for (const QString& raw : lines) {
+        ++lineNumber;
         const TickerList::Line e = TickerList::parseLine(raw);
         if (e.blank)
             continue;
         ++l.MatchLSTCount;
         if (TickerList::isCombination(e.Tick))
-            readCombination(s, l, e, raw);
+            readCombination(s, l, e, raw, lineNumber);
         else
             readPlainEntry(s, l, e, raw);
     }

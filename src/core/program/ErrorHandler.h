@@ -20,21 +20,12 @@
 // err::ScriptedErrorDialog.
 
 #include "core/err/Error.h"
+#include "core/err/HandlerEntry.h"
 #include "core/ui/FormTimer.h"
 
 #include <vector>
 
 namespace corv::err {
-
-enum class Answer : int { End = 3, Retry = 4, Continue = 5, Collect = 8 };
-
-inline constexpr int code(Answer a) { return static_cast<int>(a); }
-
-// The error number of the collecting call.
-inline constexpr long kCollectingCall = -1;
-
-// The exit status of a program ended by the handler's answer End.
-inline constexpr int kEndExitCode = 3;
 
 enum class DialogMode {
     Asking, // first showing: the user reads the error and chooses
@@ -76,9 +67,5 @@ int HandleError(const ErrorFacts& facts);
 // The program name is not used.
 int HandleError(long number, const QString& description, const QString& programName,
                 const QString& moduleName, const QString& procedureName, long lineNumber);
-
-// Ends the program at once: no window receives its unload events, the process exits with
-// kEndExitCode. Handlers registered with std::at_quick_exit run first.
-[[noreturn]] void endProgram();
 
 } // namespace corv::err

@@ -1,7 +1,7 @@
-#include "core/startup/Mssch.h"
+#include "core/program/Mssch.h"
 
 #include "core/err/Error.h"
-#include "core/err/ErrorReporter.h"
+#include "core/program/ErrorReporter.h"
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
@@ -10,7 +10,7 @@
 #include "core/platform/Folders.h"
 #include "core/rt/Clock.h"
 #include "core/rt/Convert.h"
-#include "core/startup/AppMod.h"
+#include "core/program/AppMod.h"
 #include "core/startup/StartupState.h"
 #include "core/startup/StartupSteps.h"
 #include "core/ui/Cursor.h"

@@ -7,11 +7,11 @@
 #include "core/startup/StartupState.h"
 #include "core/ui/MessageBox.h"
 #include "data/CatalogueDirectories.h"
-#include "data/DirectoryList.h"
+#include "core/settings/DirectoryList.h"
 #include "data/InstType.h"
 #include "data/TickerListFile.h"
 #include "model/Node.h"
-#include "model/TickerSearch.h"
+#include "data/TickerSearch.h"
 #include "../support/TestSupport.h"
 
 #include <QDir>

@@ -1,0 +1,274 @@
+#include "data/CatalogueDirectories.h"
+
+#include "core/AppContext.h"
+#include "core/err/Error.h"
+#include "core/err/ErrorTitleStack.h"
+#include "core/helpers/Globals.h"
+#include "core/platform/Ansi.h"
+#include "core/platform/FileSys.h"
+#include "core/platform/Folders.h"
+#include "core/rt/Strings.h"
+#include "core/settings/DirectoryList.h"
+#include "data/InstType.h"
+#include "data/TickerListFile.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace corv::FileModule {
+
+int16_t DetermineCategory(const QString& pathname)
+{
+    struct Row {
+        bool beginsWith;
+        std::initializer_list<const char*> words;
+        int16_t code;
+    };
+    static const Row rows[] = {
+        {false, {"breadthalizer"}, 4},
+        {false, {"future_c", "futures (continuous)"}, 17},
+        {false, {"futreopt", "futre option", "future option"}, 1},
+        {false, {"future"}, 0},
+        {false, {"canstock", "canadian stock"}, 16},
+        {false, {"stockopt", "stock option"}, 3},
+        {false, {"stock", "nyse", "nasdaq", "amex", "s&p500", "s&p100", "dow30"}, 2},
+        {false, {"IndexOpt", "Index Option"}, 8},
+        {false, {"INDEX", "indices"}, 4},
+        {false, {"crncyopt", "currency option"}, 5},
+        {false, {"MUTFUND", "MUTUAL"}, 6},
+        {false, {"MonyMrkt", "MktFund", "Money"}, 7},
+        {false, {"cash", "spot"}, 9},
+        {false, {"Bond"}, 10},
+        {false, {"Spread"}, 11},
+        {false, {"ForgnEx", "Foreign Exchange", "Forex", "finex"}, 12},
+        {false, {"GROUP", "composite"}, 14},
+        {false, {"EXCHrate", "EXCHANGE"}, 15},
+        {true,
+         {"ata", "onechicago", "cbot", "cec", "csc", "cme", "comex", "dtb", "ipe", "kbt", "kcbt", "lce", "liffe",
+          "mace", "matif", "mge", "nybot", "nyce", "nyfe", "nymex", "simex", "wce"},
+         0},
+    };
+    const QString text = pathname.toUpper();
+    int16_t code = -1;
+    for (const Row& row : rows) {
+        for (const char* w : row.words) {
+            const QString word = QString::fromLatin1(w).toUpper();
+            if (row.beginsWith ? text.startsWith(word) : text.contains(word)) {
+                code = row.code;
+                break;
+            }
+        }
+        if (code != -1)
+            break;
+    }
+    if (code == 0 && text.contains(QStringLiteral("CONTINUOUS")))
+        code = 17;
+    return code;
+}
+
+QString DetermineCategoryPath(int16_t cat)
+{
+    const char* sub = "/data";
+    switch (cat) {
+    case 17: sub = "/data/future_c"; break;
+    case 0: sub = "/data/future"; break;
+    case 1: sub = "/data/futreopt"; break;
+    case 16: sub = "/data/canstock"; break;
+    case 2: sub = "/data/stock"; break;
+    case 3: sub = "/data/stockopt"; break;
+    case 4: sub = "/data/INDEX"; break;
+    case 5: sub = "/data/crncyopt"; break;
+    case 6: sub = "/data/MUTFUND"; break;
+    case 7: sub = "/data/MonyMrkt"; break;
+    case 8: sub = "/data/IndexOpt"; break;
+    case 9: sub = "/data/cash"; break;
+    case 10: sub = "/data/Bond"; break;
+    case 11: sub = "/data/Spread"; break;
+    case 12: sub = "/data/ForgnEx"; break;
+    case 14: sub = "/data/indGROUP"; break;
+    case 15: sub = "/data/EXCHrate"; break;
+    case 18: sub = "/Omega"; break;
+    case 19: sub = "/"; break;
+    default: break;
+    }
+    return platform::Folders::AppPath() + QString::fromLatin1(sub);
+}
+
+QString zzz_FuturesName(const QString& ticker, const QString& description)
+{
+    if (ticker.isEmpty())
+        return QString();
+    return description.isEmpty() ? ticker : description;
+}
+
+QString realTimeServerFolder()
+{
+    const auto& q = QORTEX1::globals();
+    const QString app = platform::Folders::AppPath();
+    if (q.RealTimeServer == 2)
+        return app + QStringLiteral("/Servers/QuoteCom/");
+    if (q.RealTimeServer == 7)
+        return app + QStringLiteral("/Servers/eSignal/");
+    return app + QStringLiteral("/Servers/") + platform::FileSys::safeName(q.RealTimeServerName) +
+           QLatin1Char('/');
+}
+
+int16_t listFileType(int16_t server)
+{
+    return server == 2 ? 13 : server == 7 ? 17 : server == 6 ? 16 : 0;
+}
+
+DirectoryScanner& directoryScanner()
+{
+    return AppContext::current().state<DirectoryScanner>();
+}
+
+void AddPathInstruments(int32_t pos)
+{
+    auto& d = directoryGlobals();
+    if (pos < 1 || pos > d.DirInst.count() || !d.DirInst.item(pos))
+        return;
+    const int16_t cat = d.DirCategory.item(pos);
+    if (cat < -1 || cat > 20)
+        return;
+    auto& col = InstType::typeinstcol(cat);
+    forEachDirInstrument(*d.DirInst.item(pos), [&](int32_t i) {
+        if (i < 1 || i > InstType::instCount())
+            return;
+        InstType::InstRecord& r = InstType::record(i);
+        if (r.pathindex == -1)
+            return;
+        r.pathindex = int16_t(pos);
+        if (!col->contains(r.Symbol))
+            col->add(i, r.Symbol);
+    });
+}
+
+void SetPathInstruments()
+{
+    auto& d = directoryGlobals();
+    for (int32_t i = d.DirInst.count() + 1; i <= d.DirPath.count(); ++i) {
+        std::shared_ptr<rt::Collection> list;
+        if (const auto& scan = directoryScanner().scan)
+            list = scan(d.DirPath.item(i), int16_t(i), d.DirCategory.item(i), d.DirFileType.item(i));
+        d.DirInst.add(list ? list : std::make_shared<rt::Collection>());
+    }
+}
+
+void MakeInstruments()
+{
+    auto& g = InstType::catalogue();
+    for (auto& col : g.typeinstcol) {
+        if (!col)
+            continue;
+        for (int32_t k = col->count(); k >= 1; --k) {
+            const int32_t i = col->item(k);
+            if (i >= 1 && i <= InstType::instCount() && InstType::record(i).pathindex == -1)
+                col->remove(k);
+        }
+    }
+    for (int32_t pos = 1; pos <= directoryGlobals().DirPath.count(); ++pos)
+        AddPathInstruments(pos);
+}
+
+} // namespace corv::FileModule
+
+namespace corv::GetFiles {
+
+std::shared_ptr<rt::Collection> GetRealTimeFiles(const QString& pathname, int16_t pathindex, int16_t cat)
+{
+    auto result = std::make_shared<rt::Collection>();
+    err::TitleScope title(QStringLiteral("GetRealTimeFiles #1"));
+    const int16_t server = QORTEX1::globals().RealTimeServer;
+    const QString real = platform::FileSys::findCaseInsensitive(pathname);
+    QStringList lines;
+    if ((server != 2 && server != 6 && server != 7) || real.isEmpty() || !TickerList::readLines(real, lines))
+        return result;
+    const bool nyse = pathname.toLower().contains(QStringLiteral("nyse."));
+    auto& g = InstType::catalogue();
+    if (cat >= -1 && cat <= 20)
+        g.Instruments = InstType::typeinstcol(cat);
+    const double tickData = 27.0;
+    auto addRecord = [&](const QString& tick, const QString& desc) {
+        const int32_t i = InstType::zzz_getinfopackage(desc, tick, desc, pathindex, 124, tickData, cat, false);
+        InstType::AddInst(tick, i);
+        result->add(rt::Variant::fromLong(i));
+    };
+    int lineNumber = 0;
+    for (const QString& raw : lines) {
+        ++lineNumber;
+        const TickerList::Line e = TickerList::parseLine(raw);
+        if (e.blank)
+            continue;
+        if (TickerList::isCombination(e.Tick)) {
+            const auto c = TickerList::parseCombination(e.Tick);
+            if (!TickerList::combinationWithinCap(c, real, lineNumber))
+                continue;
+            TickerList::forEachCombination(c, [&](const QString& tick2, const QString& key) {
+                addRecord(tick2, FileModule::zzz_FuturesName(key, e.desc));
+                return true;
+            });
+        } else if (cat == 0) {
+            if (e.Tick.startsWith(QLatin1Char('-')))
+                continue;
+            addRecord(e.Tick, e.desc == e.Tick ? FileModule::zzz_FuturesName(e.Tick, QString()) : e.desc);
+        } else if (nyse) {
+            static const QString bad = QStringLiteral("-#.+/");
+            bool skip = e.desc.contains(QLatin1Char('%'));
+            for (QChar ch : bad)
+                skip = skip || e.Tick.contains(ch);
+            if (!skip)
+                addRecord(e.Tick, e.desc);
+        } else {
+            addRecord(e.Tick, e.desc);
+        }
+    }
+    g.Instruments.reset();
+    return result;
+}
+
+} // namespace corv::GetFiles
+
+namespace corv::FileModule {
+
+void AddCustomRealTimeTicker(const QString& ticker, const QString& description, int16_t& Category)
+{
+    auto& q = QORTEX1::globals();
+    const QString listName = QStringLiteral("User Defined ") + GetCategoryText(Category, true, false);
+    const QString folder = realTimeServerFolder();
+    QDir().mkpath(folder);
+    QString real = platform::FileSys::findCaseInsensitive(folder + listName + QStringLiteral(".lst"));
+    if (real.isEmpty())
+        real = folder + listName.toUpper() + QStringLiteral(".LST");
+    QFile f(real);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        err::raise(75, QStringLiteral("Path/File access error"));
+    f.write(rt::ansi::encode(ticker + QLatin1Char(',') + description + QStringLiteral("\r\n")));
+    f.close();
+
+    const QString key = (folder + listName + QStringLiteral(".lst")).toUpper();
+    const int16_t type = listFileType(q.RealTimeServer);
+    auto& d = directoryGlobals();
+    int32_t j = 0;
+    for (int32_t i = 1; i <= d.DirPath.count() && j == 0; ++i) {
+        if (d.DirFileType.item(i) == type && d.DirPath.item(i) == key)
+            j = i;
+    }
+    if (j > 0 && j <= d.DirInst.count()) {
+        d.DirInst.add(GetFiles::GetRealTimeFiles(real, int16_t(j), Category), {}, j);
+        d.DirInst.remove(j + 1);
+    } else {
+        q.RealTimeServer_Markets = rt::Trim(q.RealTimeServer_Markets) + QStringLiteral(" :") + listName.toUpper() +
+                                   QStringLiteral(": ");
+        Category = DetermineCategory(listName);
+        SetPathInstruments();
+        d.DirPath.add(key);
+        d.DirCategory.add(Category);
+        d.DirFileType.add(type);
+        j = d.DirPath.count();
+        d.DirInst.add(GetFiles::GetRealTimeFiles(real, int16_t(j), Category));
+    }
+    AddPathInstruments(j);
+}
+
+} // namespace corv::FileModule

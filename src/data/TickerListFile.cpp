@@ -1,0 +1,172 @@
+#include "data/TickerListFile.h"
+
+#include "core/platform/Ansi.h"
+#include "core/rt/Strings.h"
+#include "core/ui/MessageBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace corv::TickerList {
+
+QString dropOneQuoteEachEnd(QString s)
+{
+    if (s.size() > 1 && s.startsWith(QLatin1Char('"')))
+        s.remove(0, 1);
+    if (s.size() > 1 && s.endsWith(QLatin1Char('"')))
+        s.chop(1);
+    return s;
+}
+
+Line parseLine(const QString& raw)
+{
+    Line r;
+    if (raw.isEmpty())
+        return r;
+    QString line = rt::Trim(raw);
+    while (line.endsWith(QLatin1Char(',')))
+        line = rt::Trim(line.left(line.size() - 1));
+    const int comma = line.indexOf(QLatin1Char(','));
+    if (comma >= 1) {
+        r.Tick = rt::Trim(line.left(comma));
+        r.desc = rt::Trim(line.mid(comma + 1));
+        if (r.desc.contains(QLatin1Char('{')) && r.desc.contains(QLatin1Char('}'))) {
+            // The series' column names, which only the catalogue's loader uses.
+            r.desc = rt::Trim(r.desc.left(r.desc.indexOf(QLatin1Char('{'))));
+            if (r.desc.endsWith(QLatin1Char(',')))
+                r.desc = rt::Trim(r.desc.left(r.desc.size() - 1));
+        }
+        r.desc = dropOneQuoteEachEnd(r.desc);
+    } else {
+        r.Tick = line;
+        r.desc = line;
+    }
+    r.Tick = dropOneQuoteEachEnd(r.Tick);
+    r.blank = r.Tick.isEmpty();
+    return r;
+}
+
+bool isCombination(const QString& Tick)
+{
+    return Tick.contains(QLatin1Char('{')) && Tick.contains(QLatin1Char('}'));
+}
+
+int inStr(int start, const QString& s, QChar c)
+{
+    if (start < 1)
+        start = 1;
+    const int i = s.indexOf(c, start - 1);
+    return i < 0 ? 0 : i + 1;
+}
+
+QString midText(const QString& s, int start, int len)
+{
+    return s.mid(start - 1, len);
+}
+
+Combination parseCombination(const QString& Tick)
+{
+    Combination c;
+    int end = 0;
+    int start = inStr(1, Tick, QLatin1Char('{'));
+    do {
+        c.tickpiece[c.tickcnt] = end + 1 < start ? midText(Tick, end + 1, start - end - 1) : QString();
+        end = inStr(start, Tick, QLatin1Char('}'));
+        if (end == 0) {
+            end = start - 1;
+            break;
+        }
+        ++c.tickcnt;
+        QStringList& alts = c.tickcol[c.tickcnt];
+        QString group = midText(Tick, start + 1, end - start - 1);
+        if (!group.isEmpty()) {
+            if (!group.endsWith(QLatin1Char('|')))
+                group += QLatin1Char('|');
+            int p = inStr(1, group, QLatin1Char('|'));
+            int q = 1;
+            while (p > 1) {
+                if (q < p)
+                    alts << midText(group, q, p - q);
+                q = p + 1;
+                p = inStr(q, group, QLatin1Char('|'));
+            }
+        }
+        if (alts.isEmpty())
+            alts << QString();
+        start = inStr(end, Tick, QLatin1Char('{'));
+    } while (start > 0 && c.tickcnt < 10);
+    c.tickpiece[c.tickcnt] = end < Tick.size() ? midText(Tick, end + 1) : QString();
+    return c;
+}
+
+qint64 combinationCount(const Combination& c)
+{
+    qint64 n = 1;
+    for (int g = 1; g <= c.tickcnt; ++g) {
+        n *= qMax<qint64>(1, c.tickcol[g].size());
+        if (n > kMaxCombinations)
+            return kMaxCombinations + 1;
+    }
+    return n;
+}
+
+bool combinationWithinCap(const Combination& c, const QString& listFile, int lineNumber)
+{
+    if (combinationCount(c) <= kMaxCombinations)
+        return true;
+    ui::MsgBox(QStringLiteral("Line %1 of the ticker list %2 combines more than %3 tickers and is skipped.")
+                   .arg(lineNumber)
+                   .arg(QFileInfo(listFile).fileName())
+                   .arg(kMaxCombinations),
+               ui::vbOKOnly | ui::vbExclamation);
+    return false;
+}
+
+void forEachCombination(const Combination& c,
+                        const std::function<bool(const QString& tick2, const QString& key)>& visit)
+{
+    int tickpntr[11];
+    for (int i = 1; i <= 10; ++i)
+        tickpntr[i] = 1;
+    for (;;) {
+        QString tick2 = c.tickpiece[0];
+        QString key = c.tickpiece[0];
+        for (int g = 1; g <= c.tickcnt; ++g) {
+            const QString& alt = c.tickcol[g].at(tickpntr[g] - 1);
+            tick2 += alt + c.tickpiece[g];
+            key += alt;
+        }
+        if (!visit(tick2, key))
+            return;
+        int g = 1;
+        for (; g <= c.tickcnt; ++g) {
+            if (++tickpntr[g] <= int(c.tickcol[g].size()))
+                break;
+            tickpntr[g] = 1;
+        }
+        if (g > c.tickcnt)
+            return;
+    }
+}
+
+bool readLines(const QString& path, QStringList& lines)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    lines.clear();
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype nl = bytes.indexOf('\n', from);
+        const qsizetype stop = nl < 0 ? bytes.size() : nl;
+        qsizetype len = stop - from;
+        if (len > 0 && bytes.at(from + len - 1) == '\r')
+            --len;
+        lines << rt::ansi::decode(QByteArrayView(bytes.constData() + from, len));
+        from = stop + 1;
+    }
+    return true;
+}
+
+} // namespace corv::TickerList

@@ -1,0 +1,2 @@
+#include "model/Node.h"
+#include "Node.h"
