@@ -190,8 +190,8 @@ std::shared_ptr<Archivable> ObjectDuplicate(const std::shared_ptr<Archivable>& o
     default:
         break;
     }
-    // The original ends the program here; the open copy is abandoned instead, through the error
-    // handler, so that nothing the user holds elsewhere is lost.
+    // An unknown type abandons the open copy through the error handler rather than ending the
+    // program, so that nothing the user holds elsewhere is lost.
     const QString text = QStringLiteral("ObjectDuplicate - Invalid object type (") + rt::CStr(code) + QLatin1Char(')');
     ui::MsgBox(text, ui::vbCritical, modeldetail::msgBoxTitle());
     err::raise(5, text);

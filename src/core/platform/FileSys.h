@@ -57,7 +57,7 @@ public:
     static bool matchesPattern(const QString& name, const QString& pattern);
 
     enum ListFlag { Files = 1, Dirs = 2, FilesAndDirs = 3 };
-    // Directory listing in the manner of the original's Dir(): `pathPattern` is a folder followed
+    // Directory listing in the manner of the run time's Dir(): `pathPattern` is a folder followed
     // by a name pattern ("charts/*.cht"; either separator; the folder found case-insensitively).
     // Returns the matching names (without folder) sorted without regard to case; "." and ".."
     // are never listed. A missing folder gives an empty list.
