@@ -66,9 +66,10 @@ TEST_F(ProfileTest, ReadRules)
         {"empty key name in call", "[S]\nK=1\n", "S", "", "DEF"},
     };
     for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
         ASSERT_TRUE(writeAll(path("t.ini"), c.file));
         Profile::clearCache();
-        EXPECT_EQ(get(c.section, c.key), QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(get(c.section, c.key), QString::fromUtf8(c.expected));
     }
 }
 
