@@ -36,6 +36,10 @@ public:
     static bool isDir(const QString& path);
     // A file (not a folder) of that name exists (case-insensitively).
     static bool isFile(const QString& path);
+    // The real path of the folder `path`, created with its missing parents when no folder of
+    // that name exists. Each existing component is found without regard to case, so an existing
+    // "download" serves for "Download"; empty when the folder cannot be created.
+    static QString makeFolder(const QString& path);
 
     // The read-only attribute: true when the owner may not write the file, taken from the
     // permission bits (never from access(), which answers "writable" to root for everything).

@@ -18,7 +18,6 @@
 #include "core/ui/Pump.h"
 #include "core/ui/Twips.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -103,25 +102,10 @@ void step(F&& f)
 }
 
 // Creates a folder when none of that name exists; names compare without regard to case, as the
-// program's folder names always have, so an existing "Download" serves for "download".
+// program's folder names always have, so an existing "download" serves for "Download".
 void ensureFolder(const QString& path)
 {
-    if (platform::FileSys::isDir(path))
-        return;
-    const QString parent = platform::FileSys::folderOf(path);
-    if (parent.isEmpty() || parent == path) {
-        QDir().mkpath(path);
-        return;
-    }
-    QString realParent = platform::FileSys::findCaseInsensitive(parent);
-    if (realParent.isEmpty()) {
-        ensureFolder(parent);
-        realParent = platform::FileSys::findCaseInsensitive(parent);
-        if (realParent.isEmpty())
-            realParent = parent;
-    }
-    const QString target = realParent + QLatin1Char('/') + platform::FileSys::fileName(path);
-    if (!QDir().mkpath(target))
+    if (platform::FileSys::makeFolder(path).isEmpty())
         err::raise(75, QStringLiteral("Path/File access error: ") + path);
 }
 
@@ -187,8 +171,8 @@ void mssch()
     set("main4");
     step([&] {
         g.AppPath = appMod::dropTrailingSeparator(platform::Folders::AppPath());
-        g.DownloadPath = g.AppPath + QStringLiteral("/download");
-        g.DownloadDataPath = g.AppPath + QStringLiteral("/download/data");
+        g.DownloadPath = g.AppPath + QLatin1Char('/') + QLatin1String(kDownloadFolder);
+        g.DownloadDataPath = g.AppPath + QLatin1Char('/') + QLatin1String(kDownloadDataFolder);
     });
 
     set("main5");
