@@ -6,8 +6,11 @@
 #include "core/err/ErrorHandler.h"
 #include "core/forms/ErrorReportForm.h"
 #include "core/startup/AppMod.h"
+#include "core/startup/Mssch.h"
 #include "core/ui/Guarded.h"
+#include "core/ui/StopSignals.h"
 #include "data/InstType.h"
+#include "mainwindow/Mainform.h"
 #include "model/DataSourceRecreate.h"
 
 #include <memory>
@@ -33,11 +36,23 @@ int main(int argc, char** argv)
             return s ? s->mainform() : nullptr;
         }));
 
+    // A stop request of the system (SIGTERM, SIGINT) ends the program as closing its main window
+    // does: settings written, lock files removed. Before the main window exists there is nothing
+    // to save, and the end of the start-up releases what it holds.
+    auto stopSignals = std::make_unique<ui::StopSignals>([weak = std::weak_ptr<AppStartupSteps>(steps)](int) {
+        const auto s = weak.lock();
+        if (Mainform* m = s ? s->mainform() : nullptr)
+            m->close();
+        else
+            QORTEX1::MainEnd();
+    });
+
     QStringList args = QCoreApplication::arguments();
     if (!args.isEmpty())
         args.removeFirst();
     appMod::Main(args.join(QLatin1Char(' ')));
     const int status = app.exec();
+    stopSignals.reset();
     // The windows go before the application object does.
     ctx.setService<QORTEX1::SettingsLinks>(nullptr);
     steps.reset();
