@@ -15,7 +15,7 @@ class PercentProgress {
 public:
     virtual ~PercentProgress() = default;
     // Shows the bar at 0 with the caption beside it.
-    virtual void ShowPercent(const QString& caption) {}
+    virtual void ShowPercent(const QString& /*caption*/) {}
     // Clamps the value to 0..100 in the caller's variable and shows it.
     virtual void UpdatePercent(int16_t& percent)
     {
