@@ -7,9 +7,12 @@
 #include "core/forms/ErrorReportForm.h"
 #include "core/program/AppMod.h"
 #include "core/program/DesktopServices.h"
+#include "core/program/Mssch.h"
 #include "core/ui/Guarded.h"
+#include "core/ui/StopSignals.h"
 #include "data/InstType.h"
 #include "data/DataSourceRecreate.h"
+#include "mainwindow/Mainform.h"
 
 #include <memory>
 
@@ -35,11 +38,23 @@ int main(int argc, char** argv)
             return s ? s->mainform() : nullptr;
         }));
 
+    // A stop request of the system (SIGTERM, SIGINT) ends the program as closing its main window
+    // does: settings written, lock files removed. Before the main window exists there is nothing
+    // to save, and the end of the start-up releases what it holds.
+    auto stopSignals = std::make_unique<ui::StopSignals>([weak = std::weak_ptr<AppStartupSteps>(steps)](int) {
+        const auto s = weak.lock();
+        if (Mainform* m = s ? s->mainform() : nullptr)
+            m->close();
+        else
+            QORTEX1::MainEnd();
+    });
+
     QStringList args = QCoreApplication::arguments();
     if (!args.isEmpty())
         args.removeFirst();
     appMod::Main(args.join(QLatin1Char(' ')));
     const int status = app.exec();
+    stopSignals.reset();
     // The windows go before the application object does.
     ctx.setService<QORTEX1::SettingsLinks>(nullptr);
     steps.reset();

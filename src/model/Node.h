@@ -125,7 +125,7 @@ public:
     // Trading strategy: its alias map (null when it has none).
     virtual std::shared_ptr<ObjAlias> aliasMap() const { return nullptr; }
     // Indicator: cleared on a full indicator copy.
-    virtual void setIgnoreSetParamSpace(int16_t value) {}
+    virtual void setIgnoreSetParamSpace(int16_t /*value*/) {}
 
     // ---- Saved form (classes with one override both) -----------------------------------
     rt::Variant propertyarray() override;

@@ -192,7 +192,7 @@ std::shared_ptr<Archivable> ObjectDuplicate(const std::shared_ptr<Archivable>& o
     default:
         break;
     }
-    // An unknown class abandons the open copy through the error handler rather than ending the
+    // An unknown type abandons the open copy through the error handler rather than ending the
     // program, so that nothing the user holds elsewhere is lost.
     const QString text = QStringLiteral("ObjectDuplicate - Invalid object type (") + rt::CStr(code) + QLatin1Char(')');
     ui::MsgBox(text, ui::vbCritical, modeldetail::msgBoxTitle());

@@ -753,7 +753,7 @@ TEST_F(ShownControl, KeysReachTheChartAsKeyCodes)
     g.events.KeyDown = [&](int k, int s) { keys.push_back({k, s}); };
     QTest::keyClick(&g, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
     QTest::keyClick(&g, Qt::Key_Left);
-    // Modifier keys arrive as keys of their own (17 Ctrl, 18 Alt), as on the original surface.
+    // Modifier keys arrive as keys of their own (17 Ctrl, 18 Alt), as the chart's key handlers expect.
     std::vector<std::pair<int, int>> plain;
     for (const auto& k : keys)
         if (k.first != 0x11 && k.first != 0x12)

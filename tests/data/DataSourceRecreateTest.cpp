@@ -143,6 +143,7 @@ TEST_F(DataSourceRecreateTest, RejectedArraysShowTheirMessagesAndLaterSourcesBec
         {savedArray({L(-123456789), I(270), D(1.3)}), "Error - Invalid composite ticker version (1.3 in makefile setup"},
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(r.message);
         ObjectModule::globals().MakeFile_Abort_Flag = false;
         boxes->calls.clear();
         EXPECT_EQ(ObjectModule::MakeFile2(r.a, false), nullptr);

@@ -156,6 +156,7 @@ TEST_F(ArchiveTest, PassesLeftOpenShareTheCommonNodes)
     feed(b, source);
 
     for (bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared sources" : "separate sources");
         recreations = 0;
         const auto sa = ObjectModule::GetFullPropertyArray(a, shared, false);
         const auto sb = ObjectModule::GetFullPropertyArray(b, false, false);

@@ -56,18 +56,20 @@ TEST_F(ColumnTest, AsterixAnalysis)
 {
     const float M = kMissingFloat;
     struct Case {
+        const char* name;
         std::vector<float> rows;
         int32_t start, end, first, last;
     } cases[] = {
-        {{M, M, M}, 1, 3, 999999, -1},
-        {{M, 2, M, 4, M}, 1, 5, 2, 4},
-        {{1, 2, 3, 4, 5}, 1, 10, 1, 5},        // rows beyond the storage are skipped
-        {{M, 3.3E38f, M}, 1, 3, 2, 2},         // 3.3E38 counts as data
-        {{1, 2, 3}, 3, 1, 999999, -1},         // start after end
-        {{1, 2, 3}, -5, 0, 999999, -1},        // rows below 1 skipped
-        {{}, 1, 5, 999999, -1},                // no storage
+        {"all missing", {M, M, M}, 1, 3, 999999, -1},
+        {"data inside missing", {M, 2, M, 4, M}, 1, 5, 2, 4},
+        {"rows beyond the storage are skipped", {1, 2, 3, 4, 5}, 1, 10, 1, 5},
+        {"3.3E38 counts as data", {M, 3.3E38f, M}, 1, 3, 2, 2},
+        {"start after end", {1, 2, 3}, 3, 1, 999999, -1},
+        {"rows below 1 skipped", {1, 2, 3}, -5, 0, 999999, -1},
+        {"no storage", {}, 1, 5, 999999, -1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ColumnObject col;
         col.setNumberRows(int32_t(c.rows.size()));
         std::copy(c.rows.begin(), c.rows.end(), col.values().begin());
@@ -115,6 +117,7 @@ TEST_F(ColumnTest, RowBoundsAndPointers)
 {
     auto c = columnOf({1, 2, 3});
     for (int32_t bad : {0, 4, -1}) {
+        SCOPED_TRACE(::testing::Message() << "row " << bad);
         try {
             c.row(bad);
             ADD_FAILURE() << bad;
@@ -277,18 +280,20 @@ TEST_F(ColumnTest, BadSavedFormsShowTheirMessageAndChangeNothing)
     const rt::Variant saved = good.propertyarray();
 
     struct Case {
+        const char* name;
         int index;
         rt::Variant value;
         QString message;
         bool aborts;
     } cases[] = {
-        {1, rt::Variant::fromLong(5), "Error - Invalid array in column setup", true},
-        {2, rt::Variant::fromInteger(151), "Error - Invalid object (151 in column setup", true},
-        {3, rt::Variant::fromDouble(1.04), "Error - Invalid version (1.04 in column setup", false},
-        {1, rt::Variant::fromString("x"), "Error - Invalid array in column setup", true},
-        {2, rt::Variant(), "Error - Invalid object ( in column setup", true},
+        {"Long signature", 1, rt::Variant::fromLong(5), "Error - Invalid array in column setup", true},
+        {"other class", 2, rt::Variant::fromInteger(151), "Error - Invalid object (151 in column setup", true},
+        {"newer version", 3, rt::Variant::fromDouble(1.04), "Error - Invalid version (1.04 in column setup", false},
+        {"text signature", 1, rt::Variant::fromString("x"), "Error - Invalid array in column setup", true},
+        {"empty class", 2, rt::Variant(), "Error - Invalid object ( in column setup", true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         om.MakeFile_Abort_Flag = false;
         boxes->calls.clear();
         rt::Variant bad = saved;
@@ -307,8 +312,13 @@ TEST_F(ColumnTest, BadSavedFormsShowTheirMessageAndChangeNothing)
     }
 
     // A value that is no saved form at all.
-    for (const auto& bad : {rt::Variant(), rt::Variant::fromLong(150),
-                            rt::Variant::fromArray(rt::VArray::propertyArray(2))}) {
+    const std::pair<const char*, rt::Variant> notSaved[] = {
+        {"Empty", rt::Variant()},
+        {"a Long", rt::Variant::fromLong(150)},
+        {"a short array", rt::Variant::fromArray(rt::VArray::propertyArray(2))},
+    };
+    for (const auto& [name, bad] : notSaved) {
+        SCOPED_TRACE(name);
         om.MakeFile_Abort_Flag = false;
         boxes->calls.clear();
         ColumnObject col;
@@ -352,7 +362,10 @@ TEST_F(ColumnTest, DamagedElementsRaiseAndKeepTheColumn)
     wrongKind.arrayMut().item(9) = rt::Variant::fromString("abc");
     rt::Variant offsetBlock = saved;
     offsetBlock.arrayMut().item(10) = rt::Variant::fromArray(rt::VArray::vector(rt::VarType::Single, 1000000, 1000001));
-    for (const auto& bad : {truncated, wrongKind, offsetBlock}) {
+    const std::pair<const char*, rt::Variant> damaged[] = {
+        {"truncated", truncated}, {"wrong kind", wrongKind}, {"offset block", offsetBlock}};
+    for (const auto& [name, bad] : damaged) {
+        SCOPED_TRACE(name);
         ColumnObject col;
         col.name = "Kept";
         col.setNumberRows(3);

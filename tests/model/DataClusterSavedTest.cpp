@@ -266,18 +266,20 @@ TEST_F(SavedTest, BadArraysShowTheirMessageAndLoseNothing)
     auto& om = ObjectModule::globals();
     const rt::Variant saved = save(dc);
     struct Case {
+        const char* name;
         int index;
         rt::Variant value;
         QString message;
         bool aborts;
     } cases[] = {
-        {1, L(0), "Error - Invalid array in data setup", true},
-        {2, I(140), "Error - Invalid object (140 in data setup", true},
-        {3, D(1.5), "Error - Invalid version (1.5 in data setup", false},
-        {1, S("abc"), "Error - Invalid array in data setup", true},
-        {2, S("x"), "Error - Invalid object (x in data setup", true},
+        {"Long signature", 1, L(0), "Error - Invalid array in data setup", true},
+        {"other class", 2, I(140), "Error - Invalid object (140 in data setup", true},
+        {"newer version", 3, D(1.5), "Error - Invalid version (1.5 in data setup", false},
+        {"text signature", 1, S("abc"), "Error - Invalid array in data setup", true},
+        {"text class", 2, S("x"), "Error - Invalid object (x in data setup", true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         om.MakeFile_Abort_Flag = false;
         boxes->calls.clear();
         rt::Variant bad = saved;
@@ -293,7 +295,13 @@ TEST_F(SavedTest, BadArraysShowTheirMessageAndLoseNothing)
         EXPECT_EQ(target->NeedsRefreshing, -1); // from AddOutput only
     }
     // A value that is no saved form at all.
-    for (const auto& bad : {rt::Variant(), S("abc"), rt::Variant::fromArray(rt::VArray::vector(rt::VarType::Long, 0, 5))}) {
+    const std::pair<const char*, rt::Variant> notSaved[] = {
+        {"Empty", rt::Variant()},
+        {"a text", S("abc")},
+        {"a Long array", rt::Variant::fromArray(rt::VArray::vector(rt::VarType::Long, 0, 5))},
+    };
+    for (const auto& [name, bad] : notSaved) {
+        SCOPED_TRACE(name);
         om.MakeFile_Abort_Flag = false;
         boxes->calls.clear();
         auto target = std::make_shared<datacluster>();
@@ -319,7 +327,9 @@ TEST_F(SavedTest, BadArraysShowTheirMessageAndLoseNothing)
     truncated.arrayMut().redimPreserve({{0, 20}});
     rt::Variant duplicate = saved;
     duplicate.arrayMut().item(14) = duplicate.array().item(11); // two inputs with the same name
-    for (const auto& bad : {truncated, duplicate}) {
+    const std::pair<const char*, rt::Variant> damaged[] = {{"truncated", truncated}, {"duplicate input", duplicate}};
+    for (const auto& [name, bad] : damaged) {
+        SCOPED_TRACE(name);
         auto target = std::make_shared<datacluster>();
         target->Setup(0, 6, 0);
         target->AddOutput("Kept");
@@ -345,6 +355,7 @@ TEST_F(SavedTest, BadArraysShowTheirMessageAndLoseNothing)
         {otherClass, "Error - Invalid object (151 in column setup"},
     };
     for (const auto& [bad, message] : nested) {
+        SCOPED_TRACE(message.toStdString());
         om.MakeFile_Abort_Flag = false;
         boxes->calls.clear();
         const auto partial = restore(bad);

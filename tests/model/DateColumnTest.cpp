@@ -129,10 +129,11 @@ TEST_F(DateColumnTest, RegistrationWithTheLibrary)
     const Case cases[] = {{1, 4, 6}, {2, 3, 2}, {0, 4, 0}, {1, 0, 0}, {1, 5, 0}, {5, 1, 0}, {3, 1, -4}};
     const auto lastTitle = [] { return ErrorMod::globals().ErrorTitleCollection.at(1); };
     for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "rows " << k.start << ".." << k.end);
         int32_t slot = 5, s = k.start, e = k.end;
         float x = -1, y = -1;
         c.set_parameter_pointers(slot, s, e, x, y);
-        EXPECT_EQ(y, k.count) << k.start << ".." << k.end;
+        EXPECT_EQ(y, k.count);
         const bool rows = k.start > 0 && k.end > 0 && k.start <= 4 && k.end <= 4;
         EXPECT_TRUE(lastTitle().contains((rows ? "[TQRIND32 SetParamPnt id=" : "[TQRIND32 SetParamPnt2 id=") +
                                          QString::number(c.uniqueid) + "]"))

@@ -175,19 +175,21 @@ TEST_F(FrequencyOutputsTest, PerFrequencyLookUps)
 TEST_F(FrequencyOutputsTest, FreeOutputMemoryEmptiesTheSourcesByKind)
 {
     struct Source {
+        const char* name;
         int16_t type;
         int16_t saveValues;
         bool emptiedForChart;
         bool emptiedOtherwise;
     };
     const Source kinds[] = {
-        {ObjType::kDataFile, 0, false, false},
-        {ObjType::kMergedInstrument, -1, false, false},
-        {ObjType::kMergedInstrument, 0, true, false},
-        {ObjType::kIndicator, 0, true, true},
-        {ObjType::kTradingStrategy, 0, true, false},
+        {"data file", ObjType::kDataFile, 0, false, false},
+        {"instrument saving its values", ObjType::kMergedInstrument, -1, false, false},
+        {"instrument", ObjType::kMergedInstrument, 0, true, false},
+        {"indicator", ObjType::kIndicator, 0, true, true},
+        {"trading strategy", ObjType::kTradingStrategy, 0, true, false},
     };
     for (bool chart : {true, false}) {
+        SCOPED_TRACE(chart ? "freed for a chart" : "freed otherwise");
         auto consumer = gnode(ObjType::kIndicator, "Consumer");
         std::vector<std::shared_ptr<GraphNode>> sources;
         for (const auto& k : kinds) {
@@ -201,8 +203,9 @@ TEST_F(FrequencyOutputsTest, FreeOutputMemoryEmptiesTheSourcesByKind)
         consumer->dc->setNumberRows(2);
         consumer->dc->FreeOutputMemory(chart ? -1 : 0);
         for (size_t i = 0; i < sources.size(); ++i) {
+            SCOPED_TRACE(kinds[i].name);
             const bool emptied = chart ? kinds[i].emptiedForChart : kinds[i].emptiedOtherwise;
-            EXPECT_EQ(sources[i]->dc->NumberRows(), emptied ? 0 : 3) << i << " chart " << chart;
+            EXPECT_EQ(sources[i]->dc->NumberRows(), emptied ? 0 : 3);
             EXPECT_EQ(sources[i]->output(1)->NumberRows(), emptied ? 0 : 3);
         }
         // The cluster's own columns are not touched.

@@ -102,7 +102,7 @@ public:
                 dc->OBJ_FileCollect(id);
         }
     }
-    void OBJ_FileCollect(int32_t id, int16_t otherInstrument) override
+    void OBJ_FileCollect(int32_t, int16_t otherInstrument) override
     {
         ++fileCollects;
         otherInstrumentFlags.push_back(otherInstrument);

@@ -73,8 +73,8 @@ public:
         return dc->OBJ_FamilyTreeSearch(SearchMode, TargetUniqueId, FamilyTreeSearchId, alias);
     }
     void OBJ_RefreshNames(int32_t id) override { dc->OBJ_RefreshNames(id, 0); }
-    void OBJ_FreeMemory(int16_t a, int16_t b, int32_t id) override { ++freeMemoryCalls; }
-    void OBJ_FileCollect(int32_t id) override { ++fileCollects; }
+    void OBJ_FreeMemory(int16_t, int16_t, int32_t) override { ++freeMemoryCalls; }
+    void OBJ_FileCollect(int32_t) override { ++fileCollects; }
     void OBJ_Unsetup_RefreshCircular(int32_t id) override { dc->OBJ_Unsetup_RefreshCircular(id); }
     void OBJ_PropagateNameChange(const QString& n, const QString& o, int32_t s, int32_t id) override
     {

@@ -49,21 +49,23 @@ TEST_F(NodeProtocolTest, CountersOverflowBeforeAnyNodeIsVisited)
 {
     auto& g = ObjectModule::globals();
     struct Case {
+        const char* name;
         int32_t* counter;
         int32_t (*next)();
     };
     const Case cases[] = {
-        {&g.UniqueIdCount, ObjectModule::NewUniqueId},
-        {&g.RefreshIdCount, ObjectModule::NewRefreshId},
-        {&g.CircularRefreshIdCount, ObjectModule::NewCircularRefreshId},
-        {&g.UnsetupCircularRefreshIdCount, ObjectModule::NewUnsetupCircularRefreshId},
-        {&g.FamilyTreeSearchIdCount, ObjectModule::NewFamilyTreeSearchId},
-        {&g.RefreshNameIdCount, ObjectModule::NewRefreshNameId},
-        {&g.PropagateNameChangeIdCount, ObjectModule::NewPropagateNameChangeId},
-        {&g.FreeMemoryIdCount, ObjectModule::NewFreeMemoryId},
-        {&g.ProcessOrdersIdCount, ObjectModule::NewProcessOrdersId},
+        {"NewUniqueId", &g.UniqueIdCount, ObjectModule::NewUniqueId},
+        {"NewRefreshId", &g.RefreshIdCount, ObjectModule::NewRefreshId},
+        {"NewCircularRefreshId", &g.CircularRefreshIdCount, ObjectModule::NewCircularRefreshId},
+        {"NewUnsetupCircularRefreshId", &g.UnsetupCircularRefreshIdCount, ObjectModule::NewUnsetupCircularRefreshId},
+        {"NewFamilyTreeSearchId", &g.FamilyTreeSearchIdCount, ObjectModule::NewFamilyTreeSearchId},
+        {"NewRefreshNameId", &g.RefreshNameIdCount, ObjectModule::NewRefreshNameId},
+        {"NewPropagateNameChangeId", &g.PropagateNameChangeIdCount, ObjectModule::NewPropagateNameChangeId},
+        {"NewFreeMemoryId", &g.FreeMemoryIdCount, ObjectModule::NewFreeMemoryId},
+        {"NewProcessOrdersId", &g.ProcessOrdersIdCount, ObjectModule::NewProcessOrdersId},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         *c.counter = std::numeric_limits<int32_t>::max() - 1;
         EXPECT_EQ(c.next(), std::numeric_limits<int32_t>::max());
         EXPECT_EQ(errorOf([&] { c.next(); }), 6);

@@ -49,12 +49,14 @@ TEST_F(OutputObjectTest, DisplayNames)
         {0, "-", "", "Close"},         {-1, "", "IBM", "<id>"},         {0, "", "IBM", "<id>"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "general " << c.general << ", rename \"" << c.rename.toStdString()
+                                          << "\", source \"" << c.sourceName.toStdString() << '"');
         ibm->name = c.sourceName;
         auto r = refTo(ibm, 1, c.general);
         if (c.rename != "-")
             r->ColumnName = c.rename;
         const QString expected = c.expected == "<id>" ? QString::number(r->uniqueid) : c.expected;
-        EXPECT_EQ(r->name(), expected) << c.general << " " << c.rename.toStdString();
+        EXPECT_EQ(r->name(), expected);
         EXPECT_EQ(r->GeneralName().toString(), r->ColumnName);
     }
     // A reference without a column name and without a rename shows its identity.

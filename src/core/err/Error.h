@@ -2,7 +2,7 @@
 // Run-time errors.
 //
 // A failure is `err::raise(number, description)`: it throws a RuntimeError carrying the error
-// number and description of the original run time (5 "Invalid procedure call or argument",
+// number and description of the run time (5 "Invalid procedure call or argument",
 // 6 "Overflow", ...). An empty description takes the standard text of the number.
 //
 // `raise` takes a picture of the program's state at the raise point (the procedure frames of

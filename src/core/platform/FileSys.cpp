@@ -137,6 +137,22 @@ bool FileSys::isDir(const QString& path)
     return !real.isEmpty() && QFileInfo(real).isDir();
 }
 
+QString FileSys::makeFolder(const QString& path)
+{
+    const QString real = findCaseInsensitive(path);
+    if (!real.isEmpty())
+        return QFileInfo(real).isDir() ? real : QString();
+    const QString parent = folderOf(path);
+    QString realParent;
+    if (!parent.isEmpty() && parent != path) {
+        realParent = makeFolder(parent);
+        if (realParent.isEmpty())
+            return {};
+    }
+    const QString target = realParent.isEmpty() ? toInternal(path) : joinPath(realParent, fileName(path));
+    return QDir().mkpath(target) ? target : QString();
+}
+
 bool FileSys::isFile(const QString& path)
 {
     const QString real = findCaseInsensitive(path);

@@ -36,6 +36,10 @@ public:
     static bool isDir(const QString& path);
     // A file (not a folder) of that name exists (case-insensitively).
     static bool isFile(const QString& path);
+    // The real path of the folder `path`, created with its missing parents when no folder of
+    // that name exists. Each existing component is found without regard to case, so an existing
+    // "download" serves for "Download"; empty when the folder cannot be created.
+    static QString makeFolder(const QString& path);
 
     // The read-only attribute: true when the owner may not write the file, taken from the
     // permission bits (never from access(), which answers "writable" to root for everything).
@@ -57,7 +61,7 @@ public:
     static bool matchesPattern(const QString& name, const QString& pattern);
 
     enum ListFlag { Files = 1, Dirs = 2, FilesAndDirs = 3 };
-    // Directory listing in the manner of the original's Dir(): `pathPattern` is a folder followed
+    // Directory listing in the manner of the run time's Dir(): `pathPattern` is a folder followed
     // by a name pattern ("charts/*.cht"; either separator; the folder found case-insensitively).
     // Returns the matching names (without folder) sorted without regard to case; "." and ".."
     // are never listed. A missing folder gives an empty list.

@@ -21,7 +21,7 @@ public:
     static QString AppPath();
     static QString windir();
     static QString winsys();
-    // The drive of the Windows folder as the original reports it; "/" here.
+    // The drive of the Windows folder; "/" here, where there are no drive letters.
     static QString sysdrive();
 
     // Overrides for the current AppContext (tests, or a program given explicit folders).

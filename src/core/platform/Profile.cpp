@@ -48,10 +48,18 @@ QString trimmedString(const QString& s)
     return t.size() == s.size() ? s : t.toString();
 }
 
-// Line breaks inside a name or value would start a new line in the file.
+// One rule for line breaks inside a line, applied by the reader and the writer alike: a CR or LF
+// inside a name or value is a blank. The writer must not put one into the file, where it could
+// start a new line; the reader turns a lone CR that a file holds into a blank, so that a name
+// read from a file names the same section or key when it is written and read again.
+bool hasLineBreak(QStringView s)
+{
+    return s.contains(u'\r') || s.contains(u'\n');
+}
+
 QString oneLine(const QString& s)
 {
-    if (!s.contains(u'\r') && !s.contains(u'\n'))
+    if (!hasLineBreak(s))
         return s;
     QString out = s;
     for (QChar& c : out) {
@@ -59,6 +67,17 @@ QString oneLine(const QString& s)
             c = u' ';
     }
     return out;
+}
+
+// Looks a caller's name up in an index under the line-break rule; the common name without a
+// line break is looked up without a copy.
+template <class Index>
+auto findName(Index& index, QStringView name)
+{
+    if (!hasLineBreak(name))
+        return index.find(trimmed(name));
+    const QString clean = oneLine(name.toString());
+    return index.find(trimmed(clean));
 }
 
 // Names are compared with simple case folding, as QString::compare(CaseInsensitive) does.
@@ -121,7 +140,7 @@ struct Doc {
 
     Section* find(QStringView name)
     {
-        auto it = index.find(trimmed(name));
+        auto it = findName(index, name);
         return it == index.end() ? nullptr : &sections[it->second];
     }
     const Line* findKey(QStringView section, QStringView key)
@@ -129,7 +148,7 @@ struct Doc {
         const Section* s = find(section);
         if (!s)
             return nullptr;
-        auto it = s->keys.find(trimmed(key));
+        auto it = findName(s->keys, key);
         return it == s->keys.end() ? nullptr : &s->lines[it->second];
     }
 
@@ -176,6 +195,8 @@ std::shared_ptr<Doc> parse(const QByteArray& bytes)
 
         text.resize(len);
         rt::ansi::decodeInto(p + start, len, reinterpret_cast<char16_t*>(text.data()));
+        if (memchr(p + start, '\r', size_t(len)))
+            text = oneLine(text); // the line keeps its bytes; its names and value see blanks
         const QStringView t = trimmed(text);
 
         if (t.startsWith(u'[')) {
@@ -591,7 +612,7 @@ bool Profile::ensureSection(const QString& section, const QString& file)
 
 bool Profile::deleteKey(const QString& section, const QString& key, const QString& file)
 {
-    const QStringView k = trimmed(key);
+    const QString k = trimmedString(oneLine(key));
     return modify(file, [&](Doc& doc) {
         Section* s = doc.find(section);
         if (!s || s->keys.find(k) == s->keys.end())
@@ -607,7 +628,7 @@ bool Profile::deleteKey(const QString& section, const QString& key, const QStrin
 
 bool Profile::deleteSection(const QString& section, const QString& file)
 {
-    const QStringView name = trimmed(section);
+    const QString name = trimmedString(oneLine(section));
     return modify(file, [&](Doc& doc) {
         if (!doc.find(name))
             return false;

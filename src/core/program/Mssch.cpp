@@ -18,7 +18,6 @@
 #include "core/ui/Pump.h"
 #include "core/ui/Twips.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -103,25 +102,10 @@ void step(F&& f)
 }
 
 // Creates a folder when none of that name exists; names compare without regard to case, as the
-// program's folder names always have, so an existing "Download" serves for "download".
+// program's folder names always have, so an existing "download" serves for "Download".
 void ensureFolder(const QString& path)
 {
-    if (platform::FileSys::isDir(path))
-        return;
-    const QString parent = platform::FileSys::folderOf(path);
-    if (parent.isEmpty() || parent == path) {
-        QDir().mkpath(path);
-        return;
-    }
-    QString realParent = platform::FileSys::findCaseInsensitive(parent);
-    if (realParent.isEmpty()) {
-        ensureFolder(parent);
-        realParent = platform::FileSys::findCaseInsensitive(parent);
-        if (realParent.isEmpty())
-            realParent = parent;
-    }
-    const QString target = realParent + QLatin1Char('/') + platform::FileSys::fileName(path);
-    if (!QDir().mkpath(target))
+    if (platform::FileSys::makeFolder(path).isEmpty())
         err::raise(75, QStringLiteral("Path/File access error: ") + path);
 }
 
@@ -135,314 +119,395 @@ void openChartFile(const QString& file, bool hidden)
     }
 }
 
-} // namespace
+// What the steps of one start-up share: the globals it fills, the answers of the command line
+// and whether the start-up has ended the program.
+struct StartRun {
+    explicit StartRun(StartupGlobals& globals)
+        : g(globals)
+    {
+    }
 
-void mssch()
-{
-    CORV_PROC("QORTEX1", "mssch");
-    StartupGlobals& g = startupGlobals();
-    err::TitleScope marker(QStringLiteral("main"));
-    auto set = [&](const char* m) { marker.set(QString::fromLatin1(m)); };
-
+    StartupGlobals& g;
     bool ended = false;
-    auto end = [&] {
-        ended = true;
-        steps().endProgram();
-    };
-
-    // main
-    step([&] {
-        steps().CryptoSetup();
-        g.MSGBOXTITLE = QStringLiteral("Corvane Trader");
-        ui::setProgramTitle(g.MSGBOXTITLE);
-        g.ProgramStartTime = rt::Date() + rt::Time();
-        if (steps().previousInstance() && steps().GetKVXrdhwnd32() != 0) {
-            if (steps().splashVisible())
-                steps().hideSplash();
-            ui::MsgBox(kPreviousInstance, ui::vbExclamation, g.MSGBOXTITLE);
-            end();
-        }
-    });
-    if (ended)
-        return;
-
     int16_t savedPointer = 0;
-    set("main2");
-    step([&] {
-        steps().quanetInit();
-        savedPointer = HourGlassBegin();
-        const double tx = ui::twipsPerPixelX();
-        const double ty = ui::twipsPerPixelY();
-        const double screenW = steps().GetSystemMetrics2(0, 0);
-        const double screenH = steps().GetSystemMetrics2(1, 0);
-        g.DeskTopLeft = float(tx * steps().GetSystemMetrics2(76, 0));
-        g.DeskTopTop = float(ty * steps().GetSystemMetrics2(77, 0));
-        g.DeskTopWidth = float(tx * steps().GetSystemMetrics2(78, long(std::lround(screenW))));
-        g.DeskTopHeight = float(ty * steps().GetSystemMetrics2(79, long(std::lround(screenH))));
-    });
-
-    set("main3");
-    step([&] { g.ini_read_flag = steps().INI_Read(); });
-
-    set("main4");
-    step([&] {
-        g.AppPath = appMod::dropTrailingSeparator(platform::Folders::AppPath());
-        g.DownloadPath = g.AppPath + QStringLiteral("/download");
-        g.DownloadDataPath = g.AppPath + QStringLiteral("/download/data");
-    });
-
-    set("main5");
-    step([&] {
-        g.windir = appMod::dropTrailingSeparator(platform::Folders::windir());
-        g.winsys = appMod::dropTrailingSeparator(platform::Folders::winsys());
-        if (!steps().tradeStationHelperPresent(g.winsys)) {
-            ui::MsgBox(QStringLiteral("The Corvane Trader Setup program did not install the file "
-                                      "omega16.exe to the directory '")
-                           + g.winsys
-                           + QStringLiteral("'.  Please uninstall and then reinstall Corvane Trader "
-                                            "to fix this problem."),
-                       ui::vbOKOnly);
-            end();
-        }
-    });
-    if (ended)
-        return;
-
-    set("main6");
-    step([&] { steps().SetupOmega(); });
-
-    set("main7");
-    step([&] {
-        const startup::OsVersion v = steps().osVersion();
-        const QString t = osTypeOf(v.platformId, v.major, v.minor);
-        if (!t.isEmpty())
-            g.OSType = t;
-    });
-
-    set("main8");
     bool Hidden = false;
     bool tradeStation5 = false;
     QString FileName, Symbol, name, CurrentTicker;
-    step([&] {
-        Hidden = false;
-        g.TradeStationExport = false;
-        FileName.clear();
-        QString cmd = steps().commandLine();
-        if (!cmd.isEmpty()) {
-            cmd = cleanCommandLine(cmd);
-            if (g.DistributedGAClientHidden) {
-                Hidden = true;
-            } else if (cmd.contains(QStringLiteral("Setup"))) {
-                g.TradeStationExport = true;
-                Hidden = false;
-                QStringList info;
-                tradeStation5 = cmd.contains(QStringLiteral("32"));
-                if (tradeStation5) {
-                    steps().setTradeStation5(true);
-                    info = steps().OmegaImportInfo32();
-                    for (QString& s : info)
-                        s = cleanImportText(s);
-                } else {
-                    steps().setTradeStation5(false);
-                    info = steps().oleImportInfo();
-                }
-                while (info.size() < 4)
-                    info << QString();
-                FileName = info.at(0);
-                Symbol = info.at(1);
-                name = info.at(2);
-                CurrentTicker = info.at(3);
-            } else {
-                FileName = cmd;
-            }
-            if (!FileName.isEmpty())
-                FileName = steps().GetOmegaExportFileName(FileName);
-        }
-        DoEventsLog(QStringLiteral("Main3"));
-        g.HelpFile = g.AppPath + QStringLiteral("/tutor.hlp");
-    });
 
-    set("main9");
-    step([&] {
-        steps().loadMainform();
-        steps().setMainformEnabled(false);
-    });
+    void end()
+    {
+        ended = true;
+        steps().endProgram();
+    }
+};
 
-    set("main10");
-    step([&] {
-        if (!Hidden) {
-            steps().setSplashTopmost(true);
-            steps().showMainform();
-            steps().setSplashTopmost(false);
-            DoEventsLog(QStringLiteral("Main4"));
-        }
-        const QRectF r = steps().mainformTwips();
-        if (r.left() < 0) {
-            g.mainformmaxwidth = float(r.width() + 2 * r.left());
-            g.MainFormMaxLeft = 0;
-        } else {
-            g.mainformmaxwidth = float(r.width());
-            g.MainFormMaxLeft = float(r.left());
-        }
-        if (r.top() < 0) {
-            g.mainformmaxheight = float(r.height() + 2 * r.top());
-            g.mainformmaxtop = 0;
-        } else {
-            g.mainformmaxheight = float(r.height());
-            g.mainformmaxtop = float(r.top());
-        }
-    });
-
-    set("main11");
-    step([&] {
-        ensureFolder(g.DownloadPath);
-        ensureFolder(g.DownloadDataPath);
-        steps().writeDownloadSettings();
-    });
-
-    set("main12");
-    step([&] { steps().readListSeparator(); });
-
-    set("main13");
-    step([&] {
-        steps().showStatusCaption(QStringLiteral("Mapping Indicators"));
-        steps().Load_Ind_Info();
-        steps().hideStatusCaption();
-    });
-
-    set("main14");
-    step([&] {
-        steps().WizardOptions_Initialize_Pred();
-        steps().WizardOptions_Initialize_Trd();
-        steps().WizardOptions_Initialize_Ind();
-    });
-
-    set("main15");
-    step([&] {
-        steps().Load_Custom_Indicators();
-        steps().hideStatusCaption();
-    });
-
-    set("main16");
-    step([&] {
-        steps().GlobalPointValues_Load();
-        if (steps().splashVisible()) {
-            steps().setMainformEnabled(true);
+// "main": the program's title and start time; a second instance says so and ends.
+void refuseSecondInstance(StartRun& s)
+{
+    steps().CryptoSetup();
+    s.g.MSGBOXTITLE = QStringLiteral("Corvane Trader");
+    ui::setProgramTitle(s.g.MSGBOXTITLE);
+    s.g.ProgramStartTime = rt::Date() + rt::Time();
+    if (steps().previousInstance() && steps().GetKVXrdhwnd32() != 0) {
+        if (steps().splashVisible())
             steps().hideSplash();
-        }
-        steps().unloadSplash();
-    });
+        ui::MsgBox(kPreviousInstance, ui::vbExclamation, s.g.MSGBOXTITLE);
+        s.end();
+    }
+}
 
-    set("main17");
-    set("main175");
-    set("main18");
+// "main2": the hourglass, and the virtual desktop in twips.
+void measureDesktop(StartRun& s)
+{
+    steps().quanetInit();
+    s.savedPointer = HourGlassBegin();
+    const double tx = ui::twipsPerPixelX();
+    const double ty = ui::twipsPerPixelY();
+    const double screenW = steps().GetSystemMetrics2(0, 0);
+    const double screenH = steps().GetSystemMetrics2(1, 0);
+    s.g.DeskTopLeft = float(tx * steps().GetSystemMetrics2(76, 0));
+    s.g.DeskTopTop = float(ty * steps().GetSystemMetrics2(77, 0));
+    s.g.DeskTopWidth = float(tx * steps().GetSystemMetrics2(78, long(std::lround(screenW))));
+    s.g.DeskTopHeight = float(ty * steps().GetSystemMetrics2(79, long(std::lround(screenH))));
+}
+
+// "main4": the program folder and the download folders below it.
+void recordProgramFolders(StartRun& s)
+{
+    s.g.AppPath = appMod::dropTrailingSeparator(platform::Folders::AppPath());
+    s.g.DownloadPath = s.g.AppPath + QLatin1Char('/') + QLatin1String(kDownloadFolder);
+    s.g.DownloadDataPath = s.g.AppPath + QLatin1Char('/') + QLatin1String(kDownloadDataFolder);
+}
+
+// "main5": the Windows and System folders; without the TradeStation helper the program ends.
+void checkSystemFolders(StartRun& s)
+{
+    s.g.windir = appMod::dropTrailingSeparator(platform::Folders::windir());
+    s.g.winsys = appMod::dropTrailingSeparator(platform::Folders::winsys());
+    if (!steps().tradeStationHelperPresent(s.g.winsys)) {
+        ui::MsgBox(QStringLiteral("The Corvane Trader Setup program did not install the file "
+                                  "omega16.exe to the directory '")
+                       + s.g.winsys
+                       + QStringLiteral("'.  Please uninstall and then reinstall Corvane Trader "
+                                        "to fix this problem."),
+                   ui::vbOKOnly);
+        s.end();
+    }
+}
+
+// "main7": the kind of system.
+void recordOsType(StartRun& s)
+{
+    const startup::OsVersion v = steps().osVersion();
+    const QString t = osTypeOf(v.platformId, v.major, v.minor);
+    if (!t.isEmpty())
+        s.g.OSType = t;
+}
+
+// The four texts of a TradeStation import request, through the link the request names.
+void readImportRequest(StartRun& s, const QString& cmd)
+{
+    s.g.TradeStationExport = true;
+    s.Hidden = false;
+    QStringList info;
+    s.tradeStation5 = cmd.contains(QStringLiteral("32"));
+    if (s.tradeStation5) {
+        steps().setTradeStation5(true);
+        info = steps().OmegaImportInfo32();
+        for (QString& t : info)
+            t = cleanImportText(t);
+    } else {
+        steps().setTradeStation5(false);
+        info = steps().oleImportInfo();
+    }
+    while (info.size() < 4)
+        info << QString();
+    s.FileName = info.at(0);
+    s.Symbol = info.at(1);
+    s.name = info.at(2);
+    s.CurrentTicker = info.at(3);
+}
+
+// "main8": the command line: a hidden client, an import request or a file to open.
+void readCommandLine(StartRun& s)
+{
+    s.Hidden = false;
+    s.g.TradeStationExport = false;
+    s.FileName.clear();
+    QString cmd = steps().commandLine();
+    if (!cmd.isEmpty()) {
+        cmd = cleanCommandLine(cmd);
+        if (s.g.DistributedGAClientHidden)
+            s.Hidden = true;
+        else if (cmd.contains(QStringLiteral("Setup")))
+            readImportRequest(s, cmd);
+        else
+            s.FileName = cmd;
+        if (!s.FileName.isEmpty())
+            s.FileName = steps().GetOmegaExportFileName(s.FileName);
+    }
+    DoEventsLog(QStringLiteral("Main3"));
+    s.g.HelpFile = s.g.AppPath + QStringLiteral("/tutor.hlp");
+}
+
+// "main9": the main window loaded, disabled until the start-up is through.
+void loadMainWindow()
+{
+    steps().loadMainform();
+    steps().setMainformEnabled(false);
+}
+
+// "main10": the main window shown (unless hidden) and its extent within the desktop.
+void showMainWindow(StartRun& s)
+{
+    if (!s.Hidden) {
+        steps().setSplashTopmost(true);
+        steps().showMainform();
+        steps().setSplashTopmost(false);
+        DoEventsLog(QStringLiteral("Main4"));
+    }
+    const QRectF r = steps().mainformTwips();
+    if (r.left() < 0) {
+        s.g.mainformmaxwidth = float(r.width() + 2 * r.left());
+        s.g.MainFormMaxLeft = 0;
+    } else {
+        s.g.mainformmaxwidth = float(r.width());
+        s.g.MainFormMaxLeft = float(r.left());
+    }
+    if (r.top() < 0) {
+        s.g.mainformmaxheight = float(r.height() + 2 * r.top());
+        s.g.mainformmaxtop = 0;
+    } else {
+        s.g.mainformmaxheight = float(r.height());
+        s.g.mainformmaxtop = float(r.top());
+    }
+}
+
+// "main11": the download folders and their settings.
+void prepareDownloads(StartRun& s)
+{
+    ensureFolder(s.g.DownloadPath);
+    ensureFolder(s.g.DownloadDataPath);
+    steps().writeDownloadSettings();
+}
+
+// "main13": the indicator catalogue.
+void mapIndicators()
+{
+    steps().showStatusCaption(QStringLiteral("Mapping Indicators"));
+    steps().Load_Ind_Info();
+    steps().hideStatusCaption();
+}
+
+// "main14": the wizards' default options.
+void initialiseWizardOptions()
+{
+    steps().WizardOptions_Initialize_Pred();
+    steps().WizardOptions_Initialize_Trd();
+    steps().WizardOptions_Initialize_Ind();
+}
+
+// "main15": the user's own indicators.
+void loadCustomIndicators()
+{
+    steps().Load_Custom_Indicators();
+    steps().hideStatusCaption();
+}
+
+// "main16": the point values; the splash window goes.
+void loadPointValuesAndCloseSplash()
+{
+    steps().GlobalPointValues_Load();
+    if (steps().splashVisible()) {
+        steps().setMainformEnabled(true);
+        steps().hideSplash();
+    }
+    steps().unloadSplash();
+}
+
+// "main20": the tutor, the real-time check and the videos menu, unless hidden.
+void startTutorAndRealTime(StartRun& s)
+{
+    if (s.Hidden)
+        return;
+    if (steps().tutorMenuChecked()) {
+        steps().setTutorMenuChecked(false);
+        steps().Help_InteractiveTutor_Click();
+    }
+    steps().RealTimeCheck();
+    steps().SetTutor(1);
+    steps().setShowVideosChecked(steps().ShowVideosOnStartup() != 0);
+}
+
+// "main22": the first run opens the first example chart when the command line names nothing.
+void chooseFirstRunChart(StartRun& s)
+{
+    if (s.FileName.isEmpty() && !s.g.ini_read_flag)
+        s.FileName = s.g.AppPath + QStringLiteral("/charts/Example 1 - Colors and Simple Indicators.cht");
+}
+
+// The look-back of the requested ticker from the third line of its export file.
+qint16 importLookback(StartRun& s)
+{
+    if (!steps().OmegaImportDependency(s.name, s.CurrentTicker))
+        return 0;
+    const QString ticker = exportTickerName(s.CurrentTicker).trimmed();
+    const QString path = platform::FileSys::findCaseInsensitive(
+        s.g.AppPath + QStringLiteral("/Omega/") + ticker + QStringLiteral(".CSV"));
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+        err::raise(53, QStringLiteral("File not found: ") + ticker + QStringLiteral(".CSV"));
+    QTextStream in(&f);
+    QString line;
+    for (int i = 0; i < 3; ++i) {
+        if (in.atEnd())
+            err::raise(62); // input past end of file
+        line = in.readLine();
+    }
+    return lookbackFromLine(line);
+}
+
+// The TradeStation import request: the chart opened and the look-back answered through the
+// link the request came from.
+void answerImportRequest(StartRun& s)
+{
+    if (s.FileName.isEmpty())
+        return;
+    steps().setMakeFileNoWarning(true);
+    bool opened = false;
+    try {
+        opened = steps().openChart(s.FileName, s.Symbol, !s.Hidden);
+    } catch (...) {
+        steps().setMakeFileNoWarning(false);
+        throw;
+    }
+    steps().setMakeFileNoWarning(false);
+    if (!opened)
+        return;
+    steps().addChartCount();
+    if (!s.Hidden)
+        steps().SetExampleHelp(s.FileName, false);
+    const qint16 lookback = importLookback(s);
+    if (s.tradeStation5)
+        steps().KVXrdLookback32(lookback);
+    else
+        steps().oleSetLookback(lookback);
+    steps().minimiseChart();
+}
+
+// The import request is done; the main window goes to the task bar.
+void finishImportRequest(StartRun& s)
+{
+    DoEventsLog(QStringLiteral("Main5"));
+    if (s.tradeStation5)
+        steps().KVXrdImportDone32();
+    else
+        steps().oleImportDone();
+    steps().minimiseMainform();
+}
+
+// A workspace or chart named on the command line.
+void openCommandLineFile(StartRun& s)
+{
+    DoEventsLog(QStringLiteral("Main6"));
+    const QString ext = s.FileName.right(4).toUpper();
+    if (ext == QStringLiteral(".WRK"))
+        steps().WorkSpaceOpen(s.FileName);
+    else if (ext == QStringLiteral(".CHT"))
+        openChartFile(s.FileName, s.Hidden);
+}
+
+// The autosave copies of a premature exit, each offered once.
+void offerAutosaveCopies(StartRun& s)
+{
+    const QStringList copies = pendingAutosaveCopies(s.g.AppPath);
+    if (copies.isEmpty() || s.g.DistributedGAClient)
+        return;
+    for (const QString& file : copies) {
+        const int answer = ui::MsgBox(autosaveQuestion(file), ui::vbYesNo, s.g.MSGBOXTITLE);
+        if (answer == ui::vbYes) {
+            DoEventsLog(QStringLiteral("Main7"));
+            openChartFile(file, s.Hidden);
+        }
+        platform::FileSys::setReadOnly(file, false);
+    }
+}
+
+// "main23": the hourglass goes; the videos of the day when asked for.
+void finishStart(StartRun& s)
+{
+    HourGlassEnd(s.savedPointer);
+    if (steps().ShowVideosOnStartup() != 0)
+        steps().VideoHelpOnStartup();
+}
+
+} // namespace
+
+// Each step runs under the routine's error path (a failure goes to the central handler as a
+// failure of QORTEX1.mssch; Retry runs the step again) with its marker on the error-title stack.
+void mssch()
+{
+    CORV_PROC("QORTEX1", "mssch");
+    StartRun s(startupGlobals());
+    err::TitleScope marker(QStringLiteral("main"));
+    auto at = [&](const char* m) { marker.set(QString::fromLatin1(m)); };
+
+    step([&] { refuseSecondInstance(s); });
+    if (s.ended)
+        return;
+    at("main2");
+    step([&] { measureDesktop(s); });
+    at("main3");
+    step([&] { s.g.ini_read_flag = steps().INI_Read(); });
+    at("main4");
+    step([&] { recordProgramFolders(s); });
+    at("main5");
+    step([&] { checkSystemFolders(s); });
+    if (s.ended)
+        return;
+    at("main6");
+    step([&] { steps().SetupOmega(); });
+    at("main7");
+    step([&] { recordOsType(s); });
+    at("main8");
+    step([&] { readCommandLine(s); });
+    at("main9");
+    step([&] { loadMainWindow(); });
+    at("main10");
+    step([&] { showMainWindow(s); });
+    at("main11");
+    step([&] { prepareDownloads(s); });
+    at("main12");
+    step([&] { steps().readListSeparator(); });
+    at("main13");
+    step([&] { mapIndicators(); });
+    at("main14");
+    step([&] { initialiseWizardOptions(); });
+    at("main15");
+    step([&] { loadCustomIndicators(); });
+    at("main16");
+    step([&] { loadPointValuesAndCloseSplash(); });
+    at("main17");
+    at("main175");
+    at("main18");
     step([&] { steps().SetDefaultFiles(); });
     step([&] { steps().setMainformEnabled(true); });
-
-    set("main19");
-    set("main20");
-    step([&] {
-        if (!Hidden) {
-            if (steps().tutorMenuChecked()) {
-                steps().setTutorMenuChecked(false);
-                steps().Help_InteractiveTutor_Click();
-            }
-            steps().RealTimeCheck();
-            steps().SetTutor(1);
-            steps().setShowVideosChecked(steps().ShowVideosOnStartup() != 0);
-        }
-    });
-
-    set("main21");
-    set("main22");
-    step([&] {
-        if (FileName.isEmpty() && !g.ini_read_flag)
-            FileName = g.AppPath + QStringLiteral("/charts/Example 1 - Colors and Simple Indicators.cht");
-    });
-
-    if (g.TradeStationExport) {
-        // Answer the TradeStation import request.
-        step([&] {
-            if (FileName.isEmpty())
-                return;
-            steps().setMakeFileNoWarning(true);
-            bool opened = false;
-            try {
-                opened = steps().openChart(FileName, Symbol, !Hidden);
-            } catch (...) {
-                steps().setMakeFileNoWarning(false);
-                throw;
-            }
-            steps().setMakeFileNoWarning(false);
-            if (!opened)
-                return;
-            steps().addChartCount();
-            if (!Hidden)
-                steps().SetExampleHelp(FileName, false);
-            qint16 lookback = 0;
-            if (steps().OmegaImportDependency(name, CurrentTicker)) {
-                const QString ticker = exportTickerName(CurrentTicker).trimmed();
-                const QString path = platform::FileSys::findCaseInsensitive(
-                    g.AppPath + QStringLiteral("/Omega/") + ticker + QStringLiteral(".CSV"));
-                QFile f(path);
-                if (path.isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
-                    err::raise(53, QStringLiteral("File not found: ") + ticker + QStringLiteral(".CSV"));
-                QTextStream in(&f);
-                QString line;
-                for (int i = 0; i < 3; ++i) {
-                    if (in.atEnd())
-                        err::raise(62); // input past end of file
-                    line = in.readLine();
-                }
-                lookback = lookbackFromLine(line);
-            }
-            // The answer goes back through the link the request came from.
-            if (tradeStation5)
-                steps().KVXrdLookback32(lookback);
-            else
-                steps().oleSetLookback(lookback);
-            steps().minimiseChart();
-        });
-        step([&] {
-            DoEventsLog(QStringLiteral("Main5"));
-            if (tradeStation5)
-                steps().KVXrdImportDone32();
-            else
-                steps().oleImportDone();
-            steps().minimiseMainform();
-        });
-    } else if (!FileName.isEmpty()) {
-        step([&] {
-            DoEventsLog(QStringLiteral("Main6"));
-            const QString ext = FileName.right(4).toUpper();
-            if (ext == QStringLiteral(".WRK"))
-                steps().WorkSpaceOpen(FileName);
-            else if (ext == QStringLiteral(".CHT"))
-                openChartFile(FileName, Hidden);
-        });
+    at("main19");
+    at("main20");
+    step([&] { startTutorAndRealTime(s); });
+    at("main21");
+    at("main22");
+    step([&] { chooseFirstRunChart(s); });
+    if (s.g.TradeStationExport) {
+        step([&] { answerImportRequest(s); });
+        step([&] { finishImportRequest(s); });
+    } else if (!s.FileName.isEmpty()) {
+        step([&] { openCommandLineFile(s); });
     } else {
-        step([&] {
-            const QStringList copies = pendingAutosaveCopies(g.AppPath);
-            if (copies.isEmpty() || g.DistributedGAClient)
-                return;
-            for (const QString& file : copies) {
-                const int answer = ui::MsgBox(autosaveQuestion(file),
-                                              ui::vbYesNo, g.MSGBOXTITLE);
-                if (answer == ui::vbYes) {
-                    DoEventsLog(QStringLiteral("Main7"));
-                    openChartFile(file, Hidden);
-                }
-                platform::FileSys::setReadOnly(file, false);
-            }
-        });
+        step([&] { offerAutosaveCopies(s); });
     }
-
-    set("main23");
-    step([&] {
-        HourGlassEnd(savedPointer);
-        if (steps().ShowVideosOnStartup() != 0)
-            steps().VideoHelpOnStartup();
-    });
+    at("main23");
+    step([&] { finishStart(s); });
 }
 
 void MainEnd()

@@ -56,7 +56,11 @@ void decimalDigits(double v, int sig, QString& digits, int& exp10)
 
 namespace {
 
-// The run time's general number form (printf "%.<sig>G" with the regional decimal separator).
+// The run time's general number form with the regional decimal separator: `sig` significant
+// digits (15 for Double, 7 for Single), fixed notation while the whole part has at most `sig`
+// digits and the fraction needs at most `sig` decimal places, exponent form beyond that.
+// 1.5E-05 with 15 digits needs 6 places and is "0.000015"; 5.6789E-12 needs 16 and stays
+// "5.6789E-12"; 1E+15 has a 16-digit whole part and is "1E+15".
 QString generalNumber(double v, int sig)
 {
     if (v == 0 || std::isnan(v))
@@ -68,7 +72,8 @@ QString generalNumber(double v, int sig)
     QString out;
     if (v < 0)
         out += QLatin1Char('-');
-    if (exp10 < -5 + 1 || exp10 >= sig) {
+    const int decimalPlaces = exp10 < 0 ? -exp10 - 1 + int(digits.size()) : 0;
+    if (decimalPlaces > sig || exp10 >= sig) {
         // d.dddE+XX
         out += digits.at(0);
         if (digits.size() > 1) {

@@ -29,7 +29,9 @@ int32_t CLng(const QString& text);
 float CSng(const QString& text);
 
 // Number to text as the run time prints it: 15 significant digits for Double, 7 for Single,
-// exponent form "1E+16" / "1.5E-05" outside the fixed range, regional decimal separator.
+// regional decimal separator; fixed notation while those digits fit in 15 (Single: 7) places
+// before and after the separator ("0.000015", "0.000000000056789"), exponent form beyond that
+// ("1E+15", "5.6789E-12").
 QString CStr(double v);
 QString CStrSingle(float v);
 // A float argument takes the Single rules (7 digits), as CStr of a Single does.

@@ -225,116 +225,164 @@ QString group(const QString& digits, const QString& sep)
     return out;
 }
 
-// Formats |value| with one number section; `sig` is 15 (Double) or 7 (Single).
-QString formatNumberSection(double value, int sig, const QString& section)
-{
-    const RegionalSettings& rs = Regional::get();
-    const std::vector<Item> items = parseNumberSection(section);
-
+// Where the parts of a number section lie and what its placeholders ask for.
+struct NumberLayout {
     int pointAt = -1;
     int expAt = -1;
-    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        if (items[i].kind == Item::Point && pointAt < 0)
-            pointAt = i;
-        if (items[i].kind == Item::Exp && expAt < 0)
-            expAt = i;
+    int intEnd = 0;          // items before it belong to the integer part
+    int fracEnd = 0;         // items from pointAt + 1 up to it belong to the decimals
+    std::vector<int> intPos; // the integer digit placeholders
+    int firstIntDigit = -1;
+    int lastIntDigit = -1;
+    int fracCount = 0;       // decimal placeholders
+    int fracMin = 0;         // decimals always shown (up to the last "0")
+    bool grouping = false;   // a comma between integer placeholders
+    int scale = 0;           // commas after the last integer placeholder: each divides by 1000
+    int percents = 0;        // each multiplies by 100
+    bool interleaved = false; // literals between the integer placeholders
+};
+
+NumberLayout layoutOf(const std::vector<Item>& items)
+{
+    NumberLayout l;
+    const int count = static_cast<int>(items.size());
+    for (int i = 0; i < count; ++i) {
+        if (items[i].kind == Item::Point && l.pointAt < 0)
+            l.pointAt = i;
+        if (items[i].kind == Item::Exp && l.expAt < 0)
+            l.expAt = i;
     }
-    const int intEnd = pointAt >= 0 ? pointAt : (expAt >= 0 ? expAt : static_cast<int>(items.size()));
-    const int fracEnd = expAt >= 0 ? expAt : static_cast<int>(items.size());
+    l.intEnd = l.pointAt >= 0 ? l.pointAt : (l.expAt >= 0 ? l.expAt : count);
+    l.fracEnd = l.expAt >= 0 ? l.expAt : count;
     auto isDigit = [&](int i) { return items[i].kind == Item::Zero || items[i].kind == Item::Hash; };
 
-    std::vector<int> intPos;
-    for (int i = 0; i < intEnd; ++i)
+    for (int i = 0; i < l.intEnd; ++i)
         if (isDigit(i))
-            intPos.push_back(i);
-    int fracCount = 0;
-    int fracMin = 0;
-    if (pointAt >= 0)
-        for (int i = pointAt + 1; i < fracEnd; ++i)
+            l.intPos.push_back(i);
+    if (l.pointAt >= 0)
+        for (int i = l.pointAt + 1; i < l.fracEnd; ++i)
             if (isDigit(i)) {
-                ++fracCount;
+                ++l.fracCount;
                 if (items[i].kind == Item::Zero)
-                    fracMin = fracCount;
+                    l.fracMin = l.fracCount;
             }
 
     // Commas of the integer part: grouping between digit placeholders, scaling after the last.
-    bool grouping = false;
-    int scale = 0;
-    const int lastIntDigit = intPos.empty() ? -1 : intPos.back();
-    const int firstIntDigit = intPos.empty() ? -1 : intPos.front();
-    for (int i = 0; i < intEnd; ++i) {
+    l.lastIntDigit = l.intPos.empty() ? -1 : l.intPos.back();
+    l.firstIntDigit = l.intPos.empty() ? -1 : l.intPos.front();
+    for (int i = 0; i < l.intEnd; ++i) {
         if (items[i].kind != Item::Comma)
             continue;
-        if (i > lastIntDigit && lastIntDigit >= 0)
-            ++scale;
-        else if (i > firstIntDigit && firstIntDigit >= 0)
-            grouping = true;
+        if (i > l.lastIntDigit && l.lastIntDigit >= 0)
+            ++l.scale;
+        else if (i > l.firstIntDigit && l.firstIntDigit >= 0)
+            l.grouping = true;
     }
-    int percents = 0;
     for (const Item& it : items)
         if (it.kind == Item::Percent)
-            ++percents;
+            ++l.percents;
+    for (int i = l.firstIntDigit + 1; i < l.lastIntDigit && l.firstIntDigit >= 0; ++i)
+        if (items[i].kind == Item::Lit)
+            l.interleaved = true;
+    return l;
+}
 
+// The digits a number section shows of |value|: integer digits, decimals and the exponent text.
+struct NumberParts {
+    std::string intPart;
+    std::string fracPart;
+    QString expText;
+};
+
+NumberParts numberParts(double value, int sig, const std::vector<Item>& items, const NumberLayout& l)
+{
     double v = std::fabs(value);
-    for (int p = 0; p < percents; ++p)
+    for (int p = 0; p < l.percents; ++p)
         v *= 100.0;
-    for (int k = 0; k < scale; ++k)
+    for (int k = 0; k < l.scale; ++k)
         v /= 1000.0;
 
     QString digits;
     int exp10 = 0;
     decimalDigits(v, sig, digits, exp10);
 
-    std::string intPart;
-    std::string fracPart;
-    QString expText;
-    if (expAt >= 0) {
-        const int nInt = std::max<int>(1, static_cast<int>(intPos.size()));
+    NumberParts parts;
+    if (l.expAt >= 0) {
+        const int nInt = std::max<int>(1, static_cast<int>(l.intPos.size()));
         int e = exp10;
         std::string d;
         if (v == 0) {
-            d.assign(static_cast<size_t>(nInt + fracCount), '0');
+            d.assign(static_cast<size_t>(nInt + l.fracCount), '0');
             e = nInt - 1;
         } else {
-            d = roundSignificant(digits, e, nInt + fracCount);
+            d = roundSignificant(digits, e, nInt + l.fracCount);
         }
         const int shown = e - (nInt - 1);
-        intPart = d.substr(0, static_cast<size_t>(nInt));
-        fracPart = d.substr(static_cast<size_t>(nInt));
+        parts.intPart = d.substr(0, static_cast<size_t>(nInt));
+        parts.fracPart = d.substr(static_cast<size_t>(nInt));
         // Leading zeros of a mantissa with "#" placeholders only are not shown.
-        const Item& ex = items[expAt];
+        const Item& ex = items[l.expAt];
         QString num = QString::number(std::abs(shown));
         if (num.size() < ex.expZeros)
             num = QString(ex.expZeros - num.size(), QLatin1Char('0')) + num;
-        expText = ex.text + (shown < 0 ? QStringLiteral("-") : ex.expPlus ? QStringLiteral("+") : QString())
+        parts.expText = ex.text + (shown < 0 ? QStringLiteral("-") : ex.expPlus ? QStringLiteral("+") : QString())
             + num;
     } else {
-        roundFixed(digits, exp10, fracCount, intPart, fracPart);
+        roundFixed(digits, exp10, l.fracCount, parts.intPart, parts.fracPart);
     }
     // Optional decimals ("#") drop their trailing zeros.
-    while (static_cast<int>(fracPart.size()) > fracMin && !fracPart.empty() && fracPart.back() == '0')
-        fracPart.pop_back();
+    while (static_cast<int>(parts.fracPart.size()) > l.fracMin && !parts.fracPart.empty()
+           && parts.fracPart.back() == '0')
+        parts.fracPart.pop_back();
+    return parts;
+}
 
-    // Literals between the integer placeholders place the digits one by one; otherwise the
-    // whole integer text goes where the first placeholder stands.
-    bool interleaved = false;
-    for (int i = firstIntDigit + 1; i < lastIntDigit && firstIntDigit >= 0; ++i)
-        if (items[i].kind == Item::Lit)
-            interleaved = true;
-
+// The integer digits as shown: padded to the "0" placeholders and grouped, unless literals
+// between the placeholders place the digits one by one.
+QString integerText(const std::vector<Item>& items, const NumberLayout& l, const std::string& intPart,
+                    const RegionalSettings& rs)
+{
     QString intText = QString::fromStdString(intPart);
-    if (!interleaved) {
-        int minInt = 0;
-        for (size_t k = 0; k < intPos.size(); ++k)
-            if (items[intPos[k]].kind == Item::Zero) {
-                minInt = static_cast<int>(intPos.size() - k);
-                break;
-            }
-        if (intText.size() < minInt)
-            intText = QString(minInt - intText.size(), QLatin1Char('0')) + intText;
-        if (grouping)
-            intText = group(intText, rs.thousand);
-    }
+    if (l.interleaved)
+        return intText;
+    int minInt = 0;
+    for (size_t k = 0; k < l.intPos.size(); ++k)
+        if (items[l.intPos[k]].kind == Item::Zero) {
+            minInt = static_cast<int>(l.intPos.size() - k);
+            break;
+        }
+    if (intText.size() < minInt)
+        intText = QString(minInt - intText.size(), QLatin1Char('0')) + intText;
+    if (l.grouping)
+        intText = group(intText, rs.thousand);
+    return intText;
+}
+
+// The integer digit for the placeholder at item i when literals stand between the placeholders;
+// the first placeholder takes every digit beyond their count.
+void appendInterleavedDigit(QString& out, const std::vector<Item>& items, const NumberLayout& l,
+                            const QString& intText, int i)
+{
+    const int k = static_cast<int>(l.intPos.size());
+    const int j = static_cast<int>(std::find(l.intPos.begin(), l.intPos.end(), i) - l.intPos.begin());
+    const int idx = intText.size() - (k - j);
+    if (j == 0 && idx > 0)
+        out += intText.left(idx);
+    if (idx >= 0)
+        out += intText.at(idx);
+    else if (items[i].kind == Item::Zero)
+        out += QLatin1Char('0');
+}
+
+// Formats |value| with one number section; `sig` is 15 (Double) or 7 (Single).
+QString formatNumberSection(double value, int sig, const QString& section)
+{
+    const RegionalSettings& rs = Regional::get();
+    const std::vector<Item> items = parseNumberSection(section);
+    const NumberLayout l = layoutOf(items);
+    const NumberParts parts = numberParts(value, sig, items, l);
+    // Without interleaving the whole integer text goes where the first placeholder stands.
+    const QString intText = integerText(items, l, parts.intPart, rs);
 
     QString out;
     int fracIndex = 0;
@@ -346,35 +394,25 @@ QString formatNumberSection(double value, int sig, const QString& section)
             out += it.text;
             break;
         case Item::Comma:
-            if (i > intEnd)
+            if (i > l.intEnd)
                 out += QLatin1Char(','); // a comma among the decimals stands as written
             break;
         case Item::Point:
             out += rs.decimal;
             break;
         case Item::Exp:
-            out += expText;
+            out += parts.expText;
             break;
         case Item::Zero:
         case Item::Hash:
-            if (i < intEnd) {
-                if (!interleaved) {
-                    if (i == firstIntDigit)
-                        out += intText;
-                } else {
-                    const int k = static_cast<int>(intPos.size());
-                    const int j = static_cast<int>(std::find(intPos.begin(), intPos.end(), i) - intPos.begin());
-                    const int idx = intText.size() - (k - j);
-                    if (j == 0 && idx > 0)
-                        out += intText.left(idx);
-                    if (idx >= 0)
-                        out += intText.at(idx);
-                    else if (it.kind == Item::Zero)
-                        out += QLatin1Char('0');
-                }
-            } else if (i < fracEnd) {
-                if (fracIndex < static_cast<int>(fracPart.size()))
-                    out += QChar::fromLatin1(fracPart[static_cast<size_t>(fracIndex)]);
+            if (i < l.intEnd) {
+                if (l.interleaved)
+                    appendInterleavedDigit(out, items, l, intText, i);
+                else if (i == l.firstIntDigit)
+                    out += intText;
+            } else if (i < l.fracEnd) {
+                if (fracIndex < static_cast<int>(parts.fracPart.size()))
+                    out += QChar::fromLatin1(parts.fracPart[static_cast<size_t>(fracIndex)]);
                 ++fracIndex;
             }
             break;
@@ -461,156 +499,177 @@ int weekOfYear(double serial)
     return static_cast<int>(DateDiff(QStringLiteral("ww"), jan1, serial)) + 1;
 }
 
-QString formatDateSection(double serial, const QString& s)
+// An AM/PM marker anywhere in a date section makes the hours 12-hour ones.
+bool hasTwelveHourMarker(const QString& s)
 {
-    const RegionalSettings& rs = Regional::get();
-    const int h = Hour(serial);
-    // An AM/PM marker anywhere makes the hours 12-hour ones.
-    bool twelve = false;
     for (int i = 0; i < s.size(); ++i) {
         if (s.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0
             || s.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0
             || s.mid(i, 4).compare(QLatin1String("AMPM"), Qt::CaseInsensitive) == 0)
-            twelve = true;
+            return true;
     }
+    return false;
+}
+
+// A quoted text, an escaped character or an AM/PM marker at position i of a date section,
+// appended to out; answers how many characters it takes (0 when none starts there).
+int appendLiteralOrMarker(QString& out, const QString& s, int i, int hour, const RegionalSettings& rs)
+{
+    const int n = s.size();
+    const QChar c = s.at(i);
+    if (c == QLatin1Char('"')) {
+        int j = s.indexOf(QLatin1Char('"'), i + 1);
+        if (j < 0)
+            j = n;
+        out += s.mid(i + 1, j - i - 1);
+        return j + 1 - i;
+    }
+    if (c == QLatin1Char('\\')) {
+        if (i + 1 < n)
+            out += s.at(i + 1);
+        return 2;
+    }
+    if (s.mid(i, 5) == QLatin1String("AM/PM") || s.mid(i, 5) == QLatin1String("am/pm")) {
+        const bool upper = c == QLatin1Char('A');
+        out += hour < 12 ? (upper ? QStringLiteral("AM") : QStringLiteral("am"))
+                         : (upper ? QStringLiteral("PM") : QStringLiteral("pm"));
+        return 5;
+    }
+    if (s.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+        out += hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+        return 5;
+    }
+    if (s.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
+        const bool upper = c == QLatin1Char('A');
+        const QChar m = hour < 12 ? QLatin1Char('a') : QLatin1Char('p');
+        out += upper ? m.toUpper() : m;
+        return 3;
+    }
+    if (s.mid(i, 4).compare(QLatin1String("AMPM"), Qt::CaseInsensitive) == 0) {
+        out += hour < 12 ? rs.am : rs.pm;
+        return 4;
+    }
+    return 0;
+}
+
+// A run of one placeholder letter (or separator) at position i of a date section, appended to
+// out; answers how many characters of the run it takes. `afterHour` tells "m" (minutes after an
+// hour) from months and is updated for the next run.
+int appendDateRun(QString& out, double serial, const QString& s, int i, int run, int hourShown,
+                  bool& afterHour, const RegionalSettings& rs)
+{
+    const QChar lc = s.at(i).toLower();
+    switch (lc.unicode()) {
+    case 'd':
+        if (run <= 2)
+            out += runDigits(Day(serial), run);
+        else if (run == 3)
+            out += weekdayName(Weekday(serial), true);
+        else if (run == 4)
+            out += weekdayName(Weekday(serial), false);
+        else if (run == 5)
+            out += shortDateText(serial);
+        else
+            out += longDateText(serial);
+        afterHour = false;
+        break;
+    case 'w':
+        out += QString::number(run == 1 ? Weekday(serial) : weekOfYear(serial));
+        if (run > 2)
+            run = 2;
+        afterHour = false;
+        break;
+    case 'm':
+        if (run <= 2) {
+            out += runDigits(afterHour ? Minute(serial) : Month(serial), run);
+        } else if (run == 3) {
+            out += monthName(Month(serial), true);
+        } else {
+            out += monthName(Month(serial), false);
+        }
+        afterHour = false;
+        break;
+    case 'q':
+        out += QString::number((Month(serial) - 1) / 3 + 1);
+        run = 1;
+        afterHour = false;
+        break;
+    case 'y':
+        if (run == 1 || run == 3) {
+            const double jan1 = DateSerial(Year(serial), 1, 1);
+            const long long dayOfYear = DateDiff(QStringLiteral("d"), jan1, serial) + 1;
+            if (run == 3)
+                out += twoDigits(Year(serial) % 100);
+            out += QString::number(dayOfYear);
+        } else if (run == 2) {
+            out += twoDigits(Year(serial) % 100);
+        } else {
+            out += QString::number(Year(serial));
+        }
+        afterHour = false;
+        break;
+    case 'h':
+    case 'n':
+    case 's':
+        out += runDigits(lc == QLatin1Char('h')   ? hourShown
+                         : lc == QLatin1Char('n') ? Minute(serial)
+                                                  : Second(serial),
+                         run);
+        run = std::min(run, 2);
+        afterHour = lc == QLatin1Char('h');
+        break;
+    case 't':
+        if (run >= 5) {
+            out += timeText(serial);
+            run = 5;
+        } else {
+            out += s.mid(i, run);
+        }
+        afterHour = false;
+        break;
+    case 'c':
+        out += CStrDate(serial);
+        run = 1;
+        afterHour = false;
+        break;
+    case '/':
+        for (int k = 0; k < run; ++k)
+            out += rs.dateSeparator;
+        break;
+    case ':':
+        for (int k = 0; k < run; ++k)
+            out += rs.timeSeparator;
+        break;
+    default:
+        out += s.mid(i, run);
+    }
+    return run;
+}
+
+QString formatDateSection(double serial, const QString& s)
+{
+    const RegionalSettings& rs = Regional::get();
+    const int h = Hour(serial);
     int h12 = h % 12;
     if (h12 == 0)
         h12 = 12;
-    const int hourShown = twelve ? h12 : h;
+    const int hourShown = hasTwelveHourMarker(s) ? h12 : h;
 
     QString out;
     bool afterHour = false; // the last date token was an hour: "m" means minutes
     const int n = s.size();
     int i = 0;
     while (i < n) {
-        const QChar c = s.at(i);
-        const QChar lc = c.toLower();
+        const int taken = appendLiteralOrMarker(out, s, i, h, rs);
+        if (taken > 0) {
+            i += taken;
+            continue;
+        }
+        const QChar lc = s.at(i).toLower();
         int run = 1;
         while (i + run < n && s.at(i + run).toLower() == lc)
             ++run;
-        if (c == QLatin1Char('"')) {
-            int j = s.indexOf(QLatin1Char('"'), i + 1);
-            if (j < 0)
-                j = n;
-            out += s.mid(i + 1, j - i - 1);
-            i = j + 1;
-            continue;
-        }
-        if (c == QLatin1Char('\\')) {
-            if (i + 1 < n)
-                out += s.at(i + 1);
-            i += 2;
-            continue;
-        }
-        if (s.mid(i, 5) == QLatin1String("AM/PM") || s.mid(i, 5) == QLatin1String("am/pm")) {
-            const bool upper = c == QLatin1Char('A');
-            out += h < 12 ? (upper ? QStringLiteral("AM") : QStringLiteral("am"))
-                          : (upper ? QStringLiteral("PM") : QStringLiteral("pm"));
-            i += 5;
-            continue;
-        }
-        if (s.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
-            out += h < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-            i += 5;
-            continue;
-        }
-        if (s.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
-            const bool upper = c == QLatin1Char('A');
-            const QChar m = h < 12 ? QLatin1Char('a') : QLatin1Char('p');
-            out += upper ? m.toUpper() : m;
-            i += 3;
-            continue;
-        }
-        if (s.mid(i, 4).compare(QLatin1String("AMPM"), Qt::CaseInsensitive) == 0) {
-            out += h < 12 ? rs.am : rs.pm;
-            i += 4;
-            continue;
-        }
-        switch (lc.unicode()) {
-        case 'd':
-            if (run <= 2)
-                out += runDigits(Day(serial), run);
-            else if (run == 3)
-                out += weekdayName(Weekday(serial), true);
-            else if (run == 4)
-                out += weekdayName(Weekday(serial), false);
-            else if (run == 5)
-                out += shortDateText(serial);
-            else
-                out += longDateText(serial);
-            afterHour = false;
-            break;
-        case 'w':
-            out += QString::number(run == 1 ? Weekday(serial) : weekOfYear(serial));
-            if (run > 2)
-                run = 2;
-            afterHour = false;
-            break;
-        case 'm':
-            if (run <= 2) {
-                out += runDigits(afterHour ? Minute(serial) : Month(serial), run);
-            } else if (run == 3) {
-                out += monthName(Month(serial), true);
-            } else {
-                out += monthName(Month(serial), false);
-            }
-            afterHour = false;
-            break;
-        case 'q':
-            out += QString::number((Month(serial) - 1) / 3 + 1);
-            run = 1;
-            afterHour = false;
-            break;
-        case 'y':
-            if (run == 1 || run == 3) {
-                const double jan1 = DateSerial(Year(serial), 1, 1);
-                const long long dayOfYear = DateDiff(QStringLiteral("d"), jan1, serial) + 1;
-                if (run == 3)
-                    out += twoDigits(Year(serial) % 100);
-                out += QString::number(dayOfYear);
-            } else if (run == 2) {
-                out += twoDigits(Year(serial) % 100);
-            } else {
-                out += QString::number(Year(serial));
-            }
-            afterHour = false;
-            break;
-        case 'h':
-        case 'n':
-        case 's':
-            out += runDigits(lc == QLatin1Char('h')   ? hourShown
-                             : lc == QLatin1Char('n') ? Minute(serial)
-                                                      : Second(serial),
-                             run);
-            run = std::min(run, 2);
-            afterHour = lc == QLatin1Char('h');
-            break;
-        case 't':
-            if (run >= 5) {
-                out += timeText(serial);
-                run = 5;
-            } else {
-                out += s.mid(i, run);
-            }
-            afterHour = false;
-            break;
-        case 'c':
-            out += CStrDate(serial);
-            run = 1;
-            afterHour = false;
-            break;
-        case '/':
-            for (int k = 0; k < run; ++k)
-                out += rs.dateSeparator;
-            break;
-        case ':':
-            for (int k = 0; k < run; ++k)
-                out += rs.timeSeparator;
-            break;
-        default:
-            out += s.mid(i, run);
-        }
-        i += run;
+        i += appendDateRun(out, serial, s, i, run, hourShown, afterHour, rs);
     }
     return out;
 }

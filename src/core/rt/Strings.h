@@ -1,5 +1,5 @@
 #pragma once
-// Text functions of the run time with their original rules: 1-based positions, error 5
+// Text functions of the run time with the rules the program relies on: 1-based positions, error 5
 // ("Invalid procedure call or argument") for a negative length or a start below 1, Trim that
 // removes blanks only (not tabs), Asc/Chr in Windows-1252.
 

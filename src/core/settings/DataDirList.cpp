@@ -97,23 +97,29 @@ QStringList marketChunks(const QString& markets)
     return chunks;
 }
 
-bool INI_read_dir()
+namespace {
+
+QString entryKey(const char* name, int32_t n)
 {
-    CORV_PROC("QORTEX1", "INI_read_dir");
+    return QString::fromLatin1(name) + QString::number(n);
+}
+
+int16_t entryCategory(const QString& file, int32_t n)
+{
+    return toInteger16(readKey(QString::fromLatin1(kDataDirSection), entryKey("DirectoryCategory", n), QString(), file));
+}
+
+int16_t entryFileType(const QString& file, int32_t n)
+{
+    return toInteger16(readKey(QString::fromLatin1(kDataDirSection), entryKey("DirectoryFileType", n), QString(), file));
+}
+
+// The data server, the eSignal login of server 7 and the user's time zone.
+void readDataServer(const QString& file)
+{
     Globals& g = globals();
     RealTime::SettingsGlobals& rtg = RealTime::settingsGlobals();
-    FileModule::DirectoryGlobals& d = FileModule::directoryGlobals();
-    const QString file = dirFile();
-    const QString dirSection = QString::fromLatin1(kDataDirSection);
     const QString server = QString::fromLatin1(kDataServerSection);
-
-    d.DirPath = {};
-    d.DirCategory = {};
-    d.DirFileType = {};
-    d.DirInst = {};
-    g.RealTimeServer = -1;
-    g.RealTimeServer_EndofDayFlag = 1;
-
     const QString serverText = readKey(server, QStringLiteral("Server"), QStringLiteral("-1"), file);
     g.RealTimeServer = rt::IsNumeric(serverText) ? toInteger16(serverText) : int16_t(0);
     g.RealTimeServerName = readKey(server, QStringLiteral("ServerName"), QString(), file);
@@ -130,8 +136,13 @@ bool INI_read_dir()
     const QString tz = readKey(server, QStringLiteral("TimeZone"), QStringLiteral("0"), file);
     rtg.RTUserTimeZone = rt::IsNumeric(tz) ? toLong32(tz) : 0;
     settingsLinks().SetupUserTimeZone();
+}
 
-    // The market list, in chunks continued by a final "*".
+// The market list, in chunks continued by a final "*"; the login of the feed hub (server 6).
+void readServerMarkets(const QString& file)
+{
+    Globals& g = globals();
+    const QString server = QString::fromLatin1(kDataServerSection);
     g.RealTimeServer_Markets.clear();
     for (int k = 1;; ++k) {
         QString chunk = readKey(server, QStringLiteral("ServerMarkets") + QString::number(k), QString(), file);
@@ -147,68 +158,71 @@ bool INI_read_dir()
     }
 
     if (g.RealTimeServer == 6) {
+        RealTime::SettingsGlobals& rtg = RealTime::settingsGlobals();
         const QString sec = g.RealTimeServerName;
         rtg.RTUserID = readKey(sec, QStringLiteral("UserID"), QString(), file);
         rtg.RTPassword = sec.isEmpty() ? QString() : feedPassword(g.RealTimeServerName, sec, file);
     }
+}
 
-    QString cd = readKey(dirSection, QStringLiteral("CDROMPath"), QString(), file);
-    if (cd.endsWith(QLatin1Char('\\')) || cd.endsWith(QLatin1Char('/')))
-        cd.chop(1);
-    d.cdrompath = cd;
+// Which directory kinds the list leaves out after the offer of the TradeStation 2000i server.
+struct LeftOut {
+    bool realTime = false;
+    bool tradeStation = false;
+};
 
-    const int32_t N = toLong32(readKey(dirSection, QStringLiteral("NumberDirectories"), QStringLiteral("0"), file));
-    auto entryKey = [](const char* name, int32_t n) { return QString::fromLatin1(name) + QString::number(n); };
-    auto category = [&](int32_t n) {
-        return toInteger16(readKey(dirSection, entryKey("DirectoryCategory", n), QString(), file));
-    };
-    auto fileType = [&](int32_t n) {
-        return toInteger16(readKey(dirSection, entryKey("DirectoryFileType", n), QString(), file));
-    };
-
-    // The offer of the TradeStation 2000i server.
-    bool leaveOutRealTime = false;
-    bool leaveOutTradeStation = false;
+LeftOut offerTradeStationServer(const QString& file, int32_t N)
+{
+    Globals& g = globals();
+    LeftOut out;
     if (g.RealTimeServer == 4) {
-        leaveOutRealTime = true;
-    } else {
-        int realTimeDirs = 0;
-        int tradeStationDirs = 0;
-        QString candidates;
-        for (int32_t n = 1; n <= N; ++n) {
-            const int16_t cat = category(n);
-            const int16_t type = fileType(n);
-            if (type == 13 || type == 15) {
-                ++realTimeDirs;
-            } else if (type == 14) {
-                ++tradeStationDirs;
-                if (!candidates.isEmpty())
-                    candidates += QLatin1Char(' ');
-                candidates += QLatin1Char(':') + FileModule::GetCategoryText(cat, false, true) + QLatin1Char(':');
-            }
-        }
-        bool yes = false;
-        if (realTimeDirs > 0 && tradeStationDirs > 0)
-            yes = ui::MsgBox(kOfferText + QStringLiteral("\r\r") + kOfferNote,
-                             ui::vbYesNo | ui::vbDefaultButton1, QStringLiteral("Corvane Trader")) == ui::vbYes;
-        else if (tradeStationDirs > 0)
-            yes = true;
-        if (yes) {
-            g.RealTimeServer = 4;
-            g.RealTimeServer_EndofDayFlag = 1;
-            g.RealTimeServer_Markets = candidates;
-            leaveOutRealTime = true;
-        } else {
-            leaveOutTradeStation = true;
+        out.realTime = true;
+        return out;
+    }
+    int realTimeDirs = 0;
+    int tradeStationDirs = 0;
+    QString candidates;
+    for (int32_t n = 1; n <= N; ++n) {
+        const int16_t cat = entryCategory(file, n);
+        const int16_t type = entryFileType(file, n);
+        if (type == 13 || type == 15) {
+            ++realTimeDirs;
+        } else if (type == 14) {
+            ++tradeStationDirs;
+            if (!candidates.isEmpty())
+                candidates += QLatin1Char(' ');
+            candidates += QLatin1Char(':') + FileModule::GetCategoryText(cat, false, true) + QLatin1Char(':');
         }
     }
+    bool yes = false;
+    if (realTimeDirs > 0 && tradeStationDirs > 0)
+        yes = ui::MsgBox(kOfferText + QStringLiteral("\r\r") + kOfferNote,
+                         ui::vbYesNo | ui::vbDefaultButton1, QStringLiteral("Corvane Trader")) == ui::vbYes;
+    else if (tradeStationDirs > 0)
+        yes = true;
+    if (yes) {
+        g.RealTimeServer = 4;
+        g.RealTimeServer_EndofDayFlag = 1;
+        g.RealTimeServer_Markets = candidates;
+        out.realTime = true;
+    } else {
+        out.tradeStation = true;
+    }
+    return out;
+}
 
-    // Main pass.
+// The directories of the list that the data server and the market list let through; only the
+// first directory of the Omega export category counts.
+void readDirectories(const QString& file, int32_t N, LeftOut leftOut)
+{
+    const Globals& g = globals();
+    FileModule::DirectoryGlobals& d = FileModule::directoryGlobals();
+    const QString dirSection = QString::fromLatin1(kDataDirSection);
     bool omegaExportSeen = false;
     for (int32_t n = 1; n <= N; ++n) {
         const QString path = readKey(dirSection, entryKey("DirectoryPath", n), QString(), file);
-        const int16_t cat = category(n);
-        const int16_t type = fileType(n);
+        const int16_t cat = entryCategory(file, n);
+        const int16_t type = entryFileType(file, n);
         if (cat == 18) {
             if (omegaExportSeen)
                 continue;
@@ -217,17 +231,17 @@ bool INI_read_dir()
         bool keep = true;
         switch (type) {
         case 13:
-            keep = !leaveOutRealTime && inMarketList(g.RealTimeServer_Markets, marketNameOfPath(path, false));
+            keep = !leftOut.realTime && inMarketList(g.RealTimeServer_Markets, marketNameOfPath(path, false));
             break;
         case 16:
-            keep = !leaveOutRealTime && inMarketList(g.RealTimeServer_Markets, marketNameOfPath(path, true));
+            keep = !leftOut.realTime && inMarketList(g.RealTimeServer_Markets, marketNameOfPath(path, true));
             break;
         case 15:
-            keep = !leaveOutRealTime &&
+            keep = !leftOut.realTime &&
                    inMarketList(g.RealTimeServer_Markets, FileModule::GetCategoryText(cat, false, true));
             break;
         case 14:
-            keep = !leaveOutTradeStation &&
+            keep = !leftOut.tradeStation &&
                    inMarketList(g.RealTimeServer_Markets, FileModule::GetCategoryText(cat, false, true));
             break;
         default:
@@ -239,8 +253,11 @@ bool INI_read_dir()
             d.DirFileType.add(type);
         }
     }
+}
 
-    // Dial/Data files downloaded into the download data folder.
+// Dial/Data files downloaded into the download data folder register that folder.
+void registerDialDataDownloads()
+{
     bool dialData = false;
     err::ignoreErrors([&] {
         const QString folder = startupGlobals().DownloadDataPath;
@@ -248,6 +265,37 @@ bool INI_read_dir()
     });
     if (dialData)
         settingsLinks().SetDialDataDownloadDirectory(false);
+}
+
+} // namespace
+
+bool INI_read_dir()
+{
+    CORV_PROC("QORTEX1", "INI_read_dir");
+    Globals& g = globals();
+    FileModule::DirectoryGlobals& d = FileModule::directoryGlobals();
+    const QString file = dirFile();
+    const QString dirSection = QString::fromLatin1(kDataDirSection);
+
+    d.DirPath = {};
+    d.DirCategory = {};
+    d.DirFileType = {};
+    d.DirInst = {};
+    g.RealTimeServer = -1;
+    g.RealTimeServer_EndofDayFlag = 1;
+
+    readDataServer(file);
+    readServerMarkets(file);
+
+    QString cd = readKey(dirSection, QStringLiteral("CDROMPath"), QString(), file);
+    if (cd.endsWith(QLatin1Char('\\')) || cd.endsWith(QLatin1Char('/')))
+        cd.chop(1);
+    d.cdrompath = cd;
+
+    const int32_t N = toLong32(readKey(dirSection, QStringLiteral("NumberDirectories"), QStringLiteral("0"), file));
+    const LeftOut leftOut = offerTradeStationServer(file, N);
+    readDirectories(file, N, leftOut);
+    registerDialDataDownloads();
 
     if (g.RealTimeServer == 6)
         settingsLinks().GetKVXFeedFiles(QStringLiteral("There is no way this will every match a category"));

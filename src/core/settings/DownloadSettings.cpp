@@ -6,8 +6,10 @@
 #include "core/platform/Folders.h"
 #include "core/platform/Profile.h"
 #include "core/settings/SettingsText.h"
+#include "core/startup/StartupState.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 namespace corv::QORTEX1 {
 
@@ -28,6 +30,35 @@ void copyOver(const QString& from, const QString& to)
         err::raise(70, QStringLiteral("Permission denied: ") + to);
     if (!QFile::copy(source, to))
         err::raise(75, QStringLiteral("Path/File access error: ") + to);
+}
+
+// The download list as delivered when it holds no ticker: a mirror file with only its format
+// version line and empty store files.
+QByteArray emptyDownloadListFile(const QString& name)
+{
+    return name == QLatin1String("mstrmir.tqr") ? QByteArrayLiteral("1\r\n") : QByteArray();
+}
+
+// A missing initial copy of the download list (a program folder without the delivered files)
+// is created in its empty form, so that the working copies can be made from it.
+void ensureInitialCopy(const QString& downloadFolder, const QString& name)
+{
+    if (!platform::FileSys::findCaseInsensitive(downloadFolder + name).isEmpty())
+        return;
+    QSaveFile f(downloadFolder + name);
+    const QByteArray bytes = emptyDownloadListFile(name);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        err::raise(75, QStringLiteral("Path/File access error: ") + downloadFolder + name);
+}
+
+// The folder below the program folder, found without regard to case, or created in the program's
+// spelling when none of that name exists.
+QString existingOrNewFolder(const QString& programFolder, const QString& relative)
+{
+    const QString folder = platform::FileSys::makeFolder(programFolder + relative);
+    if (folder.isEmpty())
+        err::raise(76, QStringLiteral("Path not found: ") + programFolder + relative);
+    return folder;
 }
 
 } // namespace
@@ -52,8 +83,8 @@ void KVXRD_DL()
     QString S = GetShortName(platform::Folders::AppPath());
     if (!endsWithSeparator(S))
         S += QLatin1Char('/');
-    const QString D = S + QStringLiteral("Download/");
-    const QString DD = D + QStringLiteral("Data/");
+    const QString D = S + QLatin1String(kDownloadFolder) + QLatin1Char('/');
+    const QString DD = S + QLatin1String(kDownloadDataFolder) + QLatin1Char('/');
     {
         platform::Profile::Batch batch;
         const QString dd = QStringLiteral("DDDown.ini");
@@ -78,11 +109,11 @@ void KVXRD_DL()
     }
     if (allThere)
         return;
-    const QString dataFolder = platform::FileSys::findCaseInsensitive(S + QStringLiteral("Download/Data"));
-    if (dataFolder.isEmpty() || !platform::FileSys::isDir(dataFolder))
-        err::raise(76, QStringLiteral("Path not found: ") + DD);
+    const QString downloadFolder = existingOrNewFolder(S, QLatin1String(kDownloadFolder)) + QLatin1Char('/');
+    const QString dataFolder = existingOrNewFolder(S, QLatin1String(kDownloadDataFolder));
     for (const char* n : names) {
         const QString name = QString::fromLatin1(n);
+        ensureInitialCopy(downloadFolder, name);
         QString target = platform::FileSys::findCaseInsensitive(DD + name);
         if (target.isEmpty())
             target = dataFolder + QLatin1Char('/') + name;

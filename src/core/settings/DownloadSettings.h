@@ -16,7 +16,8 @@ const QStringList& downloadPathKeys();
 QString GetShortName(const QString& sLongFileName);
 
 // Writes DDDown.ini, KVXRDDL.ini and "Directory16" of corvtrader.ini, and restores the three
-// download list files in the download data folder when one of them is missing.
+// download list files in the download data folder when one of them is missing. A program folder
+// without the delivered download list gets the folders and the list in its empty form.
 void KVXRD_DL();
 
 } // namespace corv::QORTEX1

@@ -41,6 +41,11 @@ struct StartupGlobals {
 
 StartupGlobals& startupGlobals();
 
+// The download folder and its data folder, relative to the program folder: the one spelling
+// with which the start-up creates them and the download settings look them up.
+inline constexpr char kDownloadFolder[] = "Download";
+inline constexpr char kDownloadDataFolder[] = "Download/Data";
+
 } // namespace corv::QORTEX1
 
 namespace corv::Qortex2 {

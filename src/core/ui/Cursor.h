@@ -2,7 +2,7 @@
 // The program-wide mouse pointer and the nested wait cursor.
 //
 // mousePointer()/setMousePointer(code) read and set the pointer shown over every window of the
-// program, with the original's pointer codes (0 default, 1 arrow, 11 hourglass, ...). Code 0
+// program, with the run time's pointer codes (0 default, 1 arrow, 11 hourglass, ...). Code 0
 // lets each window show its own pointer again.
 //
 // WaitCursor is counted: the hourglass shows while any WaitCursor lives; the outermost one

@@ -43,7 +43,7 @@ public:
     // True while the timer actually ticks (enabled and Interval above 0).
     bool isTicking() const { return timer_.isActive(); }
 
-    // The tick handler (the original's Timer event).
+    // The tick handler (the form's Timer event).
     void onTimer(std::function<void()> handler) { handler_ = std::move(handler); }
 
     // Number of ticks delivered so far.

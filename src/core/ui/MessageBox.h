@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes with the original's MsgBox arguments and answers.
+// Message boxes with the run time's MsgBox arguments and answers.
 //
 // `ui::MsgBox(prompt, buttons, title)` asks the message-box service of the current AppContext:
 // the real one (core/ui/QtMessageBox.h) shows a QMessageBox; tests install

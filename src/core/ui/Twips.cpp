@@ -40,7 +40,7 @@ double twipsPerPixelY()
 
 int twipsToPixels(double twips, double twipsPerPixel)
 {
-    // Halves go to the even pixel, as every conversion of the original run time does.
+    // Halves go to the even pixel, as every rounding conversion of the run time does.
     return static_cast<int>(std::nearbyint(twips / twipsPerPixel));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Twips: the original's unit of window measures (1440 to the inch). At 96 dots per inch a pixel
+// Twips: the program's unit of window measures (1440 to the inch). At 96 dots per inch a pixel
 // is 15 twips (Screen.TwipsPerPixelX/Y).
 
 #include <QRect>

@@ -44,7 +44,7 @@ void scramble(const char* text, std::int32_t key, char* output, std::int32_t n, 
     }
     if (n < 0) n = 0;
     for (std::int32_t i = 1; i <= n; ++i) {
-        // 32-bit products that wrap like the original's integer arithmetic.
+        // 32-bit products that wrap, as the key's integer arithmetic requires.
         const std::int32_t u = static_cast<std::int32_t>(static_cast<std::uint32_t>(key) * static_cast<std::uint32_t>(i));
         const std::int32_t w = static_cast<std::int32_t>(static_cast<std::uint32_t>(key) *
                                                          static_cast<std::uint32_t>(n - i + 1));

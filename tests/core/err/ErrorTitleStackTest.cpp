@@ -125,11 +125,12 @@ TEST_F(ErrorTitleStackTest, Stack2ListingWithHeader)
         const char* first;
     } rows[] = {{150, "(... 50 ...)", "Corvtrader [50]"}, {101, "(... 1 ...)", "Corvtrader [1]"}};
     for (const auto& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.count << " titles");
         ScopedAppContext fresh(ScopedAppContext::KeepFolders);
         for (int i = 1; i <= r.count; ++i)
             ErrorMod::ErrorTitlePush(QString::number(i));
         const QStringList lines = ErrorMod::Stack2Lines();
-        ASSERT_EQ(lines.size(), 102) << r.count;
+        ASSERT_EQ(lines.size(), 102);
         EXPECT_EQ(lines.front(), r.header);
         EXPECT_EQ(lines.at(1), r.first);
         EXPECT_EQ(lines.back(), QString("Corvtrader [%1]").arg(r.count));

@@ -114,11 +114,12 @@ TEST_F(ErrorReportFormTest, SendChecksTheFieldsInOrder)
         {"jane@example.org", ErrorReportForm::txtDescribeDefault, kWarnDescribe},
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(r.email.toStdString() + " / " + r.describe.toStdString());
         boxes->calls.clear();
         type(form.txtEmail, r.email);
         type(form.txtDescribe, r.describe);
         QTest::mouseClick(form.cmdSendMail, Qt::LeftButton);
-        ASSERT_EQ(boxes->calls.size(), 1u) << r.email.toStdString();
+        ASSERT_EQ(boxes->calls.size(), 1u);
         EXPECT_EQ(boxes->calls[0].prompt, r.warning);
         EXPECT_EQ(boxes->calls[0].buttons, ui::vbExclamation);
         EXPECT_EQ(form.retCode(), 0);

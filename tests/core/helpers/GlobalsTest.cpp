@@ -39,7 +39,7 @@ TEST(GlobalsTest, WindowStateKeys)
     ASSERT_EQ(keys.size(), std::size(expected));
     QORTEX1::Globals& g = QORTEX1::globals();
     for (size_t i = 0; i < keys.size(); ++i) {
-        EXPECT_STREQ(keys[i].key, expected[i]);
+        EXPECT_STREQ(keys[i].key, expected[i]) << "key " << i;
         (g.*keys[i].member).width = float(i + 1); // each key fills its own quadruple
     }
     EXPECT_EQ(g.ConfigureForm.width, 4);

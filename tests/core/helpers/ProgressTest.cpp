@@ -147,12 +147,13 @@ TEST_F(ProgressTest, PercentOnThePanel)
     };
     rt::installFakeClock(40000);
     for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.num << " of " << r.total);
         FakePanel panel;
         panel.flood = -7;
         FakeLabel label;
-        EXPECT_EQ(UpdatePercentComplete(r.num, r.total, false, 40000, panel, label), r.percent) << r.num;
+        EXPECT_EQ(UpdatePercentComplete(r.num, r.total, false, 40000, panel, label), r.percent);
         EXPECT_EQ(panel.flood, r.percent);
-        EXPECT_EQ(panel.color, r.color) << r.num;
+        EXPECT_EQ(panel.color, r.color);
         EXPECT_EQ(panel.refreshes, 1);
         // The same whole percentage again: panel untouched.
         EXPECT_EQ(UpdatePercentComplete(r.num, r.total, false, 40000, panel, label), -1);

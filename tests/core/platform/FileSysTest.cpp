@@ -70,6 +70,21 @@ TEST_F(FileSysTest, CaseInsensitiveLookup)
     EXPECT_FALSE(FileSys::exists(r + "/app/none"));
 }
 
+TEST_F(FileSysTest, MakeFolderReusesAnySpellingAndCreatesTheRest)
+{
+    QDir().mkpath(root() + "/download");
+    // The existing folder serves; only the missing part is created, in the spelling asked for.
+    EXPECT_EQ(FileSys::makeFolder(root() + "/Download/Data"), root() + "/download/Data");
+    EXPECT_TRUE(QFileInfo(root() + "/download/Data").isDir());
+    EXPECT_FALSE(QFileInfo::exists(root() + "/Download"));
+    EXPECT_EQ(FileSys::makeFolder(root() + "\\DOWNLOAD\\data"), root() + "/download/Data");
+    EXPECT_EQ(FileSys::makeFolder(root() + "/new/deeper"), root() + "/new/deeper");
+    // A file of that name is in the way: no folder.
+    touch("plain");
+    EXPECT_EQ(FileSys::makeFolder(root() + "/Plain/sub"), QString());
+    EXPECT_EQ(FileSys::makeFolder(root() + "/plain"), QString());
+}
+
 TEST_F(FileSysTest, ReadOnlyComesFromPermissionBits)
 {
     touch("app/_KVXTemp1.cht");

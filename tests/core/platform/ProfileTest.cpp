@@ -66,9 +66,10 @@ TEST_F(ProfileTest, ReadRules)
         {"empty key name in call", "[S]\nK=1\n", "S", "", "DEF"},
     };
     for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
         ASSERT_TRUE(writeAll(path("t.ini"), c.file));
         Profile::clearCache();
-        EXPECT_EQ(get(c.section, c.key), QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(get(c.section, c.key), QString::fromUtf8(c.expected));
     }
 }
 
@@ -183,6 +184,36 @@ TEST_F(ProfileTest, LineBreaksInNamesAndValuesCannotAddLines)
     EXPECT_EQ(get("T", "X"), "DEF");
 }
 
+// A lone CR inside a line reads as the blank the writer writes for it, so a section or key named
+// by what was read from the file is the one written and read again.
+TEST_F(ProfileTest, LoneCrInANameReadsAsTheWriterWritesIt)
+{
+    const QByteArray repro = readAll(test::sharedPath("repro/profile-cr-in-section-name.ini"));
+    ASSERT_EQ(repro, QByteArray("[ab\rcd]\n"));
+    ASSERT_TRUE(writeAll(path("t.ini"), repro));
+    Profile::clearCache();
+    const QStringList names = Profile::sectionNames("t.ini");
+    ASSERT_EQ(names, QStringList{"ab cd"});
+    ASSERT_TRUE(Profile::WritePrivateProfileString(names.front(), "K", "v", "t.ini"));
+    EXPECT_EQ(get(names.front(), "K"), "v");
+    EXPECT_EQ(get("ab\rcd", "K"), "v"); // the name as the file spells it
+    EXPECT_EQ(readAll(path("t.ini")), QByteArray("[ab\rcd]\r\nK=v\r\n")); // into the section found
+    Profile::clearCache();
+    EXPECT_EQ(get("ab\rcd", "K"), "v");
+
+    // A key name holding a lone CR follows the same rule.
+    ASSERT_TRUE(writeAll(path("k.ini"), "[S]\nk\rx=1\n"));
+    Profile::clearCache();
+    EXPECT_EQ(get("S", "k x", "DEF", "k.ini"), "1");
+    ASSERT_TRUE(Profile::WritePrivateProfileString("S", "k\rx", "2", "k.ini"));
+    Profile::clearCache();
+    EXPECT_EQ(get("S", "k\rx", "DEF", "k.ini"), "2");
+    EXPECT_EQ(readAll(path("k.ini")), QByteArray("[S]\r\nk x=2\r\n"));
+    EXPECT_TRUE(Profile::deleteKey("S", "k\rx", "k.ini"));
+    EXPECT_EQ(readAll(path("k.ini")), QByteArray("[S]\r\n"));
+    EXPECT_TRUE(Profile::deleteSection("S", "k.ini"));
+}
+
 TEST_F(ProfileTest, Windows1252RoundTrip)
 {
     const QString text = QString::fromUtf8("é€ caf\xC3\xA9");
@@ -210,7 +241,15 @@ TEST_F(ProfileTest, GarbageInputNeitherCrashesNorLosesTheFile)
         Profile::clearCache();
         (void)get("a", "b", "", "g.ini");
         (void)get("]", "[", "", "g.ini");
-        (void)Profile::sectionNames("g.ini");
+        // A key written into any section read from the file is read again.
+        for (const QString& name : Profile::sectionNames("g.ini")) {
+            if (name.isEmpty())
+                continue; // "[]": every call refuses an empty section name
+            ASSERT_TRUE(Profile::WritePrivateProfileString(name, "Written", "w", "g.ini")) << round;
+            EXPECT_EQ(get(name, "Written", "", "g.ini"), "w") << round;
+        }
+        ASSERT_TRUE(writeAll(path("g.ini"), bytes));
+        Profile::clearCache();
         ASSERT_TRUE(Profile::WritePrivateProfileString("New", "Key", "v", "g.ini"));
         Profile::clearCache();
         EXPECT_EQ(get("New", "Key", "", "g.ini"), "v") << round;

@@ -30,9 +30,13 @@ int recurseForever(int depth)
     return recurseForever(depth + 1) + frame[0];
 }
 
-void divide(volatile int a, volatile int b)
+// The operands pass through volatile locals so that the compiler can neither fold the division
+// nor drop it.
+void divide(int a, int b)
 {
-    quotient = a / b;
+    volatile int dividend = a;
+    volatile int divisor = b;
+    quotient = dividend / divisor;
 }
 
 TEST(CrashGuard, NullPointerReadBecomesPendingError)

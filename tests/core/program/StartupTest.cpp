@@ -7,6 +7,7 @@
 #include "core/platform/Folders.h"
 #include "core/program/AppMod.h"
 #include "core/program/Mssch.h"
+#include "core/settings/DownloadSettings.h"
 #include "core/startup/ProgramVersion.h"
 #include "core/startup/StartupState.h"
 #include "core/startup/UserLock.h"
@@ -150,7 +151,7 @@ TEST_F(StartupTest, StepOrderAndMarkersOfANormalStart)
 
     const auto& g = QORTEX1::startupGlobals();
     EXPECT_EQ(g.MSGBOXTITLE, "Corvane Trader");
-    EXPECT_EQ(g.DownloadPath, app() + "/download");
+    EXPECT_EQ(g.DownloadPath, app() + "/Download");
     EXPECT_TRUE(QFileInfo(g.DownloadDataPath).isDir()); // created with its parent in one step
     EXPECT_EQ(g.OSType, "4");
     EXPECT_EQ(g.HelpFile, app() + "/tutor.hlp");
@@ -367,10 +368,11 @@ TEST_F(StartupTest, MissingTradeStationHelperEnds)
 
 TEST_F(StartupTest, DownloadFoldersOfAnotherLetterCaseServe)
 {
-    QDir().mkpath(app() + "/Download");
+    QDir().mkpath(app() + "/download");
     QORTEX1::mssch();
-    EXPECT_FALSE(QFileInfo::exists(app() + "/download"));
-    EXPECT_TRUE(QFileInfo(app() + "/Download/data").isDir());
+    EXPECT_FALSE(QFileInfo::exists(app() + "/Download"));
+    EXPECT_TRUE(QFileInfo(app() + "/download/Data").isDir());
+    EXPECT_EQ(QORTEX1::startupGlobals().DownloadDataPath, app() + "/Download/Data"); // found as spelled
 }
 
 TEST_F(StartupTest, TutorIsReopenedWhenItWasOn)
@@ -402,6 +404,38 @@ TEST_F(StartupTest, AFailingStepIsReportedWithTheMarker)
     EXPECT_EQ(dialog->calls[0].facts.moduleName, "QORTEX1");
     EXPECT_EQ(dialog->calls[0].facts.procedureName, "mssch");
     EXPECT_EQ(failing->log.count("Load_Ind_Info@main13"), 2); // retried
+}
+
+// A program folder without the delivered download list starts without an error: the start-up
+// makes the download folders in the spelling the download settings look for, and the list in its
+// empty form.
+TEST_F(StartupTest, FirstStartWithoutTheDeliveredDownloadFiles)
+{
+    struct RealDownloadSettings : FakeStartupSteps {
+        void writeDownloadSettings() override
+        {
+            rec("writeDownloadSettings");
+            QORTEX1::KVXRD_DL();
+        }
+    };
+    auto first = std::make_shared<RealDownloadSettings>();
+    first->iniRead = false;
+    AppContext::current().setService<startup::StartupSteps>(first);
+    ASSERT_FALSE(platform::FileSys::exists(app() + "/Download"));
+
+    QORTEX1::mssch();
+    EXPECT_TRUE(dialog->calls.empty());
+    EXPECT_TRUE(first->log.contains("writeDownloadSettings@main11"));
+    // The start goes on to the first run's example chart.
+    EXPECT_EQ(first->log.filter("openChart:" + app() + "/charts/Example 1").size(), 1);
+    // One spelling: the folders created are the ones looked up, and there is no second one.
+    EXPECT_EQ(QDir(app()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("download", Qt::CaseInsensitive),
+              QStringList{"Download"});
+    EXPECT_EQ(QDir(app() + "/Download").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Data"});
+    EXPECT_EQ(test::readAll(app() + "/Download/Data/mstrmir.tqr"), QByteArray("1\r\n"));
+    EXPECT_TRUE(QFileInfo(app() + "/Download/Data/master.ndx").isFile());
+    EXPECT_TRUE(QFileInfo(app() + "/Download/Data/master.adf").isFile());
+    EXPECT_EQ(test::readAll(app() + "/Download/mstrmir.tqr"), QByteArray("1\r\n"));
 }
 
 TEST_F(StartupTest, MainEndReleasesTablesAndEnds)

@@ -253,7 +253,9 @@ TEST(BinaryIOFuzz, CountsBackedByTooFewValuesAllocateLittle)
     nested += QByteArray::fromHex("00000000");
     nested += longText();
 
-    for (const QByteArray* bytes : {&top, &nested}) {
+    const std::pair<const char*, const QByteArray*> forms[] = {{"top level", &top}, {"nested", &nested}};
+    for (const auto& [name, bytes] : forms) {
+        SCOPED_TRACE(name);
         gLargestAllocation = 0;
         gTrackAllocations = true;
         long error = 0;

@@ -130,6 +130,7 @@ TEST(BinaryIO, UnallocatedAndEmptyArrays)
 TEST(BinaryIO, LongTexts)
 {
     for (int len : {65534, 65535, 70000}) {
+        SCOPED_TRACE(::testing::Message() << len << " characters");
         const QString text(len, u'\u00E9');
         const QByteArray bytes = encode(Variant::fromString(text));
         if (len < 65535) {

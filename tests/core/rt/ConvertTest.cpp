@@ -92,9 +92,9 @@ TEST_F(ConvertTest, CStrDoubleTable)
         {123456789012345678.0, "1.23456789012346E+17"},
         {0.0001, "0.0001"},
         {0.00012345, "0.00012345"},
-        {0.00001, "1E-05"},
-        {1.5e-5, "1.5E-05"},
-        {-1.5e-5, "-1.5E-05"},
+        {0.00001, "0.00001"},
+        {1.5e-5, "0.000015"},
+        {-1.5e-5, "-0.000015"},
         {1e100, "1E+100"},
         {1e-100, "1E-100"},
         {1.7976931348623157e308, "1.79769313486232E+308"},
@@ -116,12 +116,64 @@ TEST_F(ConvertTest, CStrSingleTable)
     };
     const Case cases[] = {
         {3.4e38f, "3.4E+38"},   {0.1f, "0.1"},          {1.0f / 3.0f, "0.3333333"},
-        {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"}, {1e-5f, "1E-05"},
+        {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"}, {1e-5f, "0.00001"},
         {50.0f, "50"},           {-2.5f, "-2.5"},        {0.0001f, "0.0001"},
         {16777216.0f, "1.677722E+07"}, {1.1f, "1.1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CStrSingle(c.in), QString::fromLatin1(c.out)) << c.out;
+}
+
+// Fixed notation holds while the significant digits fit in 15 (Single: 7) places on either side
+// of the separator; each boundary is tried from both sides.
+TEST_F(ConvertTest, CStrFixedOrExponentBoundaries)
+{
+    struct DoubleRow {
+        const char* name;
+        double in;
+        const char* out;
+    };
+    const DoubleRow doubles[] = {
+        {"one digit in 5 places", 1e-5, "0.00001"},
+        {"two digits in 6 places", 1.5e-5, "0.000015"},
+        {"five digits in exactly 15 places", 5.6789e-11, "0.000000000056789"},
+        {"five digits needing 16 places", 5.6789e-12, "5.6789E-12"},
+        {"one digit in exactly 15 places", 1e-15, "0.000000000000001"},
+        {"one digit needing 16 places", 1e-16, "1E-16"},
+        {"negative in 6 places", -1.5e-5, "-0.000015"},
+        {"15 digits in exactly 15 places", 1.0 / 3.0, "0.333333333333333"},
+        {"15 digits needing 16 places", 1.0 / 30.0, "3.33333333333333E-02"},
+        {"14 digits in exactly 15 places", 0.012345678901234, "0.012345678901234"},
+        {"15 digits needing 18 places", 1.23456789012345e-4, "1.23456789012345E-04"},
+        {"15 whole digits", 999999999999999.0, "999999999999999"},
+        {"16 whole digits", 1e15, "1E+15"},
+    };
+    for (const DoubleRow& r : doubles) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(CStr(r.in), QString::fromLatin1(r.out));
+    }
+
+    struct SingleRow {
+        const char* name;
+        float in;
+        const char* out;
+    };
+    const SingleRow singles[] = {
+        {"one digit in 5 places", 1e-5f, "0.00001"},
+        {"two digits in 6 places", 1.5e-5f, "0.000015"},
+        {"four digits in exactly 7 places", 1.234e-4f, "0.0001234"},
+        {"five digits needing 8 places", 1.2345e-4f, "1.2345E-04"},
+        {"one digit in exactly 7 places", 1e-7f, "0.0000001"},
+        {"one digit needing 8 places", 1e-8f, "1E-08"},
+        {"7 digits in exactly 7 places", 1.0f / 3.0f, "0.3333333"},
+        {"7 digits needing 8 places", 1.0f / 30.0f, "3.333334E-02"},
+        {"7 whole digits", 9999999.0f, "9999999"},
+        {"8 whole digits", 1e7f, "1E+07"},
+    };
+    for (const SingleRow& r : singles) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(CStrSingle(r.in), QString::fromLatin1(r.out));
+    }
 }
 
 TEST_F(ConvertTest, CStrOverloadsFollowTheArgumentType)
@@ -205,7 +257,8 @@ TEST_F(ConvertTest, RegionalSeparatorsApplyExceptToVal)
     rs.currency = "DM";
     Regional::set(rs);
     EXPECT_EQ(CStr(1.5), QStringLiteral("1,5"));
-    EXPECT_EQ(CStr(1.5e-5), QStringLiteral("1,5E-05"));
+    EXPECT_EQ(CStr(1.5e-5), QStringLiteral("0,000015"));
+    EXPECT_EQ(CStr(5.6789e-12), QStringLiteral("5,6789E-12"));
     EXPECT_EQ(CStrSingle(0.25f), QStringLiteral("0,25"));
     EXPECT_EQ(CDbl("1.234,5"), 1234.5);
     EXPECT_EQ(CDbl("1.5"), 15.0); // "." is the thousands separator here

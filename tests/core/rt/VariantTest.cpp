@@ -186,11 +186,12 @@ TEST(Arr, SplitAndJoin)
         {",", ",", -1, {"", ""}},
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << '"' << r.text << "\" split on \"" << r.delim << "\" limit " << r.limit);
         const VArray a = arr::split(QString::fromUtf8(r.text), QString::fromUtf8(r.delim), r.limit);
         EXPECT_EQ(a.lbound(), 0);
-        EXPECT_EQ(a.ubound(), r.parts.size() - 1) << r.text;
+        EXPECT_EQ(a.ubound(), r.parts.size() - 1);
         QStringList got(a.strings().begin(), a.strings().end());
-        EXPECT_EQ(got, r.parts) << r.text;
+        EXPECT_EQ(got, r.parts);
         if (!r.parts.isEmpty()) {
             EXPECT_EQ(arr::join(a, QString::fromUtf8(r.delim)), QString::fromUtf8(r.text));
         }
@@ -255,15 +256,16 @@ TEST(Variant, ToDateReadsDateTextLikeCDate)
 
 TEST(Variant, WholeKindsConvertExactly)
 {
-    struct Row { Variant v; int32_t whole; };
+    struct Row { const char* name; Variant v; int32_t whole; };
     const Row rows[] = {
-        {Variant(), 0},
-        {Variant::fromBoolean(true), -1},
-        {Variant::fromByte(255), 255},
-        {Variant::fromInteger(-32768), -32768},
-        {Variant::fromLong(-7), -7},
+        {"Empty", Variant(), 0},
+        {"Boolean True", Variant::fromBoolean(true), -1},
+        {"Byte 255", Variant::fromByte(255), 255},
+        {"Integer -32768", Variant::fromInteger(-32768), -32768},
+        {"Long -7", Variant::fromLong(-7), -7},
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
         EXPECT_EQ(r.v.toLong(), r.whole);
         EXPECT_EQ(r.v.toInteger(), r.whole);
         EXPECT_EQ(r.v.toSingle(), float(r.whole));

@@ -312,10 +312,31 @@ TEST_F(DataFilesTest, DownloadSettingsFiles)
     KVXRD_DL();
     EXPECT_EQ(file(app(QStringLiteral("download/data/mstrmir.tqr"))), QByteArray("changed"));
 
-    // A missing initial copy is an error.
+    // A missing initial copy is made in its empty form, and the working copies from it.
     QFile::remove(app(QStringLiteral("download/data/master.ndx")));
     QFile::remove(app(QStringLiteral("download/master.ndx")));
+    KVXRD_DL();
+    EXPECT_EQ(file(app(QStringLiteral("download/master.ndx"))), QByteArray());
+    EXPECT_EQ(file(app(QStringLiteral("download/data/master.ndx"))), QByteArray());
+    EXPECT_EQ(file(app(QStringLiteral("download/data/mstrmir.tqr"))), QByteArray("initial mstrmir.tqr"));
+
+    // A working copy that cannot be replaced still goes to the error handler.
+    QFile::remove(app(QStringLiteral("download/data/master.adf")));
+    QDir().mkpath(app(QStringLiteral("download/data/master.adf/inside")));
     EXPECT_THROW(KVXRD_DL(), err::RuntimeError);
+}
+
+TEST_F(DataFilesTest, DownloadSettingsInAProgramFolderWithoutTheDeliveredFiles)
+{
+    ASSERT_FALSE(QFileInfo::exists(app(QStringLiteral("Download"))));
+    KVXRD_DL();
+    EXPECT_EQ(file(app(QStringLiteral("Download/mstrmir.tqr"))), QByteArray("1\r\n"));
+    for (const char* n : {"mstrmir.tqr", "master.ndx", "master.adf"}) {
+        SCOPED_TRACE(n);
+        const QString name = QString::fromLatin1(n);
+        EXPECT_TRUE(QFileInfo(app(QStringLiteral("Download/Data/") + name)).isFile());
+        EXPECT_EQ(file(app(QStringLiteral("Download/Data/") + name)), file(app(QStringLiteral("Download/") + name)));
+    }
 }
 
 TEST_F(DataFilesTest, AiqPathsFile)

@@ -84,10 +84,11 @@ TEST_F(MainSettingsTest, ProgramSectionFlagsReadFalseOnlyForFalse)
     const Case cases[] = {{"false", false}, {"FALSE", false}, {"Falsehood", false}, {"True", true},
                           {"0", true},      {"No", true},     {"", true},           {"fals", true}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "stored \"" << c.stored << '"');
         writeFile(iniPath(), QByteArray("[Corvane Trader]\r\nInterActiveTutor=1\r\nDefaultXAxisGridFlag=") +
                                  c.stored + "\r\n");
         ASSERT_TRUE(INI_Read());
-        EXPECT_EQ(globals().DefaultXaxisGridFlag, c.expected) << c.stored;
+        EXPECT_EQ(globals().DefaultXaxisGridFlag, c.expected);
         EXPECT_TRUE(globals().DefaultYaxisGridFlag); // missing: unchanged default
     }
 }
@@ -114,6 +115,7 @@ TEST_F(MainSettingsTest, InstallRecordPaths)
         {"D:\\Setup", "", "D:\\Setup", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "installed from " << c.installedFrom << ", video " << c.videoPath);
         writeFile(win("corvtrader.ini"), QByteArray("[Corvane Trader]\r\nInstalledFrom=") + c.installedFrom +
                                              "\r\nVideoPath=" + c.videoPath + "\r\n");
         INI_Read();

@@ -72,6 +72,7 @@ TEST_F(ProgramSectionTest, OlderDateKeysFillMonthlyWeeklyAndDaily)
     readWith("DefaultFirstDateLoaded=40000.4\r\nDefaultLastDateLoadedFlag=-1\r\n");
     const Globals& g = globals();
     for (int n : {4, 5, 6}) {
+        SCOPED_TRACE(::testing::Message() << "frequency " << n);
         EXPECT_DOUBLE_EQ(g.DefaultFirstDateLoaded[size_t(n)], 40000);
         EXPECT_EQ(g.DefaultLastDateLoadedFlag[size_t(n)], -1);
     }

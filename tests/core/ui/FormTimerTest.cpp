@@ -1,6 +1,7 @@
 #include "core/AppContext.h"
 #include "core/program/ScriptedErrorDialog.h"
 #include "core/ui/FormTimer.h"
+#include "TestSupport.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST_F(FormTimerTest, TicksOnlyWhenEnabledWithAnInterval)
 
     t.setInterval(10);
     EXPECT_TRUE(t.isTicking());
-    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, 5000);
+    CORV_WAIT_FOR(ticks >= 2, 5000);
 
     t.setInterval(0); // stops ticking, stays enabled
     EXPECT_TRUE(t.enabled());
@@ -58,7 +59,7 @@ TEST_F(FormTimerTest, ReEnablingRestartsTheInterval)
     t.setEnabled(true);
     QTest::qWait(600); // 1200 ms since the start, 600 since the restart
     EXPECT_EQ(ticks, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(ticks == 1, 5000);
+    CORV_WAIT_FOR(ticks == 1, 5000);
 }
 
 TEST_F(FormTimerTest, NegativeIntervalIsAnInvalidPropertyValue)
@@ -82,7 +83,7 @@ TEST_F(FormTimerTest, TickRunsGuarded)
         ++ticks;
         err::raise(11);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, 5000); // the handler's Continue keeps the timer going
+    CORV_WAIT_FOR(ticks >= 2, 5000); // the handler's Continue keeps the timer going
     t.setEnabled(false);
     EXPECT_GE(dialog->calls.size(), 2u);
     EXPECT_EQ(dialog->calls[0].facts.number, 11);
@@ -96,7 +97,7 @@ TEST_F(FormTimerTest, HandlerMayDestroyItsTimer)
         ran = true;
         delete t;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(ran, 5000);
+    CORV_WAIT_FOR(ran, 5000);
     QTest::qWait(30);
 }
 

@@ -6,6 +6,7 @@
 #include "core/ui/Guarded.h"
 #include "core/ui/Pump.h"
 #include "core/ui/Twips.h"
+#include "TestSupport.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -110,7 +111,7 @@ TEST_F(GuardedUiTest, PostedAndDelayedCallsRunGuarded)
     bool posted = false, delayed = false;
     ui::post(&context, [&] { posted = true; err::raise(5); });
     ui::singleShot(5, &context, [&] { delayed = true; err::raise(6); });
-    QTRY_VERIFY_WITH_TIMEOUT(posted && delayed, 5000);
+    CORV_WAIT_FOR(posted && delayed, 5000);
     ASSERT_EQ(dialog->calls.size(), 2u);
 }
 

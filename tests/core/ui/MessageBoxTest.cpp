@@ -1,5 +1,6 @@
 #include "core/AppContext.h"
 #include "core/ui/MessageBox.h"
+#include "TestSupport.h"
 #include "core/ui/QtMessageBox.h"
 
 #include <QAbstractButton>
@@ -68,7 +69,7 @@ TEST_F(MessageBoxTest, RealBoxShowsTheFlagsAndAnswersWithTheCodes)
     QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
     int buttons = 0;
     QTimer::singleShot(0, [&] {
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), 5000);
+        CORV_WAIT_FOR(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), 5000);
         auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         seenTitle = mb->windowTitle();
         seenText = mb->text();
@@ -84,7 +85,7 @@ TEST_F(MessageBoxTest, RealBoxShowsTheFlagsAndAnswersWithTheCodes)
     EXPECT_EQ(buttons, 2);
 
     QTimer::singleShot(0, [&] {
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), 5000);
+        CORV_WAIT_FOR(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), 5000);
         auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         seenTitle = mb->windowTitle();
         QTest::keyClick(mb, Qt::Key_Escape);
