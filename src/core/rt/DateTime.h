@@ -75,6 +75,12 @@ QString timeText(double serial);
 double CDate(const QString& text);
 bool IsDate(const QString& text);
 bool tryParseDate(const QString& text, double& out);
+// Quick reading of the plainest texts for readers of large files: all-digit dates of three
+// numbers joined by "/", "-" or "." (2020-01-02, 01/02/2020, 1/2/20) and times h:mm or h:mm:ss.
+// Answers 1 (read, `out` set) or 0 (not a date) exactly as tryParseDate would, and -1 for any
+// other text, which tryParseDate then has to decide. tryParseDateFast combines the two.
+int tryParseDateQuick(QStringView text, double& out);
+bool tryParseDateFast(const QString& text, double& out);
 // CDate of a number: the same value, error 6 outside the valid date range.
 double CDate(double serial);
 
