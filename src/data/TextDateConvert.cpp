@@ -14,25 +14,37 @@ namespace corv::ASCII {
 namespace {
 
 // Plain decimal text: optional sign, digits, at most one decimal point (the given character)
-// and at least one digit; nothing else. Read exactly (correctly rounded) without allocation.
+// and at least one digit; nothing else. Read exactly (correctly rounded) without allocation:
+// up to 15 significant digits and 22 decimals by one exact division (both operands are exact
+// doubles, so the quotient is correctly rounded), longer texts by from_chars.
 bool plainDecimal(QStringView text, QChar point, double& out)
 {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const qsizetype n = text.size();
     if (n == 0 || n > 40)
         return false;
     char buf[48];
     qsizetype k = 0;
-    bool digits = false, seenPoint = false;
+    bool digits = false, seenPoint = false, negative = false;
+    std::uint64_t mantissa = 0;
+    int significant = 0, decimals = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             buf[k++] = char(c.unicode());
             digits = true;
+            if (mantissa != 0 || c != QLatin1Char('0'))
+                ++significant;
+            mantissa = mantissa * 10 + std::uint64_t(c.unicode() - '0');
+            if (seenPoint)
+                ++decimals;
         } else if (c == point && !seenPoint) {
             buf[k++] = '.';
             seenPoint = true;
         } else if (i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
-            if (c == QLatin1Char('-'))
+            negative = c == QLatin1Char('-');
+            if (negative)
                 buf[k++] = '-';
         } else {
             return false;
@@ -40,6 +52,12 @@ bool plainDecimal(QStringView text, QChar point, double& out)
     }
     if (!digits)
         return false;
+    if (significant <= 15 && decimals <= 22) {
+        out = double(mantissa) / kPow10[decimals];
+        if (negative && out != 0)
+            out = -out;
+        return true;
+    }
     const auto r = std::from_chars(buf, buf + k, out);
     if (r.ec != std::errc() || r.ptr != buf + k)
         return false;
@@ -127,6 +145,14 @@ void digitDate(QString& item, std::int32_t ForceUSNumberFormat, bool YYMMDDflag)
 
 } // namespace
 
+bool plainNumber(QStringView text, std::int32_t ForceUSNumberFormat, const rt::RegionalSettings& regional,
+                 double& out)
+{
+    if (ForceUSNumberFormat)
+        return plainDecimal(text, QLatin1Char('.'), out);
+    return regional.decimal.size() == 1 && plainDecimal(text, regional.decimal.at(0), out);
+}
+
 bool readsAsDate(const QString& text, double& out) { return rt::tryParseDateFast(text, out); }
 
 double usNumber(QStringView text)
@@ -137,9 +163,11 @@ double usNumber(QStringView text)
     return rt::Val(text.toString());
 }
 
-bool regionalNumber(QStringView text, double& out)
+bool regionalNumber(QStringView text, double& out) { return regionalNumber(text, out, rt::Regional::get()); }
+
+bool regionalNumber(QStringView text, double& out, const rt::RegionalSettings& regional)
 {
-    const QString& dec = rt::Regional::get().decimal;
+    const QString& dec = regional.decimal;
     if (dec.size() == 1 && plainDecimal(text, dec.at(0), out))
         return true;
     return rt::tryParseNumber(text.toString(), out);

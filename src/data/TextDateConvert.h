@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace corv::rt {
+struct RegionalSettings;
+}
+
 namespace corv::ASCII {
 
 // Date of a date text, with the time of a date-and-time text ("12/31/2002 10:30") added; no
@@ -31,6 +35,14 @@ std::optional<double> zzz_vrn_cvtime(QString& item, std::int32_t ForceUSNumberFo
 double usNumber(QStringView text);
 // The regional number reading: false when the text is not a number under the regional settings.
 bool regionalNumber(QStringView text, double& out);
+// The same with the regional settings in hand (readers of many values fetch them once).
+bool regionalNumber(QStringView text, double& out, const rt::RegionalSettings& regional);
+
+// A plain decimal number (sign, digits, one decimal separator: "." for the US reading, the
+// regional one otherwise) read without allocation; false for any other text, which then needs
+// the full reading. Where it answers, it gives what the reading in force gives.
+bool plainNumber(QStringView text, std::int32_t ForceUSNumberFormat, const rt::RegionalSettings& regional,
+                 double& out);
 
 // The general date conversion as the readers use it (a quick path for the plainest forms).
 bool readsAsDate(const QString& text, double& out);

@@ -2,12 +2,15 @@
 
 #include "core/AppContext.h"
 #include "core/rt/Clock.h"
+#include "core/rt/Convert.h"
 #include "core/rt/DateTime.h"
 #include "core/rt/Regional.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace corv;
 using rt::DateSerial;
@@ -164,4 +167,32 @@ TEST_F(TextDateConvertTest, NumberReadings)
     ASSERT_TRUE(ASCII::regionalNumber(u"126,35", v));
     EXPECT_EQ(v, 126.35);
     EXPECT_EQ(ASCII::usNumber(u"126,35"), 126);
+}
+
+// The quick number path must give what the run time's readings give.
+TEST_F(TextDateConvertTest, QuickNumbersAgreeWithTheRunTimeReadings)
+{
+    std::mt19937 rng(29103);
+    for (int k = 0; k < 20000; ++k) {
+        QString text;
+        if (rng() % 4 == 0)
+            text += QLatin1Char(rng() % 2 ? '-' : '+');
+        const int intDigits = int(rng() % 12);
+        for (int i = 0; i < intDigits; ++i)
+            text += QLatin1Char(char('0' + rng() % 10));
+        if (rng() % 3) {
+            text += QLatin1Char('.');
+            const int fracDigits = int(rng() % (k % 10 == 0 ? 30 : 8));
+            for (int i = 0; i < fracDigits; ++i)
+                text += QLatin1Char(char('0' + rng() % 10));
+        }
+        SCOPED_TRACE(text.toStdString());
+        double regional = 0, general = 0;
+        const bool isNumber = rt::tryParseNumber(text, general);
+        ASSERT_EQ(ASCII::regionalNumber(text, regional), isNumber);
+        if (isNumber) {
+            ASSERT_EQ(regional, general);
+        }
+        ASSERT_EQ(ASCII::usNumber(text), rt::Val(text));
+    }
 }

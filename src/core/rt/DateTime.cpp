@@ -473,7 +473,7 @@ bool validDate(int y, int m, int d, QDate& out)
     if (m < 1 || m > 12 || d < 1 || d > 31 || y < 0 || y > 9999)
         return false;
     const QDate date(y, m, d);
-    if (!date.isValid() || date.year() < 100)
+    if (y < 100 || !date.isValid())
         return false;
     out = date;
     return true;
@@ -532,11 +532,19 @@ bool extractTime(QString& text, double& time, bool& found)
     return true;
 }
 
+// A number of a date text: its value and how many digits it was written with.
+struct DateNumber {
+    int value;
+    qsizetype digits;
+};
+
+int yearOf(const DateNumber& t) { return t.digits <= 2 ? expandYear(t.value) : t.value; }
+
 // Three numbers: a year first when the first one cannot be a day or month, else in the order of
 // the regional settings, falling back to the other orders that make a valid date.
-bool dateOfThree(const Token& a, const Token& b, const Token& c, int order, QDate& out)
+bool dateOfThree(const DateNumber& a, const DateNumber& b, const DateNumber& c, int order, QDate& out)
 {
-    if (a.text.size() >= 3 || a.value > 31)
+    if (a.digits >= 3 || a.value > 31)
         return validDate(yearOf(a), b.value, c.value, out);
     auto mdy = [&] { return validDate(yearOf(c), a.value, b.value, out); };
     auto dmy = [&] { return validDate(yearOf(c), b.value, a.value, out); };
@@ -631,7 +639,8 @@ bool parseDatePart(const QString& text, QDate& out, bool& found)
 
     const int order = rs.iDate; // 0 MDY, 1 DMY, 2 YMD
     if (nums.size() == 3)
-        return dateOfThree(nums[0], nums[1], nums[2], order, out);
+        return dateOfThree({nums[0].value, nums[0].text.size()}, {nums[1].value, nums[1].text.size()},
+                           {nums[2].value, nums[2].text.size()}, order, out);
     if (nums.size() == 2) {
         const Token& a = nums[0];
         const Token& b = nums[1];
@@ -703,7 +712,7 @@ bool isDateSeparatorChar(QChar c)
 // Splits text into runs of ASCII digits separated by single characters accepted by `isSep`;
 // false when any other character, an empty run or more than `maxRuns` runs occur.
 template <class IsSep>
-bool digitRuns(QStringView text, IsSep isSep, int maxRuns, Token* runs, int& count)
+bool digitRuns(QStringView text, IsSep isSep, int maxRuns, DateNumber* runs, int& count)
 {
     count = 0;
     qsizetype i = 0;
@@ -718,9 +727,8 @@ bool digitRuns(QStringView text, IsSep isSep, int maxRuns, Token* runs, int& cou
         }
         if (j == i || count == maxRuns)
             return false;
-        runs[count].kind = Token::Number;
-        runs[count].text = text.mid(i, j - i).toString();
         runs[count].value = value;
+        runs[count].digits = j - i;
         ++count;
         if (j == n)
             return true;
@@ -733,13 +741,14 @@ bool digitRuns(QStringView text, IsSep isSep, int maxRuns, Token* runs, int& cou
 
 } // namespace
 
-int tryParseDateQuick(QStringView text, double& out)
+int tryParseDateQuick(QStringView text, double& out) { return tryParseDateQuick(text, out, Regional::get()); }
+
+int tryParseDateQuick(QStringView text, double& out, const RegionalSettings& rs)
 {
     const qsizetype n = text.size();
     if (n == 0 || n > 12)
         return -1;
-    const RegionalSettings& rs = Regional::get();
-    Token runs[3];
+    DateNumber runs[3];
     int count = 0;
     const bool hasColon = text.contains(QLatin1Char(':'));
     if (hasColon) {
@@ -747,7 +756,7 @@ int tryParseDateQuick(QStringView text, double& out)
         if (!digitRuns(text, [](QChar c) { return c == QLatin1Char(':'); }, 3, runs, count) || count < 2)
             return -1;
         for (int k = 0; k < count; ++k)
-            if (runs[k].text.size() > 2)
+            if (runs[k].digits > 2)
                 return -1;
         const int h = runs[0].value, mi = runs[1].value, s = count == 3 ? runs[2].value : 0;
         if (h > 23 || mi > 59 || s > 59)
@@ -763,7 +772,7 @@ int tryParseDateQuick(QStringView text, double& out)
     if (!digitRuns(text, isDateSeparatorChar, 3, runs, count))
         return -1;
     for (int k = 0; k < count; ++k)
-        if (runs[k].text.size() > 4)
+        if (runs[k].digits > 4)
             return 0; // the general reading refuses numbers of more than four digits
     if (count != 3)
         return count == 1 ? 0 : -1;

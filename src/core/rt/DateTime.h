@@ -14,6 +14,8 @@
 
 namespace corv::rt {
 
+struct RegionalSettings;
+
 // Serial range of the valid dates (100-01-01 .. 9999-12-31 23:59:59).
 inline constexpr double kMinDateSerial = -657434.0;
 inline constexpr double kMaxDateSerial = 2958465.99998843;
@@ -80,6 +82,8 @@ bool tryParseDate(const QString& text, double& out);
 // Answers 1 (read, `out` set) or 0 (not a date) exactly as tryParseDate would, and -1 for any
 // other text, which tryParseDate then has to decide. tryParseDateFast combines the two.
 int tryParseDateQuick(QStringView text, double& out);
+// The same with the regional settings in hand (readers of many texts fetch them once).
+int tryParseDateQuick(QStringView text, double& out, const RegionalSettings& regional);
 bool tryParseDateFast(const QString& text, double& out);
 // CDate of a number: the same value, error 6 outside the valid date range.
 double CDate(double serial);
