@@ -177,6 +177,11 @@ float MetaStockFiles::zzz_parse_MetaStock_Date(const QString& text)
     return float(dateFromParts(y, m, d));
 }
 
+double MetaStockFiles::dateFromYearMonthDay(std::int64_t year, std::int64_t month, std::int64_t day)
+{
+    return dateFromParts(year, month, day);
+}
+
 double MetaStockFiles::parseMetaStockDateNumber(std::int64_t number)
 {
     // Eight-digit numbers split without text; everything else goes the way of the text.

@@ -88,6 +88,11 @@ public:
     // The same for a whole number (its decimal text), without building the text.
     static double parseMetaStockDateNumber(std::int64_t number);
 
+    // The date of year, month and day, months and days carrying into the next unit (month 13 is
+    // January of the next year, day 0 the last day of the month before); 0 outside the years
+    // 100 to 9999.
+    static double dateFromYearMonthDay(std::int64_t year, std::int64_t month, std::int64_t day);
+
     // The century shift: rows 1..numrows moved back 100 years; the last moved row's whole day.
     static double zzz_adjustdates_backoneyear(std::vector<double>& dates, std::int32_t numrows);
 };
