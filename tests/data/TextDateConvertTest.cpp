@@ -8,6 +8,8 @@
 
 #include "TestSupport.h"
 
+#include "DataTestFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -18,11 +20,7 @@ using rt::TimeSerial;
 
 namespace {
 
-class TextDateConvertTest : public ::testing::Test {
-protected:
-    TextDateConvertTest() { rt::installFakeClock(DateSerial(2026, 6, 15) + 0.5); }
-    ScopedAppContext ctx{ScopedAppContext::KeepFolders};
-};
+using TextDateConvertTest = test::DataFormatTest;
 
 constexpr double kNone = -1e9; // "no value" in the tables
 

@@ -6,6 +6,8 @@
 #include "core/rt/DateTime.h"
 #include "core/rt/Regional.h"
 
+#include "DataTestFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,11 +20,7 @@ using rt::TimeSerial;
 
 namespace {
 
-class TextLayoutTest : public ::testing::Test {
-protected:
-    TextLayoutTest() { rt::installFakeClock(DateSerial(2026, 6, 15)); }
-    ScopedAppContext ctx{ScopedAppContext::KeepFolders};
-};
+using TextLayoutTest = test::DataFormatTest;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "DataTestFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -26,11 +28,7 @@ using rt::TimeSerial;
 
 namespace {
 
-class TextPriceFileTest : public ::testing::Test {
-protected:
-    TextPriceFileTest() { rt::installFakeClock(DateSerial(2026, 6, 15)); }
-    ScopedAppContext ctx{ScopedAppContext::KeepFolders};
-};
+using TextPriceFileTest = test::DataFormatTest;
 
 constexpr float M = kMissingFloat;
 
