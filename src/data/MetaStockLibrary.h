@@ -27,6 +27,13 @@ struct SecurityInfo {
     std::int16_t wDataAvailable = 0;
 };
 
+// The price record the library hands out one bar at a time.
+struct PriceRec {
+    std::int32_t ldate = 0; // YYYYMMDD
+    std::int32_t lTime = 0; // HHMMTTT
+    float fOpen = 0, fHigh = 0, fLow = 0, fClose = 0, fVolume = 0, fOpenInt = 0;
+};
+
 // The library's calls; answers are small signed integers, negative for failure.
 class MetaStockFileLibrary {
 public:
@@ -38,6 +45,11 @@ public:
     virtual std::int32_t MSFL1_GetFirstSecurityInfo(std::uint8_t dirNumber, SecurityInfo& info) = 0;
     virtual std::int32_t MSFL1_GetSecurityCount(std::uint8_t dirNumber, std::int32_t& count) = 0;
     virtual std::int32_t MSFL1_GetNextSecurityInfo(std::int32_t hSecurity, SecurityInfo& info) = 0;
+    virtual std::int32_t MSFL1_LockSecurity(std::int32_t hSecurity, std::int32_t lockType) = 0;
+    virtual std::int32_t MSFL1_UnlockSecurity(std::int32_t hSecurity) = 0;
+    virtual std::int32_t MSFL1_SeekBeginData(std::int32_t hSecurity) = 0;
+    virtual std::int32_t MSFL1_GetDataRecordCount(std::int32_t hSecurity, std::int16_t& count) = 0;
+    virtual std::int32_t MSFL1_ReadDataRec(std::int32_t hSecurity, PriceRec& record) = 0;
 };
 
 // The least form: the library is not available here.
@@ -55,6 +67,15 @@ public:
         return kNotAvailable;
     }
     std::int32_t MSFL1_GetNextSecurityInfo(std::int32_t, SecurityInfo&) override { return kNotAvailable; }
+    std::int32_t MSFL1_LockSecurity(std::int32_t, std::int32_t) override { return kNotAvailable; }
+    std::int32_t MSFL1_UnlockSecurity(std::int32_t) override { return kNotAvailable; }
+    std::int32_t MSFL1_SeekBeginData(std::int32_t) override { return kNotAvailable; }
+    std::int32_t MSFL1_GetDataRecordCount(std::int32_t, std::int16_t& count) override
+    {
+        count = 0;
+        return kNotAvailable;
+    }
+    std::int32_t MSFL1_ReadDataRec(std::int32_t, PriceRec&) override { return kNotAvailable; }
 };
 
 // The module's state and its library (the unavailable one unless a test installs another).

@@ -56,6 +56,16 @@ public:
         return -1;
     }
 
+    std::int32_t MSFL1_LockSecurity(std::int32_t, std::int32_t) override { return 0; }
+    std::int32_t MSFL1_UnlockSecurity(std::int32_t) override { return 0; }
+    std::int32_t MSFL1_SeekBeginData(std::int32_t) override { return 0; }
+    std::int32_t MSFL1_GetDataRecordCount(std::int32_t, std::int16_t& count) override
+    {
+        count = 0;
+        return 0;
+    }
+    std::int32_t MSFL1_ReadDataRec(std::int32_t, PriceRec&) override { return -1; }
+
 private:
     std::int32_t fill(std::size_t i, SecurityInfo& info)
     {
