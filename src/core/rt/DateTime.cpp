@@ -473,7 +473,7 @@ bool validDate(int y, int m, int d, QDate& out)
     if (m < 1 || m > 12 || d < 1 || d > 31 || y < 0 || y > 9999)
         return false;
     const QDate date(y, m, d);
-    if (!date.isValid() || date.year() < 100)
+    if (y < 100 || !date.isValid())
         return false;
     out = date;
     return true;
@@ -530,6 +530,30 @@ bool extractTime(QString& text, double& time, bool& found)
     time = (h * 3600 + mi * 60 + s) / 86400.0;
     text.remove(m.capturedStart(0), m.capturedLength(0));
     return true;
+}
+
+// A number of a date text: its value and how many digits it was written with.
+struct DateNumber {
+    int value;
+    qsizetype digits;
+};
+
+int yearOf(const DateNumber& t) { return t.digits <= 2 ? expandYear(t.value) : t.value; }
+
+// Three numbers: a year first when the first one cannot be a day or month, else in the order of
+// the regional settings, falling back to the other orders that make a valid date.
+bool dateOfThree(const DateNumber& a, const DateNumber& b, const DateNumber& c, int order, QDate& out)
+{
+    if (a.digits >= 3 || a.value > 31)
+        return validDate(yearOf(a), b.value, c.value, out);
+    auto mdy = [&] { return validDate(yearOf(c), a.value, b.value, out); };
+    auto dmy = [&] { return validDate(yearOf(c), b.value, a.value, out); };
+    auto ymd = [&] { return validDate(yearOf(a), b.value, c.value, out); };
+    if (order == 1)
+        return dmy() || mdy() || ymd();
+    if (order == 2)
+        return ymd() || mdy() || dmy();
+    return mdy() || dmy() || ymd();
 }
 
 bool parseDatePart(const QString& text, QDate& out, bool& found)
@@ -614,21 +638,9 @@ bool parseDatePart(const QString& text, QDate& out, bool& found)
     }
 
     const int order = rs.iDate; // 0 MDY, 1 DMY, 2 YMD
-    if (nums.size() == 3) {
-        const Token& a = nums[0];
-        const Token& b = nums[1];
-        const Token& c = nums[2];
-        if (a.text.size() >= 3 || a.value > 31)
-            return validDate(yearOf(a), b.value, c.value, out);
-        auto mdy = [&] { return validDate(yearOf(c), a.value, b.value, out); };
-        auto dmy = [&] { return validDate(yearOf(c), b.value, a.value, out); };
-        auto ymd = [&] { return validDate(yearOf(a), b.value, c.value, out); };
-        if (order == 1)
-            return dmy() || mdy() || ymd();
-        if (order == 2)
-            return ymd() || mdy() || dmy();
-        return mdy() || dmy() || ymd();
-    }
+    if (nums.size() == 3)
+        return dateOfThree({nums[0].value, nums[0].text.size()}, {nums[1].value, nums[1].text.size()},
+                           {nums[2].value, nums[2].text.size()}, order, out);
     if (nums.size() == 2) {
         const Token& a = nums[0];
         const Token& b = nums[1];
@@ -686,6 +698,97 @@ double CDate(const QString& text)
     if (!tryParseDate(text, v))
         err::raise(13);
     return v;
+}
+
+// ---- quick reading of the plainest forms -------------------------------------------------------
+
+namespace {
+
+bool isDateSeparatorChar(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.');
+}
+
+// Splits text into runs of ASCII digits separated by single characters accepted by `isSep`;
+// false when any other character, an empty run or more than `maxRuns` runs occur.
+template <class IsSep>
+bool digitRuns(QStringView text, IsSep isSep, int maxRuns, DateNumber* runs, int& count)
+{
+    count = 0;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        qsizetype j = i;
+        int value = 0;
+        while (j < n && text[j] >= QLatin1Char('0') && text[j] <= QLatin1Char('9')) {
+            if (j - i < 9)
+                value = value * 10 + (text[j].unicode() - '0');
+            ++j;
+        }
+        if (j == i || count == maxRuns)
+            return false;
+        runs[count].value = value;
+        runs[count].digits = j - i;
+        ++count;
+        if (j == n)
+            return true;
+        if (!isSep(text[j]) || j + 1 == n)
+            return false;
+        i = j + 1;
+    }
+    return count > 0;
+}
+
+} // namespace
+
+int tryParseDateQuick(QStringView text, double& out) { return tryParseDateQuick(text, out, Regional::get()); }
+
+int tryParseDateQuick(QStringView text, double& out, const RegionalSettings& rs)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 12)
+        return -1;
+    DateNumber runs[3];
+    int count = 0;
+    const bool hasColon = text.contains(QLatin1Char(':'));
+    if (hasColon) {
+        // h:mm or h:mm:ss with one- or two-digit parts and nothing else.
+        if (!digitRuns(text, [](QChar c) { return c == QLatin1Char(':'); }, 3, runs, count) || count < 2)
+            return -1;
+        for (int k = 0; k < count; ++k)
+            if (runs[k].digits > 2)
+                return -1;
+        const int h = runs[0].value, mi = runs[1].value, s = count == 3 ? runs[2].value : 0;
+        if (h > 23 || mi > 59 || s > 59)
+            return 0;
+        out = (h * 3600 + mi * 60 + s) / 86400.0;
+        return 1;
+    }
+    // All-digit dates of three numbers. A regional time separator among the date separators
+    // would make the general reading look for a time: leave such settings to it.
+    for (QChar c : rs.timeSeparator)
+        if (isDateSeparatorChar(c) || c.isDigit())
+            return -1;
+    if (!digitRuns(text, isDateSeparatorChar, 3, runs, count))
+        return -1;
+    for (int k = 0; k < count; ++k)
+        if (runs[k].digits > 4)
+            return 0; // the general reading refuses numbers of more than four digits
+    if (count != 3)
+        return count == 1 ? 0 : -1;
+    QDate date;
+    if (!dateOfThree(runs[0], runs[1], runs[2], rs.iDate, date))
+        return 0;
+    out = compose(date, 0);
+    return 1;
+}
+
+bool tryParseDateFast(const QString& text, double& out)
+{
+    const int quick = tryParseDateQuick(text, out);
+    if (quick >= 0)
+        return quick == 1;
+    return tryParseDate(text, out);
 }
 
 } // namespace corv::rt

@@ -14,6 +14,8 @@
 
 namespace corv::rt {
 
+struct RegionalSettings;
+
 // Serial range of the valid dates (100-01-01 .. 9999-12-31 23:59:59).
 inline constexpr double kMinDateSerial = -657434.0;
 inline constexpr double kMaxDateSerial = 2958465.99998843;
@@ -75,6 +77,14 @@ QString timeText(double serial);
 double CDate(const QString& text);
 bool IsDate(const QString& text);
 bool tryParseDate(const QString& text, double& out);
+// Quick reading of the plainest texts for readers of large files: all-digit dates of three
+// numbers joined by "/", "-" or "." (2020-01-02, 01/02/2020, 1/2/20) and times h:mm or h:mm:ss.
+// Answers 1 (read, `out` set) or 0 (not a date) exactly as tryParseDate would, and -1 for any
+// other text, which tryParseDate then has to decide. tryParseDateFast combines the two.
+int tryParseDateQuick(QStringView text, double& out);
+// The same with the regional settings in hand (readers of many texts fetch them once).
+int tryParseDateQuick(QStringView text, double& out, const RegionalSettings& regional);
+bool tryParseDateFast(const QString& text, double& out);
 // CDate of a number: the same value, error 6 outside the valid date range.
 double CDate(double serial);
 
