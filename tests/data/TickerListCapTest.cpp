@@ -76,7 +76,7 @@ protected:
 
 TEST_F(TickerCapListTest, TenGroupsOfTenAreReportedAndLeftOut)
 {
-    const QString repro = sharedPath("repro/ticker-combination-10groups.lst");
+    CORV_SHARED_FILE_OR_SKIP(repro, "repro/ticker-combination-10groups.lst");
     const auto read = GetFiles::GetRealTimeFiles(repro, 1, 2);
     EXPECT_EQ(read->count(), 0);
     ASSERT_EQ(boxes->calls.size(), 1u);

@@ -69,6 +69,13 @@ inline QString sharedPath(const char* name)
 #endif
 }
 
+// The path of a shared file, or a skip of the running test when the shared folder is not beside
+// this checkout (a clone on its own).
+#define CORV_SHARED_FILE_OR_SKIP(var, name)                                                         \
+    const QString var = ::corv::test::sharedPath(name);                                            \
+    if (!QFile::exists(var))                                                                       \
+    GTEST_SKIP() << "shared file absent: " << var.toStdString()
+
 // Runs the event loop until cond() holds or timeoutMs have passed; answers whether it held.
 // Use it through CORV_WAIT_FOR, which fails the test (and stops it) when the condition never holds.
 template <class Cond>

@@ -188,8 +188,12 @@ TEST_F(ProfileTest, LineBreaksInNamesAndValuesCannotAddLines)
 // by what was read from the file is the one written and read again.
 TEST_F(ProfileTest, LoneCrInANameReadsAsTheWriterWritesIt)
 {
-    const QByteArray repro = readAll(test::sharedPath("repro/profile-cr-in-section-name.ini"));
-    ASSERT_EQ(repro, QByteArray("[ab\rcd]\n"));
+    // The shared reproducer holds exactly these bytes; a clone without it uses them directly.
+    const QByteArray repro("[ab\rcd]\n");
+    const QString shared = test::sharedPath("repro/profile-cr-in-section-name.ini");
+    if (QFile::exists(shared)) {
+        ASSERT_EQ(readAll(shared), repro);
+    }
     ASSERT_TRUE(writeAll(path("t.ini"), repro));
     Profile::clearCache();
     const QStringList names = Profile::sectionNames("t.ini");
