@@ -20,7 +20,7 @@
 set(CORV_SRC_ROOT ${CMAKE_SOURCE_DIR}/src)
 
 function(corv_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
 function(corv_add_library name)

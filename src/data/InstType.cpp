@@ -54,8 +54,8 @@ rt::KeyedList<std::shared_ptr<Node>>& mergeobjcol(InstRecord& r)
     return *r.mergeobjcol;
 }
 
-std::shared_ptr<Node> instfileobj(int32_t index, double freq, bool AfterHoursFlag, bool emptyfileobjflag,
-                                  bool AllowHigherFrequencies, double startdate)
+std::shared_ptr<Node> instfileobj(int32_t index, double freq, bool AfterHoursFlag, bool /*emptyfileobjflag*/,
+                                  bool /*AllowHigherFrequencies*/, double startdate)
 {
     InstRecord& r = record(index);
     const QString key = nodeCacheKey(freq, AfterHoursFlag);

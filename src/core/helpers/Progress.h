@@ -23,13 +23,13 @@ class ProgressView {
 public:
     virtual ~ProgressView() = default;
     // The progress is shown at 0 with its caption.
-    virtual void progressShown(const QString& caption) {}
+    virtual void progressShown(const QString& /*caption*/) {}
     // The whole percentage changed (0 to 100).
-    virtual void progressPercent(int32_t percent) {}
+    virtual void progressPercent(int32_t /*percent*/) {}
     // The caption changed while the progress is shown.
-    virtual void progressCaption(const QString& caption) {}
+    virtual void progressCaption(const QString& /*caption*/) {}
     // The estimate of the time remaining changed (empty: no estimate to show).
-    virtual void progressTimeRemaining(const QString& text) {}
+    virtual void progressTimeRemaining(const QString& /*text*/) {}
     // The progress is hidden again.
     virtual void progressHidden() {}
 };
