@@ -10,6 +10,13 @@
 #       folder below tests/ (tests/core/rt -> test_core_rt) unless NAME is given. Runs with the
 #       shared test main (offscreen Qt application) and registers its cases with CTest.
 #
+#   corv_add_sanitized_test([NAME <name>] [SANITIZE <src folder>...] [TESTS <file>...] [LIBS <lib>...])
+#       A test executable like corv_add_test, built with AddressSanitizer and UBSan, every
+#       finding fatal. The .cpp files of each SANITIZE folder (below src/, e.g. "controls" or
+#       "core/platform") are compiled into it with the sanitizers instead of being linked from
+#       their library, so the code its cases reach is checked; TESTS are test files of other
+#       folders (below tests/) that run here as well; LIBS are linked as they are.
+#
 #   corv_add_benchmark([NAME <name>] [LIBS <lib>...])
 #       One Google Benchmark executable from the .cpp files of the current folder. The shared main
 #       (offscreen Qt application) is used unless a file brings its own.
@@ -70,6 +77,40 @@ function(corv_add_test)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+function(corv_add_sanitized_test)
+  cmake_parse_arguments(ARG "" "NAME" "SANITIZE;TESTS;LIBS" ${ARGN})
+  if(NOT ARG_NAME)
+    corv_folder_name(ARG_NAME test ${CMAKE_SOURCE_DIR}/tests)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(TRANSFORM ARG_TESTS PREPEND ${CMAKE_SOURCE_DIR}/tests/)
+  list(APPEND sources ${ARG_TESTS})
+  foreach(dir IN LISTS ARG_SANITIZE)
+    file(GLOB found CONFIGURE_DEPENDS ${CORV_SRC_ROOT}/${dir}/*.cpp ${CORV_SRC_ROOT}/${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  add_executable(${ARG_NAME} ${sources})
+  target_include_directories(${ARG_NAME} PRIVATE ${CORV_SRC_ROOT})
+  target_link_libraries(${ARG_NAME} PRIVATE corv_testmain ${ARG_LIBS} GTest::gmock)
+  target_compile_definitions(${ARG_NAME} PRIVATE
+    CORV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    CORV_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+    CORV_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared")
+  # UBSan's "undefined" leaves out float-to-int conversions out of range: named here as well.
+  # -O1 keeps the instrumented build quick to compile and still fast enough to run.
+  set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow
+      -fno-omit-frame-pointer)
+  target_compile_options(${ARG_NAME} PRIVATE ${sanitizers} -O1)
+  target_link_options(${ARG_NAME} PRIVATE ${sanitizers})
+  corv_warnings(${ARG_NAME})
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      TIMEOUT 300)
 endfunction()
 
 function(corv_add_benchmark)
