@@ -1094,11 +1094,18 @@ void drawLegend(QPainter& p, const GraphModel& m, const GraphLayout& L)
 
 void GraphRenderer::renderToImage(QImage& image, const GraphModel& m, const GraphLayout& L, double scale)
 {
-    auto paint = [&] {
-        QPainter p(&image);
+    paintOffThread(image, [&](QPainter& p) {
         if (scale != 1.0)
             p.scale(scale, scale);
         render(p, m, L);
+    });
+}
+
+void GraphRenderer::paintOffThread(QImage& image, const std::function<void(QPainter&)>& paint)
+{
+    auto run = [&] {
+        QPainter p(&image);
+        paint(p);
     };
     // Qt's raster engine hands every larger fill to its thread pool unless the painting already
     // runs there; for a chart's many medium-sized fills the hand-overs cost more than the
@@ -1112,9 +1119,9 @@ void GraphRenderer::renderToImage(QImage& image, const GraphModel& m, const Grap
         std::exception_ptr failure;
     };
     const auto back = std::make_shared<HandBack>();
-    auto job = [back, &paint] {
+    auto job = [back, &run] {
         try {
-            paint();
+            run();
         } catch (...) {
             back->failure = std::current_exception();
         }
@@ -1125,7 +1132,7 @@ void GraphRenderer::renderToImage(QImage& image, const GraphModel& m, const Grap
         if (back->failure)
             std::rethrow_exception(back->failure);
     } else {
-        paint();
+        run();
     }
 }
 
