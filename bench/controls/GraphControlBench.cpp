@@ -1,7 +1,12 @@
 // Repaint of a long chart on the drawing surface, offscreen into a raster image: six subgraphs
 // (candlesticks with a moving average, volume bars, four indicator lines), 1,000 trading marks,
 // 1,000,000 points; fully zoomed out and with 500 points in view, and zoomed out right after the
-// data changed (the per-block summaries of the series are built again).
+// data changed (the per-block summaries of the series are built again). The hostile cases hold
+// the same chart with every 97th value replaced by an infinity, a NaN or a value far beyond its
+// scale, as a damaged file or an indicator's division by zero leaves them.
+//
+// The image is painted on a pool thread while the timing thread waits, so repaints are timed in
+// wall-clock time.
 
 #include "DemoChart.h"
 #include "controls/FakeGraphControl.h"
@@ -13,6 +18,9 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <limits>
+#include <vector>
+
 using namespace corv;
 using namespace corv::graph;
 
@@ -20,29 +28,46 @@ namespace {
 
 const QSize kImage(1600, 900);
 
+FakeGraphControl* buildChart()
+{
+    auto* c = new FakeGraphControl(kImage);
+    test::DemoOptions o;
+    o.points = 1'000'000;
+    o.extraLineAxes = 2;
+    o.annotations = 1000;
+    o.monthMarks = false;
+    test::buildDemoChart(*c, o);
+    for (int i = 0; i < 40; ++i) {
+        c->setVertLineAnnotation(i, 1 + i * 25000.0);
+        c->setVertLineAnnotationType(i, PELAT_GRIDLINE);
+        c->setVertLineAnnotationText(i, QStringLiteral("|h%1").arg(1990 + i));
+    }
+    return c;
+}
+
 FakeGraphControl& chart()
 {
+    static FakeGraphControl* g = buildChart();
+    return *g;
+}
+
+FakeGraphControl& hostileChart()
+{
     static FakeGraphControl* g = [] {
-        auto* c = new FakeGraphControl(kImage);
-        test::DemoOptions o;
-        o.points = 1'000'000;
-        o.extraLineAxes = 2;
-        o.annotations = 1000;
-        o.monthMarks = false;
-        test::buildDemoChart(*c, o);
-        for (int i = 0; i < 40; ++i) {
-            c->setVertLineAnnotation(i, 1 + i * 25000.0);
-            c->setVertLineAnnotationType(i, PELAT_GRIDLINE);
-            c->setVertLineAnnotationText(i, QStringLiteral("|h%1").arg(1990 + i));
-        }
+        FakeGraphControl* c = buildChart();
+        const float hostile[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN(), -4.48614e36f, 3.4e38f};
+        std::vector<float>& y = c->model().yData();
+        for (size_t i = 0; i < y.size(); i += 97)
+            y[i] = hostile[(i / 97) % 5];
+        c->touch();
         return c;
     }();
     return *g;
 }
 
-void repaint(benchmark::State& state, bool zoomed, bool newData = false, bool inline_ = false)
+void repaint(benchmark::State& state, FakeGraphControl& g, bool zoomed, bool newData = false, bool inline_ = false)
 {
-    FakeGraphControl& g = chart();
     g.setZoomMode(zoomed);
     g.PEnset(pe::PointsToGraph, zoomed ? 500 : 0);
     g.setHorzScrollPos(zoomed ? g.Points() - 499 : 1);
@@ -64,11 +89,13 @@ void repaint(benchmark::State& state, bool zoomed, bool newData = false, bool in
     }
 }
 
-void BM_RepaintMillionPointsZoomedOut(benchmark::State& state) { repaint(state, false); }
-void BM_RepaintMillionPoints500InView(benchmark::State& state) { repaint(state, true); }
-void BM_RepaintMillionPointsZoomedOutNewData(benchmark::State& state) { repaint(state, false, true); }
-void BM_RepaintMillionPointsZoomedOutInline(benchmark::State& state) { repaint(state, false, false, true); }
-void BM_RepaintMillionPoints500InViewInline(benchmark::State& state) { repaint(state, true, false, true); }
+void BM_RepaintMillionPointsZoomedOut(benchmark::State& state) { repaint(state, chart(), false); }
+void BM_RepaintMillionPoints500InView(benchmark::State& state) { repaint(state, chart(), true); }
+void BM_RepaintMillionPointsZoomedOutNewData(benchmark::State& state) { repaint(state, chart(), false, true); }
+void BM_RepaintMillionPointsZoomedOutInline(benchmark::State& state) { repaint(state, chart(), false, false, true); }
+void BM_RepaintMillionPoints500InViewInline(benchmark::State& state) { repaint(state, chart(), true, false, true); }
+void BM_RepaintHostileValuesZoomedOut(benchmark::State& state) { repaint(state, hostileChart(), false); }
+void BM_RepaintHostileValues500InView(benchmark::State& state) { repaint(state, hostileChart(), true); }
 
 void BM_PixelConversion(benchmark::State& state)
 {
@@ -84,11 +111,13 @@ void BM_PixelConversion(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RepaintMillionPointsZoomedOut)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintMillionPoints500InView)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintMillionPointsZoomedOutNewData)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintMillionPointsZoomedOutInline)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintMillionPoints500InViewInline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintMillionPointsZoomedOut)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepaintMillionPoints500InView)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepaintMillionPointsZoomedOutNewData)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepaintMillionPointsZoomedOutInline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepaintMillionPoints500InViewInline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepaintHostileValuesZoomedOut)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepaintHostileValues500InView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PixelConversion);
 
 int main(int argc, char** argv)

@@ -1,6 +1,7 @@
 #include "controls/GraphControl.h"
 
 #include "core/err/Guard.h"
+#include "core/ui/Connect.h"
 
 #include "controls/GraphRenderer.h"
 
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 
 #include <exception>
+#include <utility>
 
 namespace corv {
 
@@ -158,13 +160,19 @@ void GraphControl::rebuildImage()
     if (cache_.size() != px)
         cache_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
     cache_.setDevicePixelRatio(dpr);
-    GraphRenderer::renderToImage(cache_, model(), graphLayout());
+    paintImage(cache_);
     cacheValid_ = true;
+}
+
+void GraphControl::paintImage(QImage& image)
+{
+    GraphRenderer::renderToImage(image, model(), graphLayout());
 }
 
 void GraphControl::imageInvalidated()
 {
     cacheValid_ = false;
+    paintFailed_ = false;
     syncScrollBar();
     update();
 }
@@ -191,7 +199,40 @@ void GraphControl::launchMaximized()
 
 void GraphControl::paintEvent(QPaintEvent*)
 {
+    // Painting runs inside Qt's paint code, which no exception may cross and where no dialog
+    // may open. So a failure (also one on the thread that paints the image) is caught here, the
+    // desk is shown in place of the image, and the failure goes to the error handler from the
+    // event loop right after.
     QPainter p(this);
+    try {
+        paintContent(p);
+    } catch (...) {
+        if (!paintFailure_) {
+            paintFailure_ = std::current_exception();
+            ui::post(this, [this] { repaintAfterFailure(); });
+        }
+        paintFailed_ = true;
+        p.fillRect(rect(), toQColor(DeskColor()));
+    }
+}
+
+// The guarded unit of a failed repaint, run from the event loop: it raises the kept failure,
+// so the handler is asked outside the paint; on Retry it runs again and paints the image anew.
+void GraphControl::repaintAfterFailure()
+{
+    if (std::exception_ptr failure = std::exchange(paintFailure_, nullptr))
+        std::rethrow_exception(failure);
+    paintFailed_ = false;
+    rebuildImage();
+    update();
+}
+
+void GraphControl::paintContent(QPainter& p)
+{
+    if (paintFailed_) {
+        p.fillRect(rect(), toQColor(DeskColor()));
+        return;
+    }
     p.drawImage(QPoint(0, 0), cachedImage());
     const GraphLayout& L = graphLayout();
     GraphRenderer::renderCursor(p, model(), L);
@@ -221,8 +262,11 @@ void GraphControl::paintEvent(QPaintEvent*)
 
 void GraphControl::resizeEvent(QResizeEvent*)
 {
-    cacheValid_ = false;
-    syncScrollBar();
+    guarded([&] {
+        cacheValid_ = false;
+        paintFailed_ = false;
+        syncScrollBar();
+    });
 }
 
 void GraphControl::syncScrollBar()
@@ -411,12 +455,12 @@ void GraphControl::Drag()
 
 void GraphControl::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (!e->mimeData()->hasFormat(QString::fromLatin1(kDragMime)))
-        return;
-    e->acceptProposedAction();
-    const graph::GraphSurface* src = dragSourceOf(e->mimeData());
-    dragSourceHandle_ = src ? src->hObject() : 0;
     guarded([&] {
+        if (!e->mimeData()->hasFormat(QString::fromLatin1(kDragMime)))
+            return;
+        e->acceptProposedAction();
+        const graph::GraphSurface* src = dragSourceOf(e->mimeData());
+        dragSourceHandle_ = src ? src->hObject() : 0;
         if (events.DragOver)
             events.DragOver(fromHandle(dragSourceHandle_), float(e->position().x() * kTwipsPerPixel), float(e->position().y() * kTwipsPerPixel), 0);
     });

@@ -11,6 +11,9 @@
 #include <QVector>
 #include <QWidget>
 
+#include <exception>
+
+class QPainter;
 class QScrollBar;
 
 namespace corv {
@@ -58,8 +61,13 @@ protected:
     void pointerChanged(int code) override;
     void launchMaximized() override;
 
+    // Paints the chart into the image the widget shows (off the GUI thread, see GraphRenderer).
+    virtual void paintImage(QImage& image);
+
 private:
     void rebuildImage();
+    void paintContent(QPainter& p);
+    void repaintAfterFailure();
     void syncScrollBar();
     void onScrollAction(int action);
     void updatePointer(QPointF pos);
@@ -67,6 +75,10 @@ private:
 
     QImage cache_;
     bool cacheValid_ = false;
+    // A repaint failed: the desk is shown until the image is asked for anew. The failure waits
+    // for its report from the event loop.
+    bool paintFailed_ = false;
+    std::exception_ptr paintFailure_;
     QScrollBar* scroll_ = nullptr;
     bool syncingScroll_ = false;
     // Zoom box.

@@ -8,9 +8,25 @@
 
 namespace corv::graph {
 
+#ifdef __SSE2__
+namespace {
+
+// All bits set in the lanes of v that are drawn: finite (a NaN compares false) and not the null
+// value.
+inline __m128 drawnMask(__m128 v, __m128 nul)
+{
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
+    const __m128 finite = _mm_cmplt_ps(magnitude, _mm_set1_ps(std::numeric_limits<float>::infinity()));
+    return _mm_andnot_ps(_mm_cmpeq_ps(v, nul), finite);
+}
+
+} // namespace
+#endif
+
 bool minMaxNonNull(const float* data, int n, float nullValue, float& mn, float& mx)
 {
-    // The largest finite float stands for "none yet"; nulls are replaced by neutral elements.
+    // The largest finite float stands for "none yet"; missing values are replaced by neutral
+    // elements.
     constexpr float none = std::numeric_limits<float>::max();
     float lo = none, hi = -none;
     int i = 0;
@@ -20,9 +36,9 @@ bool minMaxNonNull(const float* data, int n, float nullValue, float& mn, float& 
     __m128 lo0 = big, lo1 = big, lo2 = big, lo3 = big, hi0 = small, hi1 = small, hi2 = small, hi3 = small;
     auto step = [&](__m128& vlo, __m128& vhi, const float* at) {
         const __m128 v = _mm_loadu_ps(at);
-        const __m128 isNull = _mm_cmpeq_ps(v, nul);
-        vlo = _mm_min_ps(vlo, _mm_or_ps(_mm_and_ps(isNull, big), _mm_andnot_ps(isNull, v)));
-        vhi = _mm_max_ps(vhi, _mm_or_ps(_mm_and_ps(isNull, small), _mm_andnot_ps(isNull, v)));
+        const __m128 drawn = drawnMask(v, nul);
+        vlo = _mm_min_ps(vlo, _mm_or_ps(_mm_and_ps(drawn, v), _mm_andnot_ps(drawn, big)));
+        vhi = _mm_max_ps(vhi, _mm_or_ps(_mm_and_ps(drawn, v), _mm_andnot_ps(drawn, small)));
     };
     for (; i + 16 <= n; i += 16) {
         step(lo0, hi0, data + i);
@@ -44,7 +60,7 @@ bool minMaxNonNull(const float* data, int n, float nullValue, float& mn, float& 
 #endif
     for (; i < n; ++i) {
         const float v = data[i];
-        if (v == nullValue)
+        if (isMissing(v, nullValue))
             continue;
         lo = std::min(lo, v);
         hi = std::max(hi, v);
@@ -69,11 +85,11 @@ void BlockSummary::build(const float* data, int n, float nullValue)
         __m128 lo0 = big, lo1 = big, hi0 = small, hi1 = small;
         for (int k = 0; k < kBlock; k += 8) {
             const __m128 v0 = _mm_loadu_ps(d + k), v1 = _mm_loadu_ps(d + k + 4);
-            const __m128 n0 = _mm_cmpeq_ps(v0, nul), n1 = _mm_cmpeq_ps(v1, nul);
-            lo0 = _mm_min_ps(lo0, _mm_or_ps(_mm_and_ps(n0, big), _mm_andnot_ps(n0, v0)));
-            hi0 = _mm_max_ps(hi0, _mm_or_ps(_mm_and_ps(n0, small), _mm_andnot_ps(n0, v0)));
-            lo1 = _mm_min_ps(lo1, _mm_or_ps(_mm_and_ps(n1, big), _mm_andnot_ps(n1, v1)));
-            hi1 = _mm_max_ps(hi1, _mm_or_ps(_mm_and_ps(n1, small), _mm_andnot_ps(n1, v1)));
+            const __m128 d0 = drawnMask(v0, nul), d1 = drawnMask(v1, nul);
+            lo0 = _mm_min_ps(lo0, _mm_or_ps(_mm_and_ps(d0, v0), _mm_andnot_ps(d0, big)));
+            hi0 = _mm_max_ps(hi0, _mm_or_ps(_mm_and_ps(d0, v0), _mm_andnot_ps(d0, small)));
+            lo1 = _mm_min_ps(lo1, _mm_or_ps(_mm_and_ps(d1, v1), _mm_andnot_ps(d1, big)));
+            hi1 = _mm_max_ps(hi1, _mm_or_ps(_mm_and_ps(d1, v1), _mm_andnot_ps(d1, small)));
         }
         __m128 lo = _mm_min_ps(lo0, lo1), hi = _mm_max_ps(hi0, hi1);
         lo = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, 0x4E));
@@ -129,12 +145,12 @@ void aggregateColumns(const float* data, const std::vector<int>& bounds, float n
         if (!any)
             continue;
         int i = b;
-        while (data[i] == nullValue)
+        while (isMissing(data[i], nullValue))
             ++i;
         st.first = data[i];
         st.firstPoint = i;
         int j = e - 1;
-        while (data[j] == nullValue)
+        while (isMissing(data[j], nullValue))
             --j;
         st.last = data[j];
         st.lastPoint = j;

@@ -3,9 +3,17 @@
 // their first, last, lowest and highest values, so a repaint touches each shown point once and
 // draws at most one mark per column.
 
+#include <cmath>
 #include <vector>
 
 namespace corv::graph {
+
+// A value that is not drawn: the null value, and any value that is not a finite number (an
+// indicator's division by zero, a damaged file), which counts as missing everywhere.
+inline bool isMissing(float v, float nullValue)
+{
+    return v == nullValue || !std::isfinite(v);
+}
 
 struct ColumnStats {
     float first = 0, last = 0, min = 0, max = 0;
@@ -13,14 +21,14 @@ struct ColumnStats {
     bool any() const { return firstPoint >= 0; }
 };
 
-// Lowest and highest value of data[0..n) that is not the null value; false when none.
+// Lowest and highest value of data[0..n) that is not missing; false when none.
 bool minMaxNonNull(const float* data, int n, float nullValue, float& mn, float& mx);
 
-// Lowest and highest non-null value of each block of kBlock points of a series, so that wide
+// Lowest and highest value that is not missing of each block of kBlock points of a series, so that wide
 // columns need not visit every point again on each repaint.
 struct BlockSummary {
     static constexpr int kBlock = 64;
-    std::vector<float> min, max;  // per block; an all-null block has min > max
+    std::vector<float> min, max;  // per block; a block with nothing drawn has min > max
     void build(const float* data, int n, float nullValue);
 };
 

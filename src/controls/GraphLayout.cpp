@@ -109,7 +109,11 @@ void GraphLayout::makeTicks(double lo, double hi, bool log, double pixels, doubl
         // Too narrow for decades: plain steps in values, placed on the log scale.
         const double vlo = std::pow(10.0, lo), vhi = std::pow(10.0, hi);
         const double st = niceStep((vhi - vlo) / target);
-        for (double v = std::ceil(vlo / st) * st; v <= vhi + st * 1e-9; v += st) {
+        const double start = std::ceil(vlo / st) * st;
+        for (int i = 0; i < 1000; ++i) {
+            const double v = start + i * st;
+            if (v > vhi + st * 1e-9)
+                break;
             if (v > 0) {
                 ticks.push_back(std::log10(v));
                 labels << formatValue(v, st);
@@ -156,27 +160,31 @@ QString markText(const QString& text)
     return text;
 }
 
-GraphLayout GraphLayout::compute(const GraphModel& m, QSize size, const LayoutOptions& opt)
+namespace {
+
+// The steps of GraphLayout::compute, top to bottom of the image.
+
+void chooseFonts(GraphLayout& L, const GraphModel& m)
 {
-    GraphLayout L;
-    L.size = size;
     L.font = QFont(QStringLiteral("DejaVu Sans"));
     L.font.setPixelSize(m.FontSize >= 3 ? 13 : m.FontSize == 1 ? 12 : 11);
     L.titleFont = L.font;
     L.titleFont.setPixelSize(L.font.pixelSize() + 2);
     L.titleFont.setBold(true);
-    const QFontMetricsF fm(L.font), tfm(L.titleFont);
-    const double lineH = std::ceil(fm.height());
+}
 
-    double top = kMargin, bottom = size.height() - kMargin;
-    // Title lines: main title, subtitle, then the subtitle lines that hold text.
+// Title lines: main title, subtitle, then the subtitle lines that hold text. Answers the top of
+// what follows.
+double placeTitles(GraphLayout& L, const GraphModel& m, double top)
+{
+    const QFontMetricsF fm(L.font), tfm(L.titleFont);
     auto addTitle = [&](const QString& t, bool bold) {
         QString l, c, r;
         splitTitle(t, l, c, r);
         if (l.trimmed().isEmpty() && c.trimmed().isEmpty() && r.trimmed().isEmpty())
             return;
         const double h = std::ceil(bold ? tfm.height() : fm.height());
-        L.titleLines.push_back(QRectF(kMargin, top, size.width() - 2 * kMargin, h));
+        L.titleLines.push_back(QRectF(kMargin, top, L.size.width() - 2 * kMargin, h));
         L.titleTexts << t;
         L.titleBold.push_back(bold);
         top += h + 2;
@@ -185,41 +193,146 @@ GraphLayout GraphLayout::compute(const GraphModel& m, QSize size, const LayoutOp
     addTitle(m.SubTitle, false);
     for (const QString& t : m.MultiSubTitles.values())
         addTitle(t, false);
+    return top;
+}
 
+// The bands below the axes, bottom up: the scroll bar while zoomed, the bottom title, the X
+// labels. Answers the bottom of the axes.
+double placeBottomBands(GraphLayout& L, const GraphModel& m, const LayoutOptions& opt, double lineH)
+{
+    double bottom = L.size.height() - kMargin;
     if (opt.reserveScrollBar && m.ZoomMode && m.pointsToGraph > 0 && m.pointsToGraph < m.points()) {
-        L.scrollBarRect = QRectF(0, size.height() - opt.scrollBarHeight, size.width(), opt.scrollBarHeight);
+        L.scrollBarRect = QRectF(0, L.size.height() - opt.scrollBarHeight, L.size.width(), opt.scrollBarHeight);
         bottom = L.scrollBarRect.top() - 2;
     }
     QString bl, bc, br;
     splitTitle(m.MultiBottomTitles.get(0), bl, bc, br);
     const bool bottomTitle = !(bl.isEmpty() && bc.isEmpty() && br.isEmpty()) || !m.XAxisLabel.isEmpty();
     if (bottomTitle) {
-        L.bottomTitleRect = QRectF(kMargin, bottom - lineH, size.width() - 2 * kMargin, lineH);
+        L.bottomTitleRect = QRectF(kMargin, bottom - lineH, L.size.width() - 2 * kMargin, lineH);
         bottom -= lineH + 1;
     }
     L.xLabelBand = QRectF(0, bottom - lineH - kTickLength, 0, lineH + kTickLength);
-    bottom = L.xLabelBand.top();
+    return L.xLabelBand.top();
+}
 
-    // X window.
+void chooseXWindow(GraphLayout& L, const GraphModel& m)
+{
     m.visibleRange(L.first, L.count);
     const double pad = std::max(0.5, m.PointPadding);
     L.xLo = L.first + 1 - pad;
     L.xHi = L.first + std::max(1, L.count) + pad;
+}
 
-    // Axes: heights by share, ranges, ticks.
-    const int na = m.axisCount();
-    L.axes.resize(size_t(na));
+// Each axis' share of the height: as written (a positive, finite share), the rest split evenly.
+std::vector<double> axisShares(const GraphModel& m, int na)
+{
+    constexpr double kMaxShare = 1e6;  // keeps the sum of all shares finite
     std::vector<double> share(static_cast<size_t>(na));
     double known = 0;
     int unknown = 0;
     for (int a = 0; a < na; ++a) {
         const double p = m.MultiAxesProportions.get(a);
-        share[size_t(a)] = p > 0 ? p : 0;
-        if (p > 0) known += p; else ++unknown;
+        const bool given = p > 0 && std::isfinite(p);
+        share[size_t(a)] = given ? std::min(p, kMaxShare) : 0;
+        if (given) known += share[size_t(a)]; else ++unknown;
     }
     for (int a = 0; a < na; ++a)
         if (share[size_t(a)] <= 0)
             share[size_t(a)] = unknown == na ? 1.0 / na : std::max(0.05, (1 - std::min(known, 0.95)) / unknown);
+    return share;
+}
+
+// Value range of an axis without a zoomed range: the manual limits, else the shown data (with a
+// margin when neither limit is manual). Answers it as values (lo <= hi unless a limit is NaN).
+void valueRange(const GraphModel& m, const AxisSettings& st, const AxisLayout& ax, const GraphLayout& L,
+                double& lo, double& hi)
+{
+    double dlo = 0, dhi = 0;
+    bool haveData = false;
+    const int msc = st.ManualScaleControlY;
+    if (msc != PEMSC_MINMAX)
+        haveData = dataRange(m, ax.firstSubset, ax.subsetCount, L.first, L.count, dlo, dhi);
+    if (haveData && !(msc & PEMSC_MIN) && !(msc & PEMSC_MAX)) {
+        const double span = dhi - dlo;
+        dlo -= span * 0.05;
+        dhi += span * 0.05;
+    }
+    lo = (msc & PEMSC_MIN) ? st.ManualMinY : haveData ? dlo : 0;
+    hi = (msc & PEMSC_MAX) ? st.ManualMaxY : haveData ? dhi : 1;
+    if (lo > hi)
+        std::swap(lo, hi);
+}
+
+// A log axis' range as exponents of ten from values; a limit at or below zero falls back to the
+// lowest positive shown value, or a decade below the top.
+void logScale(const GraphModel& m, AxisLayout& ax, const GraphLayout& L, double lo, double hi)
+{
+    if (lo <= 0) {
+        double dl, dh;
+        if (dataRange(m, ax.firstSubset, ax.subsetCount, L.first, L.count, dl, dh) && dl > 0)
+            lo = dl;
+        else
+            lo = hi > 0 ? hi / 10 : 1;
+    }
+    if (hi <= lo)
+        hi = lo * 10;
+    ax.lo = std::log10(lo);
+    ax.hi = std::log10(hi);
+}
+
+// Keeps a scale range usable whatever the settings and data hold: finite limits within reach
+// of double arithmetic (exponents of ten on a log axis), the top above the bottom by a span
+// that doubles can still divide into ticks.
+void keepScaleSane(AxisLayout& ax)
+{
+    const double limit = ax.log ? 300 : 1e300;
+    auto hold = [&](double v, double fallback) { return std::isnan(v) ? fallback : std::clamp(v, -limit, limit); };
+    const double lo = hold(ax.lo, std::isnan(ax.hi) ? 0 : ax.hi), hi = hold(ax.hi, lo);
+    ax.lo = std::min(lo, hi);
+    ax.hi = std::max(lo, hi);
+    const double magnitude = std::max(std::fabs(ax.lo), std::fabs(ax.hi));
+    if (!(ax.hi - ax.lo > magnitude * 1e-9)) {
+        const double d = magnitude == 0 ? 1 : magnitude * 0.05;
+        ax.lo -= d;
+        ax.hi += d;
+    }
+}
+
+// The scale of one axis: the zoomed range while zoomed, else the manual or data range; on a log
+// axis in exponents of ten.
+void scaleAxis(AxisLayout& ax, const GraphModel& m, int a, const GraphLayout& L)
+{
+    const AxisSettings& st = m.axisOrDefault(a);
+    ax.log = st.YAxisScaleControl == PEAC_LOG;
+    double lo = 0, hi = 0;
+    const bool zoomed = m.ZoomMode && st.ZoomMaxY != st.ZoomMinY;
+    if (zoomed) {
+        lo = std::min(st.ZoomMinY, st.ZoomMaxY);
+        hi = std::max(st.ZoomMinY, st.ZoomMaxY);
+    } else {
+        valueRange(m, st, ax, L, lo, hi);
+    }
+    if (zoomed && ax.log) {
+        // On a log axis the zoomed range is held as base-10 exponents.
+        ax.lo = lo;
+        ax.hi = hi;
+    } else if (ax.log) {
+        logScale(m, ax, L, lo, hi);
+    } else {
+        ax.lo = lo;
+        ax.hi = hi;
+    }
+    keepScaleSane(ax);
+}
+
+// The stacked axes: heights by share, scales and ticks. Answers the bottom of the last axis
+// plus one gap.
+double placeAxes(GraphLayout& L, const GraphModel& m, double top, double bottom, double lineH)
+{
+    const int na = m.axisCount();
+    L.axes.resize(size_t(na));
+    const std::vector<double> share = axisShares(m, na);
     double sum = 0;
     for (double s : share) sum += s;
     const double avail = std::max(10.0, bottom - top - kAxisGap * (na - 1));
@@ -230,84 +343,42 @@ GraphLayout GraphLayout::compute(const GraphModel& m, QSize size, const LayoutOp
         ax.rect = QRectF(0, y, 0, h);
         y += h + kAxisGap;
         m.axisSubsets(a, ax.firstSubset, ax.subsetCount);
-        const AxisSettings& st = m.axisOrDefault(a);
-        ax.log = st.YAxisScaleControl == PEAC_LOG;
-        double lo = 0, hi = 0;
-        bool set = false;
-        if (m.ZoomMode && st.ZoomMaxY != st.ZoomMinY) {
-            // On a log axis the zoomed range is held as base-10 exponents.
-            lo = std::min(st.ZoomMinY, st.ZoomMaxY);
-            hi = std::max(st.ZoomMinY, st.ZoomMaxY);
-            set = true;
-            if (ax.log) {
-                ax.lo = lo;
-                ax.hi = hi;
-            }
-        }
-        if (!set || !ax.log) {
-            double dlo = 0, dhi = 0;
-            bool haveData = false;
-            if (!set) {
-                const int msc = st.ManualScaleControlY;
-                if (msc != PEMSC_MINMAX)
-                    haveData = dataRange(m, ax.firstSubset, ax.subsetCount, L.first, L.count, dlo, dhi);
-                if (haveData && !(msc & PEMSC_MIN) && !(msc & PEMSC_MAX)) {
-                    const double span = dhi - dlo;
-                    dlo -= span * 0.05;
-                    dhi += span * 0.05;
-                }
-                lo = (msc & PEMSC_MIN) ? st.ManualMinY : haveData ? dlo : 0;
-                hi = (msc & PEMSC_MAX) ? st.ManualMaxY : haveData ? dhi : 1;
-                if (lo > hi)
-                    std::swap(lo, hi);
-            }
-            if (ax.log) {
-                if (lo <= 0) {
-                    double dl, dh;
-                    if (dataRange(m, ax.firstSubset, ax.subsetCount, L.first, L.count, dl, dh) && dl > 0)
-                        lo = dl;
-                    else
-                        lo = hi > 0 ? hi / 10 : 1;
-                }
-                if (hi <= lo)
-                    hi = lo * 10;
-                ax.lo = std::log10(lo);
-                ax.hi = std::log10(hi);
-            } else {
-                ax.lo = lo;
-                ax.hi = hi;
-            }
-        }
-        if (!(ax.hi > ax.lo)) {
-            const double d = ax.lo == 0 ? 1 : std::fabs(ax.lo) * 0.05;
-            ax.lo -= d;
-            ax.hi += d;
-        }
-        makeTicks(ax.lo, ax.hi, ax.log, h, lineH * 1.9, ax.ticks, ax.tickLabels);
+        scaleAxis(ax, m, a, L);
+        GraphLayout::makeTicks(ax.lo, ax.hi, ax.log, h, lineH * 1.9, ax.ticks, ax.tickLabels);
     }
+    return y;
+}
 
-    // Room for the Y labels: the widest label of any axis.
+// Room for the Y labels (the widest label of any axis) beside the plots; the plots' horizontal
+// extent follows.
+void placeHorizontally(GraphLayout& L, const GraphModel& m, double top, double axesEnd)
+{
+    const QFontMetricsF fm(L.font);
     double w = fm.horizontalAdvance(QStringLiteral("0000"));
     for (const AxisLayout& ax : L.axes)
         for (const QString& s : ax.tickLabels)
             w = std::max(w, fm.horizontalAdvance(s));
     L.yLabelWidth = std::ceil(w) + kTickLength + 6;
-    double left = kMargin, right = size.width() - kMargin;
+    double left = kMargin, right = L.size.width() - kMargin;
     if (m.YAxisOnRight)
         right -= L.yLabelWidth;
     else
         left += L.yLabelWidth;
     right = std::max(left + 10, right);
-    L.plotX = QRectF(left, top, right - left, std::max(0.0, y - kAxisGap - top));
+    L.plotX = QRectF(left, top, right - left, std::max(0.0, axesEnd - kAxisGap - top));
     for (AxisLayout& ax : L.axes) {
         ax.rect.setLeft(left);
         ax.rect.setWidth(right - left);
     }
     L.xLabelBand.setLeft(left);
     L.xLabelBand.setWidth(right - left);
+}
 
-    // Legend: one line at the top of each axis, entries by SubsetsToLegend (or every labelled
-    // subset when the list is empty).
+// Legend: one line at the top of each axis, entries by SubsetsToLegend (or every labelled
+// subset when the list is empty).
+void placeLegend(GraphLayout& L, const GraphModel& m, double lineH)
+{
+    const QFontMetricsF fm(L.font);
     std::vector<int> entries;
     if (m.SubsetsToLegend.size() > 0) {
         entries = m.SubsetsToLegend.values();
@@ -316,7 +387,7 @@ GraphLayout GraphLayout::compute(const GraphModel& m, QSize size, const LayoutOp
             if (!m.SubsetLabels.get(s).isEmpty())
                 entries.push_back(s);
     }
-    std::vector<double> legendX(size_t(na), left + 6);
+    std::vector<double> legendX(L.axes.size(), L.plotX.left() + 6);
     for (int s : entries) {
         if (s < 0 || s >= m.subsets() || !m.subsetDrawn(s))
             continue;
@@ -334,6 +405,22 @@ GraphLayout GraphLayout::compute(const GraphModel& m, QSize size, const LayoutOp
         legendX[size_t(a)] += tw + 10;
         L.legend.push_back(e);
     }
+}
+
+} // namespace
+
+GraphLayout GraphLayout::compute(const GraphModel& m, QSize size, const LayoutOptions& opt)
+{
+    GraphLayout L;
+    L.size = size;
+    chooseFonts(L, m);
+    const double lineH = std::ceil(QFontMetricsF(L.font).height());
+    const double top = placeTitles(L, m, kMargin);
+    const double bottom = placeBottomBands(L, m, opt, lineH);
+    chooseXWindow(L, m);
+    const double axesEnd = placeAxes(L, m, top, bottom, lineH);
+    placeHorizontally(L, m, top, axesEnd);
+    placeLegend(L, m, lineH);
     return L;
 }
 

@@ -1,5 +1,7 @@
 #include "controls/GraphModel.h"
 
+#include <bit>
+
 namespace corv::graph {
 
 void GraphModel::setShape(int subsets, int points)
@@ -26,7 +28,9 @@ void GraphModel::setShape(int subsets, int points)
 
 const BlockSummary& GraphModel::summary(int s) const
 {
-    if (summaries_.size() != size_t(subsets_) || summaryNull_ != NullDataValue) {
+    // The null value is compared by its bits, so a NaN null value does not rebuild every time.
+    if (summaries_.size() != size_t(subsets_) ||
+        std::bit_cast<quint32>(summaryNull_) != std::bit_cast<quint32>(NullDataValue)) {
         summaryNull_ = NullDataValue;
         summaries_.assign(size_t(subsets_), BlockSummary{});
         summaryRevision_.assign(size_t(subsets_), 0);

@@ -143,7 +143,8 @@ public:
         return yData_;
     }
     const std::vector<float>& yData() const { return yData_; }
-    bool isNull(float v) const { return v == NullDataValue; }
+    // A value that is not drawn: the null value or a value that is not a finite number.
+    bool isNull(float v) const { return isMissing(v, NullDataValue); }
     // Block summary of a subset for the current data (built on first use after a change).
     const BlockSummary& summary(int s) const;
     void dataChanged() { ++dataRevision_; }

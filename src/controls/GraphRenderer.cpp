@@ -25,6 +25,27 @@ QColor withAlpha(QColor c, int a)
     return c;
 }
 
+// A pixel position further out than this is held there: nothing that far out is visible, and
+// all arithmetic on it stays finite. Lines are cut to the plot before they reach the painter, so
+// such positions never reach Qt.
+constexpr double kFarPixel = 1e30;
+
+double holdFar(double pixel)
+{
+    return std::isnan(pixel) ? pixel : std::clamp(pixel, -kFarPixel, kFarPixel);
+}
+
+// The whole pixel row (or column) holding a position, kept within lo .. hi (a NaN gives lo), so
+// a position far outside converts to int without overflow.
+int pixelIn(double pixel, double lo, double hi)
+{
+    if (!(pixel >= lo))
+        pixel = lo;
+    if (!(pixel <= hi))
+        pixel = hi;
+    return int(std::floor(pixel));
+}
+
 // Everything the per-series painters need about one axis and the X window.
 struct Ctx {
     QPainter& p;
@@ -34,10 +55,122 @@ struct Ctx {
     double k;       // pixels per point
     bool dense;     // more than one point per pixel column
     std::vector<int> bounds;  // column boundaries when dense
+    const QRectF& rect() const { return L.axes[size_t(axis)].rect; }
     double px(int point) const { return L.xToPixel(point + 1); }
-    double py(double v) const { return L.yToPixel(axis, v); }
+    // Pixel row of a value: within +-kFarPixel, NaN only when the axis has no height.
+    double py(double v) const { return holdFar(L.yToPixel(axis, v)); }
+    // The whole pixel row of a position, held a few pixels outside the axis.
+    int row(double pixel) const { return pixelIn(pixel, rect().top() - 3, rect().bottom() + 3); }
     double colX(size_t c) const { return std::floor(L.plotX.left()) + double(c) + 0.5; }
 };
+
+// Cuts a segment to a rectangle (Liang-Barsky); false when nothing of it lies inside or an end
+// is not a finite position. An end inside the rectangle is kept as it is. A cut end takes the
+// side's coordinate exactly and the other one from the segment's slope, so an end very far
+// away (a value far beyond the scale) does not blur the cut; it is then held inside the
+// rectangle against rounding.
+bool clipLine(QLineF& l, const QRectF& r)
+{
+    if (!std::isfinite(l.x1()) || !std::isfinite(l.y1()) || !std::isfinite(l.x2()) || !std::isfinite(l.y2()))
+        return false;
+    double t0 = 0, t1 = 1;
+    int side0 = -1, side1 = -1;  // 0 left, 1 right, 2 top, 3 bottom
+    const double dx = l.dx(), dy = l.dy();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {l.x1() - r.left(), r.right() - l.x1(), l.y1() - r.top(), r.bottom() - l.y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0 && t > t0) {
+            t0 = t;
+            side0 = i;
+        } else if (p[i] > 0 && t < t1) {
+            t1 = t;
+            side1 = i;
+        }
+        if (t0 > t1)
+            return false;
+    }
+    if (!std::isfinite(t0) || !std::isfinite(t1))
+        return false;
+    const QPointF a = l.p1(), b = l.p2();
+    auto cutAt = [&](int side) {
+        const double edge = side == 0 ? r.left() : side == 1 ? r.right() : side == 2 ? r.top() : r.bottom();
+        const QPointF c = side < 2 ? QPointF(edge, a.y() + (edge - a.x()) / dx * dy)
+                                   : QPointF(a.x() + (edge - a.y()) / dy * dx, edge);
+        return QPointF(std::clamp(c.x(), r.left(), r.right()), std::clamp(c.y(), r.top(), r.bottom()));
+    };
+    l = QLineF(side0 >= 0 ? cutAt(side0) : a, side1 >= 0 ? cutAt(side1) : b);
+    return true;
+}
+
+// Cuts a polyline to a rectangle: the pieces inside, each a polyline of its own (a piece
+// continues as long as no segment is cut at its end).
+void clipPolyline(const QPointF* pts, int n, const QRectF& r, std::vector<QPolygonF>& out)
+{
+    if (n == 1) {
+        if (r.contains(pts[0]))
+            out.push_back(QPolygonF{pts[0]});
+        return;
+    }
+    QPolygonF cur;
+    auto flush = [&] {
+        if (cur.size() >= 2)
+            out.push_back(cur);
+        cur.clear();
+    };
+    for (int i = 1; i < n; ++i) {
+        QLineF seg(pts[i - 1], pts[i]);
+        if (!clipLine(seg, r)) {
+            flush();
+            continue;
+        }
+        if (cur.isEmpty() || seg.p1() != cur.last()) {
+            flush();
+            cur << seg.p1();
+        }
+        cur << seg.p2();
+        if (seg.p2() != pts[i])
+            flush();
+    }
+    flush();
+}
+
+// Cuts a closed polygon to a rectangle (Sutherland-Hodgman, one side at a time). A crossing
+// takes the side's coordinate exactly and interpolates the other, so very distant vertices do
+// not blur the result.
+QPolygonF clipPolygon(const QPolygonF& poly, const QRectF& r)
+{
+    QPolygonF out = poly, in;
+    // side: 0 top, 1 bottom (on y), 2 left, 3 right (on x).
+    for (int side = 0; side < 4 && !out.isEmpty(); ++side) {
+        const bool onY = side < 2;
+        const double edge = side == 0 ? r.top() : side == 1 ? r.bottom() : side == 2 ? r.left() : r.right();
+        const bool keepAbove = side == 0 || side == 2;  // inside is at or beyond `edge` upward
+        auto coord = [&](QPointF q) { return onY ? q.y() : q.x(); };
+        auto inside = [&](QPointF q) { return keepAbove ? coord(q) >= edge : coord(q) <= edge; };
+        auto cross = [&](QPointF a, QPointF b) {
+            const double t = (edge - coord(a)) / (coord(b) - coord(a));
+            return onY ? QPointF(a.x() + t * (b.x() - a.x()), edge) : QPointF(edge, a.y() + t * (b.y() - a.y()));
+        };
+        in.swap(out);
+        out.clear();
+        QPointF prev = in.last();
+        for (const QPointF& cur : in) {
+            const bool ci = inside(cur), pi = inside(prev);
+            if (ci != pi)
+                out << cross(prev, cur);
+            if (ci)
+                out << cur;
+            prev = cur;
+        }
+    }
+    return out;
+}
 
 std::vector<int> columnBounds(const GraphLayout& L)
 {
@@ -93,114 +226,156 @@ void flushRects(QPainter& p, const ByColor<QRect>& rects)
     p.setRenderHint(QPainter::Antialiasing, aa);
 }
 
-// A line through the subset's points; breaks at nulls; one polyline per run of one colour.
-void drawLineSeries(Ctx& c, int s, bool area)
+// Runs of a line of one colour each; consecutive runs of one line share their joining point.
+struct LineRun {
+    qint32 color;
+    QPolygonF pts;
+};
+
+class RunBuilder {
+public:
+    explicit RunBuilder(std::vector<LineRun>& runs) : runs_(runs) {}
+    // A point of the line; a NaN position breaks the line like a missing value.
+    void add(double x, double y, qint32 color, bool join)
+    {
+        if (std::isnan(y)) {
+            flush();
+            return;
+        }
+        if (!cur_.isEmpty() && color != color_) {
+            const QPointF last = cur_.last();
+            flush();
+            if (join)
+                cur_ << last;
+        }
+        color_ = color;
+        cur_ << QPointF(x, y);
+    }
+    void flush()
+    {
+        if (!cur_.isEmpty())
+            runs_.push_back({color_, cur_});
+        cur_.clear();
+    }
+    bool open() const { return !cur_.isEmpty(); }
+
+private:
+    std::vector<LineRun>& runs_;
+    QPolygonF cur_;
+    qint32 color_ = 0;
+};
+
+// More points than pixel columns, drawn as a plain line: each column shows the range its points
+// cover, joined to the previous column's last value, as spans of the line's width (no outline to
+// rasterise), so an average drawn over prices stays as wide as when zoomed in.
+void drawDenseLineSpans(Ctx& c, int s, double w)
+{
+    const GraphModel& m = c.m;
+    std::vector<ColumnStats> cols;
+    aggregateColumns(m.subsetData(s), c.bounds, m.NullDataValue, cols, &m.summary(s));
+    ByColor<QRect> spans;
+    const int span = std::max(1, int(std::lround(w)));
+    const int x0 = int(std::floor(c.L.plotX.left())) - (span - 1) / 2;
+    bool havePrev = false;
+    double prev = 0;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const ColumnStats& st = cols[i];
+        if (!st.any()) {
+            if (c.bounds[i + 1] > c.bounds[i])
+                havePrev = false;
+            continue;
+        }
+        double top = c.py(st.max), bot = c.py(st.min);
+        if (std::isnan(top) || std::isnan(bot)) {
+            havePrev = false;
+            continue;
+        }
+        if (havePrev) {
+            top = std::min(top, prev);
+            bot = std::max(bot, prev);
+        }
+        prev = c.py(st.last);
+        havePrev = !std::isnan(prev);
+        const int t = c.row(top + 0.5), b = c.row(bot + 0.5);
+        spans[m.colorOf(s, st.lastPoint)].push_back(QRect(x0 + int(i), t, span, std::max(1, b - t + 1) + span - 1));
+    }
+    c.p.setRenderHint(QPainter::Antialiasing, false);
+    flushRects(c.p, spans);
+}
+
+// The runs of an area drawn over more points than pixel columns: per column the first, the
+// extremes in the order they occur, and the last value.
+void denseRuns(Ctx& c, int s, std::vector<LineRun>& runs)
+{
+    const GraphModel& m = c.m;
+    std::vector<ColumnStats> cols;
+    aggregateColumns(m.subsetData(s), c.bounds, m.NullDataValue, cols, &m.summary(s));
+    RunBuilder b(runs);
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const ColumnStats& st = cols[i];
+        if (!st.any()) {
+            if (c.bounds[i + 1] > c.bounds[i])
+                b.flush();
+            continue;
+        }
+        const double x = c.colX(i);
+        const qint32 col = m.colorOf(s, st.lastPoint);
+        b.add(x, c.py(st.first), col, b.open());
+        if (st.min != st.max) {
+            const bool rising = st.last >= st.first;
+            b.add(x, c.py(rising ? st.min : st.max), col, true);
+            b.add(x, c.py(rising ? st.max : st.min), col, true);
+        }
+        b.add(x, c.py(st.last), col, true);
+    }
+    b.flush();
+}
+
+// The runs of a line through every shown point, one point either side of the window so lines
+// run to the edges; missing values break the line.
+void pointRuns(Ctx& c, int s, std::vector<LineRun>& runs)
 {
     const GraphModel& m = c.m;
     const float* d = m.subsetData(s);
-    const double w = GraphRenderer::lineWidth(m.SubsetLineTypes.get(s));
-    struct Run { qint32 color; QPolygonF pts; };
-    std::vector<Run> runs;
-    QPolygonF cur;
-    qint32 curColor = 0;
-    auto flush = [&]() {
-        if (cur.size() >= 1)
-            runs.push_back({curColor, cur});
-        cur.clear();
-    };
-    auto add = [&](double x, double y, qint32 col, bool join) {
-        if (!cur.isEmpty() && col != curColor) {
-            const QPointF last = cur.last();
-            flush();
-            if (join)
-                cur << last;
+    const int end = c.L.first + c.L.count;
+    const int b = std::max(0, c.L.first - 1), e = std::min(m.points(), end + 1);
+    RunBuilder r(runs);
+    for (int p = b; p < e; ++p) {
+        const float v = d[p];
+        if (m.isNull(v)) {
+            r.flush();
+            continue;
         }
-        curColor = col;
-        cur << QPointF(x, y);
-    };
-    if (c.dense && !area) {
-        // More points than pixel columns: each column shows the range its points cover, joined
-        // to the previous column's last value, as spans of the line's width (no outline to
-        // rasterise), so an average drawn over prices stays as wide as when zoomed in.
-        std::vector<ColumnStats> cols;
-        aggregateColumns(d, c.bounds, m.NullDataValue, cols, &m.summary(s));
-        ByColor<QRect> spans;
-        const int span = std::max(1, int(std::lround(w)));
-        const int x0 = int(std::floor(c.L.plotX.left())) - (span - 1) / 2;
-        bool havePrev = false;
-        double prev = 0;
-        for (size_t i = 0; i < cols.size(); ++i) {
-            const ColumnStats& st = cols[i];
-            if (!st.any()) {
-                if (c.bounds[i + 1] > c.bounds[i])
-                    havePrev = false;
-                continue;
-            }
-            double top = c.py(st.max), bot = c.py(st.min);
-            if (havePrev) {
-                top = std::min(top, prev);
-                bot = std::max(bot, prev);
-            }
-            prev = c.py(st.last);
-            havePrev = true;
-            const int t = int(std::floor(top + 0.5)), b = int(std::floor(bot + 0.5));
-            spans[m.colorOf(s, st.lastPoint)].push_back(QRect(x0 + int(i), t, span, std::max(1, b - t + 1) + span - 1));
-        }
-        c.p.setRenderHint(QPainter::Antialiasing, false);
-        flushRects(c.p, spans);
-        return;
+        r.add(c.px(p), c.py(v), m.colorOf(s, p), true);
     }
-    if (c.dense) {
-        std::vector<ColumnStats> cols;
-        aggregateColumns(d, c.bounds, m.NullDataValue, cols, &m.summary(s));
-        for (size_t i = 0; i < cols.size(); ++i) {
-            const ColumnStats& st = cols[i];
-            if (!st.any()) {
-                if (c.bounds[i + 1] > c.bounds[i])
-                    flush();
-                continue;
-            }
-            const double x = c.colX(i);
-            const qint32 col = m.colorOf(s, st.lastPoint);
-            const bool join = !cur.isEmpty();
-            add(x, c.py(st.first), col, join);
-            if (st.min != st.max) {
-                const bool rising = st.last >= st.first;
-                add(x, c.py(rising ? st.min : st.max), col, true);
-                add(x, c.py(rising ? st.max : st.min), col, true);
-            }
-            add(x, c.py(st.last), col, true);
-        }
-    } else {
-        const int end = c.L.first + c.L.count;
-        // One point either side of the window so lines run to the edges.
-        const int b = std::max(0, c.L.first - 1), e = std::min(m.points(), end + 1);
-        for (int p = b; p < e; ++p) {
-            const float v = d[p];
-            if (v == m.NullDataValue) {
-                flush();
-                continue;
-            }
-            add(c.px(p), c.py(v), m.colorOf(s, p), true);
-        }
+    r.flush();
+}
+
+// The area between each run and the zero line (the bottom on a log axis), cut to the axis.
+void fillAreaRuns(Ctx& c, const std::vector<LineRun>& runs, const QRectF& cut)
+{
+    const QRectF& ar = c.rect();
+    const double zero = c.py(0.0);
+    const double base = std::isnan(zero) ? ar.bottom() : std::clamp(zero, ar.top(), ar.bottom());
+    c.p.setPen(Qt::NoPen);
+    for (const LineRun& r : runs) {
+        if (r.pts.size() < 2)
+            continue;
+        QPolygonF poly = r.pts;
+        poly << QPointF(r.pts.last().x(), base) << QPointF(r.pts.first().x(), base);
+        poly = clipPolygon(poly, cut);
+        if (poly.size() < 3)
+            continue;
+        c.p.setBrush(withAlpha(toQColor(r.color), 70));
+        c.p.drawPolygon(poly);
     }
-    flush();
-    c.p.setRenderHint(QPainter::Antialiasing, true);
-    if (area) {
-        const double base = std::clamp(c.py(c.L.axes[size_t(c.axis)].log ? 0 : 0.0),
-                                       c.L.axes[size_t(c.axis)].rect.top(),
-                                       c.L.axes[size_t(c.axis)].rect.bottom());
-        c.p.setPen(Qt::NoPen);
-        for (const Run& r : runs) {
-            if (r.pts.size() < 2)
-                continue;
-            QPolygonF poly = r.pts;
-            poly << QPointF(r.pts.last().x(), base) << QPointF(r.pts.first().x(), base);
-            c.p.setBrush(withAlpha(toQColor(r.color), 70));
-            c.p.drawPolygon(poly);
-        }
-        c.p.setBrush(Qt::NoBrush);
-    }
+    c.p.setBrush(Qt::NoBrush);
+}
+
+// Strokes the runs, cut to the axis first: a line may run far outside the axis (a value far
+// beyond the scale), and stroking or even clipping such a line inside the painter is slow.
+void strokeRuns(Ctx& c, const std::vector<LineRun>& runs, const QRectF& cut, double w)
+{
     // Thin lines use the one-pixel (cosmetic) pen, which Qt draws without building an outline;
     // wider ones are stroked in short pieces, which keeps the outline the rasteriser fills small.
     const bool thin = w <= 1.2 || c.dense;
@@ -209,21 +384,49 @@ void drawLineSeries(Ctx& c, int s, bool area)
     pen.setJoinStyle(Qt::BevelJoin);
     pen.setCapStyle(Qt::FlatCap);
     constexpr int kPiece = 48;
-    for (const Run& r : runs) {
+    std::vector<QPolygonF> pieces;
+    for (const LineRun& r : runs) {
         pen.setColor(toQColor(r.color));
         c.p.setPen(pen);
-        const int n = int(r.pts.size());
-        if (n == 1) {
-            c.p.drawPoint(r.pts.first());
-            continue;
+        pieces.clear();
+        clipPolyline(r.pts.constData(), int(r.pts.size()), cut, pieces);
+        for (const QPolygonF& piece : pieces) {
+            const int n = int(piece.size());
+            if (n == 1) {
+                c.p.drawPoint(piece.first());
+                continue;
+            }
+            if (thin) {
+                c.p.drawPolyline(piece.constData(), n);
+                continue;
+            }
+            for (int i = 0; i < n - 1; i += kPiece)
+                c.p.drawPolyline(piece.constData() + i, std::min(kPiece + 1, n - i));
         }
-        if (thin) {
-            c.p.drawPolyline(r.pts.constData(), n);
-            continue;
-        }
-        for (int i = 0; i < n - 1; i += kPiece)
-            c.p.drawPolyline(r.pts.constData() + i, std::min(kPiece + 1, n - i));
     }
+}
+
+// A line through the subset's points; breaks at missing values; one polyline per run of one
+// colour.
+void drawLineSeries(Ctx& c, int s, bool area)
+{
+    const double w = GraphRenderer::lineWidth(c.m.SubsetLineTypes.get(s));
+    if (c.dense && !area) {
+        drawDenseLineSpans(c, s, w);
+        return;
+    }
+    std::vector<LineRun> runs;
+    if (c.dense)
+        denseRuns(c, s, runs);
+    else
+        pointRuns(c, s, runs);
+    // Cut a few pixels outside the painter's clip, so the cut ends and their caps stay unseen.
+    const double margin = w + 3;
+    const QRectF cut = c.rect().adjusted(-margin, -margin, margin, margin);
+    c.p.setRenderHint(QPainter::Antialiasing, true);
+    if (area)
+        fillAreaRuns(c, runs, cut);
+    strokeRuns(c, runs, cut, w);
 }
 
 void drawSymbol(QPainter& p, int type, QPointF at, double r)
@@ -244,6 +447,8 @@ void drawPointSeries(Ctx& c, int s)
     const GraphModel& m = c.m;
     const float* d = m.subsetData(s);
     c.p.setRenderHint(QPainter::Antialiasing, true);
+    // Symbols whose centre lies outside the axis (by more than their size) are not seen.
+    auto shown = [&](double y, double reach) { return y >= c.rect().top() - reach && y <= c.rect().bottom() + reach; };
     if (c.dense) {
         std::vector<ColumnStats> cols;
         aggregateColumns(d, c.bounds, m.NullDataValue, cols, &m.summary(s));
@@ -252,9 +457,13 @@ void drawPointSeries(Ctx& c, int s)
             if (!cols[i].any())
                 continue;
             auto& v = pts[m.colorOf(s, cols[i].lastPoint)];
-            v.push_back(QPointF(c.colX(i), c.py(cols[i].min)));
-            if (cols[i].max != cols[i].min)
-                v.push_back(QPointF(c.colX(i), c.py(cols[i].max)));
+            for (float value : {cols[i].min, cols[i].max}) {
+                const double y = c.py(value);
+                if (shown(y, 2))
+                    v.push_back(QPointF(c.colX(i), y));
+                if (cols[i].max == cols[i].min)
+                    break;
+            }
         }
         for (const auto& [col, v] : pts) {
             c.p.setPen(QPen(toQColor(col), 1.5));
@@ -266,12 +475,15 @@ void drawPointSeries(Ctx& c, int s)
     const double r = std::clamp(c.k * 0.35, 1.5, 3.5);
     for (int p = c.L.first; p < c.L.first + c.L.count; ++p) {
         const float v = d[p];
-        if (v == m.NullDataValue)
+        if (m.isNull(v))
+            continue;
+        const double y = c.py(v);
+        if (!shown(y, r + 2))
             continue;
         const QColor col = toQColor(m.colorOf(s, p));
         c.p.setPen(QPen(col, 1));
         c.p.setBrush(type == PEPT_PLUS ? QBrush() : QBrush(col));
-        drawSymbol(c.p, type, QPointF(c.px(p), c.py(v)), r);
+        drawSymbol(c.p, type, QPointF(c.px(p), y), r);
     }
     c.p.setBrush(Qt::NoBrush);
 }
@@ -284,8 +496,10 @@ void drawBarSeries(Ctx& c, int s)
     const double base = ax.log ? ax.rect.bottom() : std::clamp(c.py(0.0), ax.rect.top(), ax.rect.bottom());
     ByColor<QRect> rects;
     auto span = [&](int x, int w, double y1, double y2, qint32 col) {
-        int top = int(std::floor(std::min(y1, y2)));
-        int bot = int(std::ceil(std::max(y1, y2)));
+        if (std::isnan(y1) || std::isnan(y2))
+            return;
+        const int top = c.row(std::min(y1, y2));
+        int bot = c.row(std::ceil(std::max(y1, y2)));
         if (bot - top < 1)
             bot = top + 1;
         rects[col].push_back(QRect(x, top, w, bot - top));
@@ -307,7 +521,7 @@ void drawBarSeries(Ctx& c, int s)
             w = std::min(w, int(std::floor(c.k)) - 1);
         for (int p = c.L.first; p < c.L.first + c.L.count; ++p) {
             const float v = d[p];
-            if (v == m.NullDataValue)
+            if (m.isNull(v))
                 continue;
             const int x = int(std::floor(c.px(p) - w / 2.0 + 0.5));
             span(x, w, c.py(v), base, m.colorOf(s, p));
@@ -328,9 +542,11 @@ void drawPriceBars(Ctx& c, int s, int method)
     const float nul = m.NullDataValue;
     c.p.setRenderHint(QPainter::Antialiasing, false);
     ByColor<QRect> wicks, outlines, fills;
-    auto vspan = [](ByColor<QRect>& to, qint32 col, int x, int w, double y1, double y2) {
-        int top = int(std::floor(std::min(y1, y2) + 0.5));
-        int bot = int(std::floor(std::max(y1, y2) + 0.5)) + 1;
+    auto vspan = [&c](ByColor<QRect>& to, qint32 col, int x, int w, double y1, double y2) {
+        if (std::isnan(y1) || std::isnan(y2))
+            return;
+        const int top = c.row(std::min(y1, y2) + 0.5);
+        const int bot = c.row(std::max(y1, y2) + 0.5) + 1;
         to[col].push_back(QRect(x, top, w, std::max(1, bot - top)));
     };
     if (c.dense) {
@@ -356,7 +572,7 @@ void drawPriceBars(Ctx& c, int s, int method)
     const int tick = std::clamp(int(std::floor((k - 1) / 2)), 1, 6);
     for (int p = c.L.first; p < c.L.first + c.L.count; ++p) {
         const float h = hiD[p], l = loD[p];
-        if (h == nul || l == nul)
+        if (isMissing(h, nul) || isMissing(l, nul))
             continue;
         const int cx = int(std::floor(c.px(p)));
         const qint32 col = m.colorOf(s, p);
@@ -365,25 +581,27 @@ void drawPriceBars(Ctx& c, int s, int method)
         if (k < 3)
             continue;
         if (method == PEGPM_HIGHLOWCLOSE) {
-            if (aD[p] != nul)
+            if (!isMissing(aD[p], nul))
                 vspan(wicks, col, cx + 1, tick, c.py(aD[p]), c.py(aD[p]));
         } else if (method == PEGPM_OPENHIGHLOWCLOSE) {
-            if (aD[p] != nul)
+            if (!isMissing(aD[p], nul))
                 vspan(wicks, col, cx - tick, tick, c.py(aD[p]), c.py(aD[p]));
-            if (bD[p] != nul)
+            if (!isMissing(bD[p], nul))
                 vspan(wicks, col, cx + 1, tick, c.py(bD[p]), c.py(bD[p]));
         } else {
             const float a = aD[p], b = bD[p];
-            if (a == nul || b == nul)
+            if (isMissing(a, nul) || isMissing(b, nul))
                 continue;
             // The box runs between the third and fourth subsets; it is filled with the third's
             // colour when the third is the higher one, else with the fourth's.
             const qint32 fill = a >= b ? m.colorOf(s + 2, p) : m.colorOf(s + 3, p);
             const int x = cx - body / 2;
             const double ya = c.py(a), yb = c.py(b);
+            if (std::isnan(ya) || std::isnan(yb))
+                continue;
             vspan(outlines, col, x, body, ya, yb);
-            int top = int(std::floor(std::min(ya, yb) + 0.5));
-            int bot = int(std::floor(std::max(ya, yb) + 0.5)) + 1;
+            const int top = c.row(std::min(ya, yb) + 0.5);
+            const int bot = c.row(std::max(ya, yb) + 0.5) + 1;
             if (body > 2 && bot - top > 2 && fill != col)
                 fills[fill].push_back(QRect(x + 1, top + 1, body - 2, bot - top - 2));
         }
@@ -479,9 +697,10 @@ void drawGrid(QPainter& p, const GraphModel& m, const GraphLayout& L, const std:
         for (const AxisLayout& ax : L.axes) {
             const int x0 = int(std::ceil(ax.rect.left())) + 1, x1 = int(std::floor(ax.rect.right())) - 2;
             for (double t : ax.ticks) {
-                const int y = int(std::floor(ax.rect.bottom() - (t - ax.lo) / (ax.hi - ax.lo) * ax.rect.height()));
+                // Compared before the conversion: only a row inside the axis becomes an int.
+                const double y = std::floor(ax.rect.bottom() - (t - ax.lo) / (ax.hi - ax.lo) * ax.rect.height());
                 if (y > ax.rect.top() + 1 && y < ax.rect.bottom() - 1)
-                    p.fillRect(QRect(x0, y, x1 - x0 + 1, 1), hBrush);
+                    p.fillRect(QRect(x0, int(y), x1 - x0 + 1, 1), hBrush);
             }
         }
     }
@@ -496,31 +715,6 @@ void drawGrid(QPainter& p, const GraphModel& m, const GraphLayout& L, const std:
             }
         }
     }
-}
-
-// Cuts a segment to a rectangle (Liang-Barsky); false when nothing of it lies inside.
-bool clipLine(QLineF& l, const QRectF& r)
-{
-    double t0 = 0, t1 = 1;
-    const double dx = l.dx(), dy = l.dy();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {l.x1() - r.left(), r.right() - l.x1(), l.y1() - r.top(), r.bottom() - l.y1()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, t); else t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    if (!std::isfinite(t0) || !std::isfinite(t1))
-        return false;
-    const QPointF a = l.p1();
-    l = QLineF(a + QPointF(dx * t0, dy * t0), a + QPointF(dx * t1, dy * t1));
-    return true;
 }
 
 // One annotation symbol centred on a point.
@@ -569,149 +763,224 @@ void drawTextIn(QPainter& p, const QRectF& r, int align, const QString& text)
     p.drawText(QPointF(x, y), text);
 }
 
-void drawAnnotations(QPainter& p, const GraphModel& m, const GraphLayout& L)
-{
-    const int n = m.annotationCount();
-    if (n == 0 || !m.ShowAnnotations)
-        return;
-    QFont f = L.font;
-    f.setPixelSize(std::max(6, L.font.pixelSize() * std::max(10, m.GraphAnnotationTextSize) / 100));
-    const double r = 4;
-    p.setRenderHint(QPainter::Antialiasing, true);
-    // Symbols are collected per axis and colour and drawn in a few calls at the end.
-    using Key = std::pair<int, qint32>;
-    std::map<Key, QPainterPath> solids, outlines;
+// What the annotations draw after their lines: outlines, symbols and texts, per axis.
+struct AnnotationMarks {
     // A text may start with a placement prefix: "|l" starts the text at the point, "|r" ends it
     // there, "|c" centres it on the point; without one it stands right of the point's symbol.
     struct Text { int axis; qint32 color; QPointF at; QString text; int align; };
-    std::vector<Text> texts;
     struct Sym { int axis; int type; qint32 color; QPointF at; };
+    std::map<std::pair<int, qint32>, QPainterPath> outlines;  // by axis and colour
+    std::vector<Text> texts;
     std::vector<Sym> syms;
-    QPolygonF line;
-    int lineAxis = -1;
-    qint32 lineColor = 0;
+};
+
+// A line annotation: its points, in pixels, and its look.
+struct AnnotationLine {
+    QPolygonF points;
+    int axis = -1;
+    qint32 color = 0;
     bool dotted = false;
-    auto flushLine = [&]() {
-        if (line.size() >= 2) {
-            // Segments are cut to the axis first: a line may run far outside a zoomed window,
-            // and stroking (dotted) lines millions of pixels long is slow.
-            const QRectF& rr = L.axes[size_t(lineAxis)].rect;
-            std::vector<QLineF> segs;
-            for (int i = 1; i < line.size(); ++i) {
-                QLineF seg(line[i - 1], line[i]);
-                if (clipLine(seg, rr.adjusted(-2, -2, 2, 2)))
-                    segs.push_back(seg);
-            }
-            QPen pen(toQColor(lineColor), 1.2);
-            if (dotted) {
-                pen.setStyle(Qt::DotLine);
-                pen.setWidthF(1);
-                pen.setCosmetic(true);
-            }
-            p.setClipRect(rr);
-            p.setPen(pen);
-            p.setBrush(Qt::NoBrush);
-            if (!segs.empty())
-                p.drawLines(segs.data(), int(segs.size()));
+};
+
+// Draws a line annotation and empties it. Segments are cut to the axis first: a line may run
+// far outside a zoomed window, and stroking (dotted) lines millions of pixels long is slow.
+void drawAnnotationLine(QPainter& p, const GraphLayout& L, AnnotationLine& line)
+{
+    if (line.points.size() >= 2) {
+        const QRectF& rr = L.axes[size_t(line.axis)].rect;
+        std::vector<QLineF> segs;
+        for (int i = 1; i < line.points.size(); ++i) {
+            QLineF seg(line.points[i - 1], line.points[i]);
+            if (clipLine(seg, rr.adjusted(-2, -2, 2, 2)))
+                segs.push_back(seg);
         }
-        line.clear();
-    };
+        QPen pen(toQColor(line.color), 1.2);
+        if (line.dotted) {
+            pen.setStyle(Qt::DotLine);
+            pen.setWidthF(1);
+            pen.setCosmetic(true);
+        }
+        p.setClipRect(rr);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        if (!segs.empty())
+            p.drawLines(segs.data(), int(segs.size()));
+    }
+    line.points.clear();
+}
+
+// A rectangle or ellipse outline between the last two corners. A box reaching far outside its
+// axis is cut to it: a rectangle's edges outside stay unseen; an ellipse that large is drawn as
+// a fine polygon cut like a line, which the painter strokes without flattening a huge curve.
+void addAnnotationOutline(QPainterPath& path, int type, QRectF box, const QRectF& axisRect)
+{
+    if (!std::isfinite(box.left()) || !std::isfinite(box.top()) || !std::isfinite(box.width()) ||
+        !std::isfinite(box.height()))
+        return;
+    constexpr double kNear = 4096;
+    const QRectF near = axisRect.adjusted(-kNear, -kNear, kNear, kNear);
+    if (near.contains(box)) {
+        if (type == PEGAT_RECT_THIN) path.addRect(box); else path.addEllipse(box);
+        return;
+    }
+    const QRectF cut = axisRect.adjusted(-3, -3, 3, 3);
+    if (type == PEGAT_RECT_THIN) {
+        const QRectF shown = box.intersected(cut);
+        if (!shown.isEmpty())
+            path.addRect(shown);
+        return;
+    }
+    constexpr int kSteps = 4096;
+    QPolygonF ring;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double a = 2 * M_PI * i / kSteps;
+        ring << QPointF(box.center().x() + box.width() / 2 * std::cos(a), box.center().y() + box.height() / 2 * std::sin(a));
+    }
+    std::vector<QPolygonF> pieces;
+    clipPolyline(ring.constData(), int(ring.size()), cut, pieces);
+    for (const QPolygonF& piece : pieces)
+        path.addPolygon(piece);
+}
+
+// Where a symbol or text of an annotation goes; false for a position that is not a finite one
+// or lies so far outside its axis that nothing of it could show.
+bool annotationShown(QPointF at, const QRectF& axisRect)
+{
+    constexpr double kReach = 100000;  // beyond any text's width
+    return at.x() >= axisRect.left() - kReach && at.x() <= axisRect.right() + kReach &&
+           at.y() >= axisRect.top() - 50 && at.y() <= axisRect.bottom() + 50;
+}
+
+// Goes through the annotations in order: draws the lines as they end and collects the marks.
+void collectAnnotations(QPainter& p, const GraphModel& m, const GraphLayout& L, double r, AnnotationMarks& out)
+{
+    AnnotationLine line;
     QPointF corner1, corner2;
+    const int n = m.annotationCount();
     for (int i = 0; i < n; ++i) {
         const int type = m.GraphAnnotationType.get(i);
         const int a = std::clamp(m.GraphAnnotationAxis.get(i), 0, L.axisCount() - 1);
         const double gx = m.GraphAnnotationX.get(i), gy = m.GraphAnnotationY.get(i);
         const qint32 colv = m.GraphAnnotationColor.get(i);
+        const QPointF at(holdFar(L.xToPixel(gx)), holdFar(L.yToPixel(a, gy)));
         if (type == PEGAT_THIN_SOLIDLINE || type == PEGAT_DOT_LINE) {
-            flushLine();
-            line << QPointF(L.xToPixel(gx), L.yToPixel(a, gy));
-            lineAxis = a;
-            lineColor = colv;
-            dotted = type == PEGAT_DOT_LINE;
+            drawAnnotationLine(p, L, line);
+            line.points << at;
+            line.axis = a;
+            line.color = colv;
+            line.dotted = type == PEGAT_DOT_LINE;
             continue;
         }
         if (type == PEGAT_LINECONTINUE) {
-            if (!line.isEmpty())
-                line << QPointF(L.xToPixel(gx), L.yToPixel(a, gy));
+            if (!line.points.isEmpty())
+                line.points << at;
             continue;
         }
-        flushLine();
-        const QPointF at(L.xToPixel(gx), L.yToPixel(a, gy));
+        drawAnnotationLine(p, L, line);
         if (type == PEGAT_TOPLEFT) { corner1 = at; continue; }
         if (type == PEGAT_BOTTOMRIGHT) { corner2 = at; continue; }
+        const QRectF& axisRect = L.axes[size_t(a)].rect;
         if (type == PEGAT_RECT_THIN || type == PEGAT_ELLIPSE_THIN) {
-            QPainterPath& path = outlines[{a, colv}];
-            const QRectF box = QRectF(corner1, corner2).normalized();
-            if (type == PEGAT_RECT_THIN) path.addRect(box); else path.addEllipse(box);
+            addAnnotationOutline(out.outlines[{a, colv}], type, QRectF(corner1, corner2).normalized(), axisRect);
             continue;
         }
-        if (gx < L.xLo - 1 || gx > L.xHi + 1)
+        if (gx < L.xLo - 1 || gx > L.xHi + 1 || !annotationShown(at, axisRect))
             continue;
         if (type == PEGAT_SMALL_CROSS || type == PEGAT_SMALL_SQUARESOLID || (type >= PEGAT_SMALL_UPTRIANGLE &&
                                                                               type <= PEGAT_SMALL_DOWNTRIANGLESOLID))
-            syms.push_back({a, type, colv, at});
+            out.syms.push_back({a, type, colv, at});
         const QString text = m.GraphAnnotationText.get(i);
         if (text.size() >= 2 && text.at(0) == QLatin1Char('|')) {
             const QChar c = text.at(1).toLower();
             const int align = c == QLatin1Char('r') ? Qt::AlignRight : c == QLatin1Char('c') ? Qt::AlignHCenter : Qt::AlignLeft;
             if (text.size() > 2)
-                texts.push_back({a, colv, at, text.mid(2), align});
+                out.texts.push_back({a, colv, at, text.mid(2), align});
         } else if (!text.isEmpty()) {
-            texts.push_back({a, colv, type == PEGAT_NOSYMBOL ? at : at + QPointF(r + 2, 0), text, Qt::AlignLeft});
+            out.texts.push_back({a, colv, type == PEGAT_NOSYMBOL ? at : at + QPointF(r + 2, 0), text, Qt::AlignLeft});
         }
     }
-    flushLine();
-    int clipAxis = -1;
-    auto clipTo = [&](int a) {
-        if (a != clipAxis) {
-            p.setClipRect(L.axes[size_t(a)].rect);
-            clipAxis = a;
+    drawAnnotationLine(p, L, line);
+}
+
+// Clips the painter to one axis at a time, changing the clip only when the axis changes.
+class AxisClip {
+public:
+    AxisClip(QPainter& p, const GraphLayout& L) : p_(p), L_(L) {}
+    void to(int axis)
+    {
+        if (axis != axis_) {
+            p_.setClipRect(L_.axes[size_t(axis)].rect);
+            axis_ = axis;
         }
-    };
+    }
+
+private:
+    QPainter& p_;
+    const GraphLayout& L_;
+    int axis_ = -1;
+};
+
+void drawAnnotationSymbols(QPainter& p, const std::vector<AnnotationMarks::Sym>& syms, double r, AxisClip& clip)
+{
     const int dev = p.device() ? p.device()->devType() : 0;
     const bool raster = dev == QInternal::Image || dev == QInternal::Widget || dev == QInternal::Pixmap;
-    if (raster) {
-        // On pixels each symbol is stamped from a small image drawn once per kind and colour.
-        std::map<std::pair<int, qint32>, QImage> sprites;
-        const int half = int(r) + 2;
-        for (const Sym& sy : syms) {
-            QImage& img = sprites[{sy.type, sy.color}];
-            if (img.isNull()) {
-                img = QImage(2 * half + 1, 2 * half + 1, QImage::Format_ARGB32_Premultiplied);
-                img.fill(Qt::transparent);
-                QPainter sp(&img);
-                sp.setRenderHint(QPainter::Antialiasing, true);
-                drawAnnotationSymbol(sp, sy.type, toQColor(sy.color), QPointF(half + 0.5, half + 0.5), r);
-            }
-            clipTo(sy.axis);
-            p.drawImage(QPointF(std::floor(sy.at.x()) - half, std::floor(sy.at.y()) - half), img);
-        }
-    } else {
-        for (const Sym& sy : syms) {
-            clipTo(sy.axis);
+    if (!raster) {
+        for (const auto& sy : syms) {
+            clip.to(sy.axis);
             drawAnnotationSymbol(p, sy.type, toQColor(sy.color), sy.at, r);
         }
+        return;
     }
-    p.setPen(Qt::NoPen);
-    for (const auto& [key, path] : solids) {
-        clipTo(key.first);
-        p.setBrush(toQColor(key.second));
-        p.drawPath(path);
+    // On pixels each symbol is stamped from a small image drawn once per kind and colour.
+    std::map<std::pair<int, qint32>, QImage> sprites;
+    const int half = int(r) + 2;
+    for (const auto& sy : syms) {
+        QImage& img = sprites[{sy.type, sy.color}];
+        if (img.isNull()) {
+            img = QImage(2 * half + 1, 2 * half + 1, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            QPainter sp(&img);
+            sp.setRenderHint(QPainter::Antialiasing, true);
+            drawAnnotationSymbol(sp, sy.type, toQColor(sy.color), QPointF(half + 0.5, half + 0.5), r);
+        }
+        clip.to(sy.axis);
+        p.drawImage(QPointF(std::floor(sy.at.x()) - half, std::floor(sy.at.y()) - half), img);
     }
+}
+
+void drawAnnotationMarks(QPainter& p, const GraphLayout& L, const AnnotationMarks& marks, const QFont& f, double r)
+{
+    AxisClip clip(p, L);
+    drawAnnotationSymbols(p, marks.syms, r, clip);
     p.setBrush(Qt::NoBrush);
-    for (const auto& [key, path] : outlines) {
-        clipTo(key.first);
+    for (const auto& [key, path] : marks.outlines) {
+        clip.to(key.first);
         p.setPen(QPen(toQColor(key.second), 1.2));
         p.drawPath(path);
     }
     p.setFont(f);
-    for (const Text& t : texts) {
-        clipTo(t.axis);
+    for (const auto& t : marks.texts) {
+        clip.to(t.axis);
         p.setPen(toQColor(t.color));
         const double w = t.align == Qt::AlignLeft ? 2000 : t.align == Qt::AlignRight ? -2000 : 0;
         drawTextIn(p, QRectF(t.at.x(), t.at.y() - 20, w, 40).normalized(), t.align, t.text);
     }
     p.setClipping(false);
+}
+
+void drawAnnotations(QPainter& p, const GraphModel& m, const GraphLayout& L)
+{
+    if (m.annotationCount() == 0 || !m.ShowAnnotations)
+        return;
+    QFont f = L.font;
+    f.setPixelSize(std::max(6, L.font.pixelSize() * std::max(10, m.GraphAnnotationTextSize) / 100));
+    const double r = 4;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    // Lines are drawn as they come; symbols, outlines and texts are collected per axis and
+    // colour and drawn in a few calls at the end.
+    AnnotationMarks marks;
+    collectAnnotations(p, m, L, r, marks);
+    drawAnnotationMarks(p, L, marks, f, r);
 }
 
 void drawTitleLine(QPainter& p, const QRectF& r, const QString& text)
@@ -825,11 +1094,18 @@ void drawLegend(QPainter& p, const GraphModel& m, const GraphLayout& L)
 
 void GraphRenderer::renderToImage(QImage& image, const GraphModel& m, const GraphLayout& L, double scale)
 {
-    auto paint = [&] {
-        QPainter p(&image);
+    paintOffThread(image, [&](QPainter& p) {
         if (scale != 1.0)
             p.scale(scale, scale);
         render(p, m, L);
+    });
+}
+
+void GraphRenderer::paintOffThread(QImage& image, const std::function<void(QPainter&)>& paint)
+{
+    auto run = [&] {
+        QPainter p(&image);
+        paint(p);
     };
     // Qt's raster engine hands every larger fill to its thread pool unless the painting already
     // runs there; for a chart's many medium-sized fills the hand-overs cost more than the
@@ -843,9 +1119,9 @@ void GraphRenderer::renderToImage(QImage& image, const GraphModel& m, const Grap
         std::exception_ptr failure;
     };
     const auto back = std::make_shared<HandBack>();
-    auto job = [back, &paint] {
+    auto job = [back, &run] {
         try {
-            paint();
+            run();
         } catch (...) {
             back->failure = std::current_exception();
         }
@@ -856,7 +1132,7 @@ void GraphRenderer::renderToImage(QImage& image, const GraphModel& m, const Grap
         if (back->failure)
             std::rethrow_exception(back->failure);
     } else {
-        paint();
+        run();
     }
 }
 
@@ -939,10 +1215,14 @@ void GraphRenderer::renderCursor(QPainter& p, const GraphModel& m, const GraphLa
     if (m.validCell(s, pt) && !m.isNull(m.y(s, pt))) {
         const int a = m.axisOfSubset(s);
         const double y = L.yToPixel(a, m.y(s, pt));
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setBrush(toQColor(m.colorOf(s, pt)));
-        p.setPen(QPen(toQColor(m.GraphBackColor), 1));
-        p.drawEllipse(QPointF(x, y), 3.5, 3.5);
+        const QRectF& r = L.axes[size_t(std::clamp(a, 0, L.axisCount() - 1))].rect;
+        // A value off the scale has no dot on the axis.
+        if (y >= r.top() - 4 && y <= r.bottom() + 4) {
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setBrush(toQColor(m.colorOf(s, pt)));
+            p.setPen(QPen(toQColor(m.GraphBackColor), 1));
+            p.drawEllipse(QPointF(x, y), 3.5, 3.5);
+        }
     }
     p.restore();
 }

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
+
 namespace corv::graph {
 
 class GraphRenderer {
@@ -17,6 +19,9 @@ public:
     static void render(QPainter& p, const GraphModel& m, const GraphLayout& L);
     // The whole image painted into a raster image (at a scale), the fast way.
     static void renderToImage(QImage& image, const GraphModel& m, const GraphLayout& L, double scale = 1.0);
+    // Runs paint with a painter on the image on a pool thread while the calling thread waits (see
+    // renderToImage); a failure of paint is raised again on the calling thread.
+    static void paintOffThread(QImage& image, const std::function<void(QPainter&)>& paint);
     // The floating cursor (drawn over the image by the widget).
     static void renderCursor(QPainter& p, const GraphModel& m, const GraphLayout& L);
     // Pen width in pixels of a subset line type.

@@ -35,8 +35,15 @@ qint32 nextHandle()
     return ++n;
 }
 
+// A position or count as an int, held within +-1e9; a NaN gives 0. Positions far off the image
+// and counts beyond any list come out held instead of overflowing.
+int heldInt(double v)
+{
+    return std::isnan(v) ? 0 : int(std::clamp(v, -1e9, 1e9));
+}
+
 int countOf(int v) { return v; }
-int countOf(double v) { return int(v); }
+int countOf(double v) { return heldInt(v); }
 int countOf(const QString& v) { return v.trimmed().toInt(); }
 
 // Upper bound of an annotation index written through the library calls.
@@ -69,7 +76,7 @@ template <class T>
 void GraphSurface::writeList(IndexedList<T>& list, int index, const T& value)
 {
     if (index == -1)
-        list.resize(std::max(0, countOf(value)));
+        list.resize(std::clamp(countOf(value), 0, kMaxListIndex));
     else if (index >= 0 && index < kMaxListIndex)
         list.set(index, value);
     touch();
@@ -582,8 +589,8 @@ void GraphSurface::PEconvpixeltograph(int& axis, int& xPixel, int& yPixel, doubl
     if (direction != 0) {
         const QPointF px = graphToPixel(axis, x, y);
         // The pixel whose square holds the position; back from a pixel, its centre is taken.
-        xPixel = int(std::floor(std::clamp(px.x(), -1e9, 1e9)));
-        yPixel = int(std::floor(std::clamp(px.y(), -1e9, 1e9)));
+        xPixel = heldInt(std::floor(px.x()));
+        yPixel = heldInt(std::floor(px.y()));
     } else {
         pixelToGraph(QPointF(xPixel + 0.5, yPixel + 0.5), axis, x, y);
     }
@@ -595,10 +602,10 @@ HotSpot GraphSurface::hitTest(QPointF px)
     HotSpot h;
     const double r = m_.HotSpotSize >= 2 ? 6 : m_.HotSpotSize == 1 ? 4 : 3;
     auto box = [&](QPointF c, int type, int n1, int n2) {
-        h.HotSpotL = int(c.x() - r);
-        h.HotSpotT = int(c.y() - r);
-        h.HotSpotR = int(c.x() + r);
-        h.HotSpotB = int(c.y() + r);
+        h.HotSpotL = heldInt(c.x() - r);
+        h.HotSpotT = heldInt(c.y() - r);
+        h.HotSpotR = heldInt(c.x() + r);
+        h.HotSpotB = heldInt(c.y() + r);
         h.nHotSpotType = type;
         h.n1 = n1;
         h.n2 = n2;
