@@ -6,7 +6,7 @@
 #include "controls/GraphRenderer.h"
 #include "core/AppContext.h"
 #include "core/err/ProcFrame.h"
-#include "core/err/ScriptedErrorDialog.h"
+#include "core/program/ScriptedErrorDialog.h"
 #include "TestSupport.h"
 
 #include <QApplication>

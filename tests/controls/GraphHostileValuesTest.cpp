@@ -226,12 +226,15 @@ std::vector<Row> hostileRows()
         for (int i = 0; i < 3; ++i)
             g.setVertLineAnnotationType(i, PELAT_GRIDLINE);
     }});
-    rows.push_back({"repro/render-ub-line-inf.bin", [](FakeGraphControl& g) {
-        ASSERT_TRUE(g.PEloadfromfile(test::sharedPath("repro/render-ub-line-inf.bin")));
-    }});
-    rows.push_back({"repro/render-slow-30s.bin", [](FakeGraphControl& g) {
-        ASSERT_TRUE(g.PEloadfromfile(test::sharedPath("repro/render-slow-30s.bin")));
-    }});
+    // The shared reproducers, when the shared folder is beside the checkout.
+    if (QFile::exists(test::sharedPath("repro/render-ub-line-inf.bin"))) {
+        rows.push_back({"repro/render-ub-line-inf.bin", [](FakeGraphControl& g) {
+            ASSERT_TRUE(g.PEloadfromfile(test::sharedPath("repro/render-ub-line-inf.bin")));
+        }});
+        rows.push_back({"repro/render-slow-30s.bin", [](FakeGraphControl& g) {
+            ASSERT_TRUE(g.PEloadfromfile(test::sharedPath("repro/render-slow-30s.bin")));
+        }});
+    }
     return rows;
 }
 

@@ -7,7 +7,8 @@
 
 #include "core/AppContext.h"
 #include "core/err/ProcFrame.h"
-#include "core/err/ScriptedErrorDialog.h"
+#include "core/program/DesktopServices.h"
+#include "core/program/ScriptedErrorDialog.h"
 #include "core/ui/Guarded.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,7 @@ int runChild()
     char name[] = "guarded";
     char* argv[] = {name, nullptr};
     ui::GuardedApplication app(argc, argv);
+    installDesktopServices();
     auto dialog = err::ScriptedErrorDialog::install({err::Answer::Continue, err::Answer::Retry});
     Raiser r;
     QEvent first(QEvent::User), second(QEvent::User);
