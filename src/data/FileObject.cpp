@@ -263,10 +263,6 @@ void FileObject::priceColumnsFromNames()
 void FileObject::zz_Read_OMEGA_Columns() {}
 void FileObject::zz_Read_AIQ_Columns() {}
 
-// Local history files of server series come with their reader and writer.
-void FileObject::ReadDataFile(double) {}
-void FileObject::WriteDataFile() {}
-
 // ---- Registration ------------------------------------------------------------------------------
 
 void InstallFileObjectFactory()

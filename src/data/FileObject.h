@@ -62,6 +62,8 @@ public:
     virtual void AddItem(FileObject& fileObject, const QString& ticker, double frequency) {}
     // True once the user cancelled the server's history requests.
     virtual bool CancelAll() { return false; }
+    // True while the server reports itself connected.
+    virtual bool ServerConnected() { return false; }
     // Feed hub: asks the server behind the hub for the ticker's history from startdate.
     virtual void RequestSymbol(const QString& ticker, const QString& description, const QString& category,
                                double frequency, double& startdate, QString& columnNames)
@@ -105,8 +107,9 @@ struct FileObjectServices {
     // Program-wide flags of the main window and the data sources dialog.
     bool ForceRecalculateFlag = false;
     bool DataSourcesChangedFlag = false;
-    // RealTime.DiffFromUserTimeZone: the user's time zone less the servers' (days).
+    // RealTime.DiffFromUserTimeZone and RealTime.UserTimeZoneDiff (days).
     double DiffFromUserTimeZone = 0;
+    double UserTimeZoneDiff = 0;
 };
 FileObjectServices& fileObjectServices();
 
@@ -238,11 +241,16 @@ public:
                   int16_t cat, int16_t& columnbits);
     void zz_Read_CSI_Columns();
 
-    // ---- Readers of other subsystems' sources (answered by the installed services) ----------
+    // ---- Readers of sources that are not on this platform (they find nothing) ------------
     void zz_Read_OMEGA_Columns();
     void zz_Read_AIQ_Columns();
-    void ReadDataFile(double FirstDateParam);
+
+    // ---- Local history files of server series -----------------------------------------------
+    // The program folder's "Servers/Data/", the ticker, ".", the frequency text and ".tqr".
+    QString GetLocalFileName() const;
+    void ReadDataFile(double RHstartdate);
     void WriteDataFile();
+    void zzz_RestoreOriginalValues();
 
     // The path of the data file: Path joined to FileName.
     QString filePath() const;
