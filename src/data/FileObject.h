@@ -241,6 +241,13 @@ public:
                   int16_t cat, int16_t& columnbits);
     void zz_Read_CSI_Columns();
 
+    // ---- Server series ----------------------------------------------------------------------
+    bool SetupRealTime(const QString& szSymbol, const QString& desc, int16_t cat, double freq, bool afterhrsflag);
+    bool SetupEsignal(const QString& szSymbol, const QString& desc, int16_t cat, double freq);
+    bool SetupUMDS(const QString& szSymbol, const QString& desc, int16_t cat, double freq);
+    bool SetupOmega2000(const QString& szSymbol, const QString& desc, int16_t cat, const QString& szPath,
+                        int16_t& columnbits, double freq);
+
     // ---- Readers of sources that are not on this platform (they find nothing) ------------
     void zz_Read_OMEGA_Columns();
     void zz_Read_AIQ_Columns();
@@ -272,6 +279,10 @@ private:
     void loadFeedHubSeries(int32_t GraphID, double FirstDateParam, double LastDateParam, bool ReloadFlag);
     void finishServerLoad(int32_t GraphID, double FirstDateParam, double xOldFirstDateLoaded);
     void writeCorrections();
+    // Steps of the server set-ups: identity, the price columns, bar length and real-time number.
+    void serverIdentity(const QString& szSymbol, const QString& desc, int16_t cat, int16_t fileType, double freq);
+    void addPriceColumns(bool bidAsk);
+    void finishServerSetup(const char* unexpectedMessage);
     void resetCorrectionTables();
     // Position of the price columns from the output names (the text readers).
     void priceColumnsFromNames();

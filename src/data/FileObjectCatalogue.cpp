@@ -69,6 +69,18 @@ std::shared_ptr<Node> zzz_getfileobj(int32_t index, double freq, bool AfterHours
     case FileTypes::kTqrAscii:
         f->SetupTQRASCII(folder, r.FileName, r.Symbol, r.description, r.Category, bits);
         break;
+    case FileTypes::kQuoteCom:
+        f->SetupRealTime(r.Symbol, r.description, r.Category, freq, AfterHoursFlag);
+        break;
+    case FileTypes::kOmega2000:
+        f->SetupOmega2000(r.Symbol, r.description, r.Category, folder, bits, freq);
+        break;
+    case FileTypes::kUmds:
+        f->SetupUMDS(r.Symbol, r.description, r.Category, freq);
+        break;
+    case FileTypes::kEsignal:
+        f->SetupEsignal(r.Symbol, r.description, r.Category, freq);
+        break;
     default:
         if (fileType < 1 || fileType > FileTypes::kEsignal) {
             ui::MsgBox(QStringLiteral("Filetype not recognized while getting file object"), ui::vbExclamation);
@@ -81,10 +93,9 @@ std::shared_ptr<Node> zzz_getfileobj(int32_t index, double freq, bool AfterHours
             f->FileName = r.FileName;
             f->FileType = fileType;
             f->AfterHoursFlag = AfterHoursFlag;
-            f->setFrequency(FileTypes::isServer(fileType) ? freq : 6.0);
+            f->setFrequency(fileType == FileTypes::kKVXFeed ? freq : 6.0);
             f->setupCluster();
-            if (fileType != FileTypes::kQuoteCom && fileType != FileTypes::kUmds && fileType != FileTypes::kEsignal)
-                f->zzz_processcolumnbits(bits);
+            f->zzz_processcolumnbits(bits);
         }
         break;
     }

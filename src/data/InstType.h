@@ -28,8 +28,8 @@ NodeFactory& nodeFactory();
 // same file type, folder, category and ticker among the inputs of the clusters of `nodes` (file
 // types 1 to 12), else a new one set up by the operation of the record's file type. The file
 // type is that of the record's data directory, 13 without one.
-// LEAST FORM: TradeStation (2, 14), AIQ (6 to 11), M3 (15), eSignal (17), QuoteCom (13) and feed
-// hub (16) series are created with their identity only; their set-ups come with their readers.
+// LEAST FORM: TradeStation files (2), AIQ and Dial/Data stores (6 to 11) and feed hub series (16)
+// are created with their identity and column bits only; their set-ups come with their readers.
 std::shared_ptr<Node> zzz_getfileobj(int32_t index, double freq, bool AfterHoursFlag,
                                      const std::vector<std::shared_ptr<Node>>& nodes, double startdate);
 
