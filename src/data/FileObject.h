@@ -71,6 +71,16 @@ public:
     }
 };
 
+// A chart (or synthetic instrument) registered on a series for real-time updates. Chart
+// windows implement it beside QObject; the data source reaches them through GraphLinks.
+class GraphLink {
+public:
+    virtual ~GraphLink() = default;
+    virtual bool GraphLoaded() = 0;
+    virtual void UpdateFullBar(const QString& ticker, double lastDate, double ServerTime, bool recalculate,
+                               int32_t newDataFlag) = 0;
+};
+
 // The feed hub library's symbol calls (KVXFEED).
 //
 // LEAST FORM: no hub on this platform; it cannot serve any interval and holds no rows.
@@ -101,6 +111,9 @@ struct FileObjectServices {
     std::function<void(FileObject&)> writeCorrections;
     std::function<void(FileObject&, double FirstDateParam, double LastDateParam, int32_t GraphID)> readRealTimeColumns;
     std::function<void(datacluster&, bool ForceRefresh)> refreshCompression;
+    // FileObject.zzz_CheckLastBarExpired of the real-time bar building; without it a bar has
+    // expired once the server's time of day reaches the bar's time of day plus its length.
+    std::function<bool(FileObject&, double barDate, double ServerTime)> checkLastBarExpired;
     std::function<double(const QString& path, const QString& symbol, const QString& fileName, int16_t fileType,
                          double frequency)>
         getFileDate;
@@ -187,7 +200,7 @@ public:
     std::vector<std::shared_ptr<rt::Collection>> CorrectionOldValue;
     std::vector<std::shared_ptr<rt::Collection>> CorrectionNewValue;
     std::vector<std::shared_ptr<rt::Collection>> CorrectionRow;
-    rt::KeyedList<QPointer<QObject>> GraphLinks;
+    rt::KeyedList<QPointer<QObject>> GraphLinks; // each a QObject that is a GraphLink
     rt::Collection GraphLinksCount;
     rt::KeyedList<QString> GraphIDList;
 
@@ -247,6 +260,12 @@ public:
     bool SetupUMDS(const QString& szSymbol, const QString& desc, int16_t cat, double freq);
     bool SetupOmega2000(const QString& szSymbol, const QString& desc, int16_t cat, const QString& szPath,
                         int16_t& columnbits, double freq);
+
+    // ---- Bar completion checks and time shift (called by the real-time hub) ------------------
+    void CheckLastBar(double ServerTime);
+    void CheckLastBarUpdate(double ServerTime);
+    void ShiftTimes(double Shift);
+    bool zzz_CheckLastBarExpired(double barDate, double ServerTime);
 
     // ---- Readers of sources that are not on this platform (they find nothing) ------------
     void zz_Read_OMEGA_Columns();
