@@ -10,6 +10,7 @@
 #include "core/rt/VArray.h"
 #include "data/InstType.h"
 #include "model/ColumnObject.h"
+#include "model/DateColumnObject.h"
 #include "model/ObjectModule.h"
 
 namespace corv {
@@ -238,6 +239,21 @@ void FileObject::zzz_processcolumnnames(const rt::KeyedList<QString>& ColumnName
             data_->AddOutput(n);
     }
     number_columns += data_->numberoutputs();
+}
+
+void FileObject::storeSeries(const std::vector<double>& dates, const std::vector<std::vector<float>>& outputs)
+{
+    const int32_t rows = int32_t(dates.size());
+    data_->setNumberRows(rows);
+    if (rows == 0)
+        return;
+    std::copy(dates.begin(), dates.end(), data_->IndexColumn()->RowPointer(1));
+    const int32_t n = std::min<int32_t>(data_->numberoutputs(), int32_t(outputs.size()));
+    for (int32_t i = 1; i <= n; ++i) {
+        const auto& v = outputs[size_t(i - 1)];
+        std::copy(v.begin(), v.begin() + std::min<size_t>(v.size(), size_t(rows)),
+                  data_->OutputColumn(rt::Variant::fromLong(i))->RowPointer(1));
+    }
 }
 
 void FileObject::priceColumnsFromNames()

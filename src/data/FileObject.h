@@ -303,6 +303,8 @@ private:
     void addPriceColumns(bool bidAsk);
     void finishServerSetup(const char* unexpectedMessage);
     void resetCorrectionTables();
+    // Hands a reader's rows to the series: the date column and outputs 1.. in order.
+    void storeSeries(const std::vector<double>& dates, const std::vector<std::vector<float>>& outputs);
     // Position of the price columns from the output names (the text readers).
     void priceColumnsFromNames();
 

@@ -39,23 +39,6 @@ bool readWholeFile(const QString& path, QByteArray& bytes)
 
 } // namespace
 
-// Hands the rows a reader produced to the series: the date column and outputs 1.. in order.
-static void storeRows(datacluster& data, const std::vector<double>& dates,
-                      const std::vector<std::vector<float>>& outputs)
-{
-    const int32_t rows = int32_t(dates.size());
-    data.setNumberRows(rows);
-    if (rows == 0)
-        return;
-    std::copy(dates.begin(), dates.end(), data.IndexColumn()->RowPointer(1));
-    const int32_t n = std::min<int32_t>(data.numberoutputs(), int32_t(outputs.size()));
-    for (int32_t i = 1; i <= n; ++i) {
-        const auto& v = outputs[size_t(i - 1)];
-        std::copy(v.begin(), v.begin() + std::min<size_t>(v.size(), size_t(rows)),
-                  data.OutputColumn(rt::Variant::fromLong(i))->RowPointer(1));
-    }
-}
-
 // ---- MetaStock securities ----------------------------------------------------------------------
 
 bool FileObject::SetupMetaStock(const QString& ticker, const QString& desc, const QString& file_path,
@@ -105,7 +88,7 @@ void FileObject::zz_Read_MetaStock_Columns()
     if (!readWholeFile(filePath(), bytes))
         return;
     const data::MetaStockSeries series = data::MetaStockFiles::readData(bytes, priceColumnBits(), setReadPercent);
-    storeRows(*data_, series.dates, series.outputs);
+    storeSeries(series.dates, series.outputs);
     setReadPercent(100);
 }
 
@@ -145,7 +128,7 @@ void FileObject::zz_Read_CSI_Columns()
     instrument.csi_conversionfactor = csi_conversionfactor;
     instrument.frequency = frequency;
     const data::CsiSeries series = data::CsiFiles::readData(bytes, FileName, priceColumnBits(), instrument);
-    storeRows(*data_, series.dates, series.outputs);
+    storeSeries(series.dates, series.outputs);
     setReadPercent(100);
 }
 

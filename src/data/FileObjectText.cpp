@@ -135,14 +135,7 @@ void FileObject::zz_Read_TQRASCII_Columns()
             updatePercent(double(lines.position()), length);
     }
 
-    const int32_t rows = int32_t(dates.size());
-    data_->setNumberRows(rows);
-    if (rows > 0) {
-        std::copy(dates.begin(), dates.end(), data_->IndexColumn()->RowPointer(1));
-        for (int32_t i = 1; i <= n; ++i)
-            std::copy(values[size_t(i - 1)].begin(), values[size_t(i - 1)].end(),
-                      data_->OutputColumn(rt::Variant::fromLong(i))->RowPointer(1));
-    }
+    storeSeries(dates, values);
     setReadPercent(100);
 }
 
@@ -221,15 +214,7 @@ void FileObject::zz_Read_ASCII_Columns()
     lowcol = series.lowcol;
     CloseCol = series.CloseCol;
 
-    const int32_t rows = series.data.rows();
-    data_->setNumberRows(rows);
-    if (rows > 0) {
-        std::copy(series.data.dates.begin(), series.data.dates.end(), data_->IndexColumn()->RowPointer(1));
-        for (int32_t i = 1; i <= n; ++i) {
-            const auto& v = series.data.outputs[size_t(i - 1)];
-            std::copy(v.begin(), v.begin() + rows, data_->OutputColumn(rt::Variant::fromLong(i))->RowPointer(1));
-        }
-    }
+    storeSeries(series.data.dates, series.data.outputs);
     setReadPercent(100);
 }
 

@@ -11,24 +11,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "DataTestBytes.h"
+
 #include <gtest/gtest.h>
 
 using namespace corv;
 
 namespace {
 
-class RecordingView : public ProgressView {
-public:
-    QStringList events;
-    void progressShown(const QString& caption) override { events << QStringLiteral("show ") + caption; }
-    void progressPercent(int32_t p) override { events << QString::number(p); }
-    void progressHidden() override { events << QStringLiteral("hide"); }
-};
-
 class TextFilesTest : public test::DataFormatTest {
 protected:
     QTemporaryDir dir;
-    std::shared_ptr<RecordingView> view = std::make_shared<RecordingView>();
+    std::shared_ptr<test::RecordingProgressView> view = std::make_shared<test::RecordingProgressView>();
 
     void SetUp() override { programProgress().addView(view); }
 

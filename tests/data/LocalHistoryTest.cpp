@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "DataTestBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,22 +24,10 @@
 #include <random>
 
 using namespace corv;
+using test::put;
+using test::putText;
 
 namespace {
-
-template <class T>
-void put(QByteArray& out, T v)
-{
-    char b[sizeof v];
-    std::memcpy(b, &v, sizeof v);
-    out.append(b, sizeof v);
-}
-
-void putText(QByteArray& out, const char* text, int width)
-{
-    QByteArray t = QByteArray(text).left(width);
-    out.append(t).append(QByteArray(width - t.size(), ' '));
-}
 
 // A local history file written from the layout: Date, Close, Volume.
 QByteArray historyFile(float release, double firstRequested, const std::vector<double>& dates)

@@ -13,32 +13,21 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "DataTestBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 
 using namespace corv;
+using test::put;
+using test::putText;
 using namespace corv::data;
 
 namespace {
 
 // ---- Files written from the layout, byte by byte -------------------------------------------
-
-template <class T>
-void put(QByteArray& out, T v)
-{
-    char b[sizeof v];
-    std::memcpy(b, &v, sizeof v);
-    out.append(b, sizeof v);
-}
-
-void putText(QByteArray& out, const char* text, int width)
-{
-    QByteArray t(text);
-    t = t.left(width);
-    out.append(t).append(QByteArray(width - t.size(), ' '));
-}
 
 struct FileSpec {
     const char* format = "TQR FORMAT";
@@ -103,15 +92,6 @@ protected:
             *ok = good;
         return f;
     }
-};
-
-// The progress object's changes as a view sees them.
-class RecordingView : public ProgressView {
-public:
-    QStringList events;
-    void progressShown(const QString& caption) override { events << QStringLiteral("show ") + caption; }
-    void progressPercent(int32_t p) override { events << QString::number(p); }
-    void progressHidden() override { events << QStringLiteral("hide"); }
 };
 
 TEST_F(TqrTest, HeaderAcceptsReleasesOneToThreeAndAnyCaseOfTheIdentity)
@@ -200,7 +180,7 @@ TEST_F(TqrTest, ReleaseOneIsDailyWhateverTheName)
 
 TEST_F(TqrTest, RowsLoadExactlyAsStoredWithProgress)
 {
-    auto view = std::make_shared<RecordingView>();
+    auto view = std::make_shared<test::RecordingProgressView>();
     programProgress().addView(view);
     FileSpec s;
     QByteArray bytes = header(s) + rows(s, 500);
