@@ -140,8 +140,8 @@ void FileObject::ReadDataFile(double RHstartdate)
             }
             firstRow = false;
             ++rows;
-            if (rows >= allocated) {
-                allocated = data::TqrSeriesFile::allocationFor(std::max(rows, wholeRows));
+            if (rows > allocated) {
+                allocated = rows <= wholeRows ? wholeRows : data::TqrSeriesFile::allocationFor(rows);
                 data_->setNumberRows(allocated);
                 dates = data_->IndexColumn()->RowPointer(1);
                 outputs.clear();

@@ -48,7 +48,7 @@ bool TqrSeriesFile::readHeader(QIODevice& device, TqrHeader& header)
     header.ticker = fixedText(fixed, 14, kTickerBytes);
     header.name = fixedText(fixed, 24, kNameBytes);
     header.numberColumns = load<std::int16_t>(fixed.constData() + 64);
-    if (header.numberColumns < 1)
+    if (header.numberColumns < 1 || header.numberColumns > kMaxColumns)
         return false;
     const qint64 namesBytes = qint64(header.numberColumns) * kColumnNameBytes;
     const QByteArray names = device.read(namesBytes);
@@ -145,8 +145,7 @@ std::int32_t TqrSeriesFile::readRows(QIODevice& device, const TqrHeader& header,
 {
     const qint64 rowBytes = header.rowBytes();
     const qint64 fileBytes = device.size();
-    // The rows the file holds: a device of known length is allocated once, at the size the
-    // growth rule reaches for that many rows; a sequential device grows as it goes.
+    // The rows the file holds; a sequential device grows by the allocation rule as it goes.
     const qint64 available = device.isSequential() ? 0 : std::max<qint64>(0, fileBytes - device.pos());
     const qint64 wholeRows = std::min<qint64>(available / rowBytes, std::numeric_limits<std::int32_t>::max() - 1);
 
@@ -154,10 +153,12 @@ std::int32_t TqrSeriesFile::readRows(QIODevice& device, const TqrHeader& header,
     double* dates = nullptr;
     std::vector<float*> outputs;
     std::int32_t allocated = 0;
+    // A file of known length is allocated once, for exactly the rows it holds, so that a header
+    // naming many columns costs no more than the file's own rows.
     auto ensure = [&](std::int32_t rows) {
-        if (rows < allocated)
+        if (rows <= allocated)
             return;
-        allocated = allocationFor(std::max<std::int32_t>(rows, std::int32_t(wholeRows)));
+        allocated = rows <= wholeRows ? std::int32_t(wholeRows) : allocationFor(rows);
         target.grow(allocated, dates, outputs);
     };
 

@@ -54,10 +54,13 @@ public:
     static constexpr int kColumnNameBytes = 40;
     static constexpr qint64 kFixedHeaderBytes = 66;
     static constexpr std::int32_t kFirstAllocation = 2000;
+    // The most columns a series file may name: far beyond any series the program keeps (a
+    // server series with bid/ask statistics has 17), and a bound on the work a header can ask.
+    static constexpr std::int16_t kMaxColumns = 256;
 
     // Reads and checks the header from the start of the device: false when the identity (any
     // case) is not "TQR FORMAT", the release is not exactly 1, 2 or 3, the column count is below
-    // 1 or the device ends inside the header.
+    // 1 or above kMaxColumns, or the device ends inside the header.
     static bool readHeader(QIODevice& device, TqrHeader& header);
 
     // The frequency that a release 2 or 3 file name (with ".tqr") carries. `ok` is false when the
@@ -71,7 +74,8 @@ public:
     static std::int32_t allocationFor(std::int32_t rows);
 
     // Reads every whole row after the header (the device positioned at header.dataOffset) into
-    // the target; value i of a row goes to output i, values beyond the outputs are dropped.
+    // the target; value i of a row goes to output i, values beyond the outputs are dropped. The
+    // target is grown once to the rows of a file of known length, else by allocationFor.
     // Answers the rows stored; a partial last row and a read error end the reading.
     static std::int32_t readRows(QIODevice& device, const TqrHeader& header, std::int32_t numberoutputs,
                                  const TqrRowTarget& target);

@@ -284,6 +284,29 @@ TEST_F(TqrTest, WriterProducesTheReleaseThreeLayout)
     EXPECT_EQ(f.readAll(), expected);
 }
 
+// A header naming the most columns allowed, with one row: the columns hold that row; one more
+// column is refused.
+TEST_F(TqrTest, WidestHeaderCostsOnlyItsRows)
+{
+    FileSpec s;
+    s.columns.assign(TqrSeriesFile::kMaxColumns, "C");
+    s.columns[0] = "Date";
+    write(QStringLiteral("W.Daily.tqr"), header(s) + rows(s, 1));
+    auto f = setUp(QStringLiteral("W.Daily"));
+    const int32_t last = TqrSeriesFile::kMaxColumns - 1;
+    ASSERT_EQ(f->cluster()->numberoutputs(), last);
+    f->zz_Read_TQR_Columns();
+    ASSERT_EQ(f->cluster()->NumberRows(), 1);
+    EXPECT_EQ(f->cluster()->OutputColumn(rt::Variant::fromLong(last))->row(1), float(last));
+    EXPECT_EQ(f->cluster()->OutputColumn(rt::Variant::fromLong(last))->NumberRows(), 1);
+
+    s.columns.push_back("C");
+    write(QStringLiteral("W.Daily.tqr"), header(s) + rows(s, 1));
+    bool ok = true;
+    setUp(QStringLiteral("W.Daily"), &ok);
+    EXPECT_FALSE(ok);
+}
+
 // Truncations and random byte changes of a valid file: every reading ends with a result or a
 // rejected header, never a crash, and never more rows than the file can hold.
 TEST_F(TqrTest, MutatedFiles)
