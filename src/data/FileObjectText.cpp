@@ -115,7 +115,8 @@ void FileObject::zz_Read_TQRASCII_Columns()
         ++lineNumber;
         qsizetype comma = line.indexOf(',');
         if (comma < 0 && n > 0)
-            err::raise(5, QStringLiteral("Line %1 of %2 holds fewer than %3 values").arg(lineNumber).arg(FileName).arg(n));
+            err::raise(5,
+                       QStringLiteral("Line %1 of %2 holds fewer than %3 values").arg(lineNumber).arg(FileName).arg(n));
         dates.push_back(rt::Val(QString::fromLatin1(comma < 0 ? line : line.first(comma))));
         for (int32_t i = 0; i < n; ++i) {
             const qsizetype start = comma + 1;

@@ -24,7 +24,12 @@ public:
     void UpdateFullBar(const QString& ticker, double lastDate, double ServerTime, bool recalculate,
                        int32_t newDataFlag) override
     {
-        calls << QStringLiteral("%1 %2 %3 %4 %5").arg(ticker).arg(lastDate, 0, 'f', 6).arg(ServerTime).arg(recalculate).arg(newDataFlag);
+        calls << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(ticker)
+                     .arg(lastDate, 0, 'f', 6)
+                     .arg(ServerTime)
+                     .arg(recalculate)
+                     .arg(newDataFlag);
     }
 };
 

@@ -94,7 +94,8 @@ TEST_F(ForeignTest, MetaStockWithoutAFrequencyIsNotSetUp)
     write(QStringLiteral("F2.DAT"), empty);
     FileObject f;
     int16_t bits = 125;
-    EXPECT_FALSE(f.SetupMetaStock(QStringLiteral("X"), QStringLiteral("X"), folder(), QStringLiteral("F2.DAT"), 2, bits));
+    EXPECT_FALSE(
+        f.SetupMetaStock(QStringLiteral("X"), QStringLiteral("X"), folder(), QStringLiteral("F2.DAT"), 2, bits));
     EXPECT_EQ(f.cluster()->numberoutputs(), 0);
     // Without column bits the file is not examined: daily, Open to Close.
     FileObject g;

@@ -58,10 +58,13 @@ TEST_F(ServerSetupTest, ColumnsByServerFrequencyAndOption)
         EXPECT_EQ(f.number_columns, row.columns);
         EXPECT_EQ(f.cluster()->numberoutputs(), row.columns);
         EXPECT_EQ(f.AfterHoursFlag, row.type == 13);
-        if (row.columns == 16)
-            EXPECT_EQ(f.cluster()->OutputColumn(rt::Variant::fromLong(16))->name, QStringLiteral("Avg Ask Trade Volume"));
-        if (row.columns == 2)
+        if (row.columns == 16) {
+            EXPECT_EQ(f.cluster()->OutputColumn(rt::Variant::fromLong(16))->name,
+                      QStringLiteral("Avg Ask Trade Volume"));
+        }
+        if (row.columns == 2) {
             EXPECT_EQ(f.cluster()->OutputColumn(rt::Variant::fromLong(1))->name, QStringLiteral("Close"));
+        }
     }
     EXPECT_TRUE(box->calls.empty());
 }

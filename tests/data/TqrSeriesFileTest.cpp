@@ -160,8 +160,9 @@ TEST_F(TqrTest, FrequencyFromTheFileName)
         bool ok = true;
         const double f = TqrSeriesFile::frequencyFromFileName(QString::fromLatin1(c.name), c.columns, -9, ok);
         EXPECT_EQ(ok, c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(f, c.freq);
+        }
     }
 }
 
