@@ -59,14 +59,15 @@ class RTServer {
 public:
     virtual ~RTServer() = default;
     // Registers the series for live data.
-    virtual void AddItem(FileObject& fileObject, const QString& ticker, double frequency) {}
+    virtual void AddItem(FileObject& /*fileObject*/, const QString& /*ticker*/, double /*frequency*/) {}
     // True once the user cancelled the server's history requests.
     virtual bool CancelAll() { return false; }
     // True while the server reports itself connected.
     virtual bool ServerConnected() { return false; }
     // Feed hub: asks the server behind the hub for the ticker's history from startdate.
-    virtual void RequestSymbol(const QString& ticker, const QString& description, const QString& category,
-                               double frequency, double& startdate, QString& columnNames)
+    virtual void RequestSymbol(const QString& /*ticker*/, const QString& /*description*/,
+                               const QString& /*category*/, double /*frequency*/, double& /*startdate*/,
+                               QString& /*columnNames*/)
     {
     }
 };
@@ -87,11 +88,12 @@ public:
 class KVXFeedLibrary {
 public:
     virtual ~KVXFeedLibrary() = default;
-    virtual float KVXREQUESTFREQ2(const QString& ticker, float interval, double startdate, float lastInterval)
+    virtual float KVXREQUESTFREQ2(const QString& /*ticker*/, float /*interval*/, double /*startdate*/,
+                                  float /*lastInterval*/)
     {
         return -1;
     }
-    virtual int32_t KVXGETNUMROWS2(const QString& ticker, float interval, float useInterval)
+    virtual int32_t KVXGETNUMROWS2(const QString& /*ticker*/, float /*interval*/, float /*useInterval*/)
     {
         return 0;
     }
