@@ -186,6 +186,19 @@ TEST(CatalogueCompiler, DeliveredSourceRoundTripsThroughTheLoader)
     ASSERT_GT(sma, 0);
     EXPECT_EQ(s.indicators.ind[size_t(sma)], QStringLiteral("Simple Moving Average"));
     EXPECT_EQ(s.indicators.indabbr[size_t(sma)], QStringLiteral("SMA"));
+
+    // One row for every function code; the worksheet row at index 791; "A > B" in "Relational".
+    EXPECT_EQ(s.indicators.number_indicators, 964);
+    EXPECT_EQ(s.indicators.ind_dll_number[791], 10004);
+    const int gt = QORTEX1::ind_getnumber(5302);
+    ASSERT_GT(gt, 0);
+    EXPECT_EQ(s.indicators.ind[size_t(gt)], QStringLiteral("A > B"));
+    EXPECT_EQ(s.indicators.indabbr[size_t(gt)], QStringLiteral("A>B"));
+    int relational = 0;
+    for (int k = 1; k <= s.categories.number_categories; ++k)
+        if (s.categories.group2_text[size_t(k)].toString() == QStringLiteral("Relational"))
+            relational = s.categories.group2_index[size_t(k)].toLong();
+    EXPECT_EQ(s.indicators.ind_category[size_t(gt)], relational);
 }
 
 } // namespace

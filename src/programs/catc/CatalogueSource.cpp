@@ -285,7 +285,7 @@ private:
             error(r.where, QStringLiteral("category %1 is not in categories.tsv").arg(r.category));
 
         QStringList kinds;
-        bool seriesSeen = false;
+        int firstValue = -1, lastSeries = -1;
         for (int i = 0; i < r.params.size(); ++i) {
             const Param& p = r.params[i];
             const auto role = roles_.constFind(p.role);
@@ -297,14 +297,15 @@ private:
                 if (c == ';' || c == '|')
                     error(r.where, QStringLiteral("caption \"%1\" holds ';' or '|'").arg(p.caption));
             kinds << role->kind;
-            const bool series = role->code >= 100;
-            if (series)
-                seriesSeen = true;
-            else if (!seriesSeen && i + 1 < r.params.size() && roles_.value(r.params.last().role).code >= 100)
-                warning(r.where, QStringLiteral("value parameter %1 comes before a series").arg(i + 1));
+            if (role->code >= 100)
+                lastSeries = i;
+            else if (firstValue < 0)
+                firstValue = i;
             checkDefault(r, i, *role);
         }
 
+        if (firstValue >= 0 && lastSeries > firstValue)
+            warning(r.where, QStringLiteral("value parameter %1 comes before a series").arg(firstValue + 1));
         switch (fc.kind) {
         case FunctionKind::Library:
         case FunctionKind::TradingStats: checkOperands(r, fc, kinds); break;
@@ -354,7 +355,9 @@ private:
         if (code == 1)
             ok = v >= 0 && v < 1;
         else if (role.kind == "N" || role.kind == "A" || role.kind == "E")
-            ok = whole && v >= minimumOf(code);
+            ok = whole && v >= minimumOf(code) && v <= maximumOf(code);
+        else if (code == 12)
+            ok = v > 2;
         else if (code == 42 || code == 46 || code == 52 || code == 54 || code == 62 || code == 63)
             ok = v > 0;
         else if (code == 10)
@@ -375,6 +378,13 @@ private:
                                                 {84, 4}, {85, 5}, {86, 6}, {87, 8}, {89, 10}, {33, 0}, {60, 0},
                                                 {98, 0}, {31, -32768}, {99, -32768}, {70, 0}, {71, 1}};
         return minimum.value(code, 1);
+    }
+
+    // Upper bounds: the bounded component codes and the window exponent (2^p rows).
+    static int maximumOf(int code)
+    {
+        static const QHash<int, int> maximum = {{13, 3}, {14, 4}, {15, 5}, {16, 6}, {17, 8}, {19, 10}, {2, 10}};
+        return maximum.value(code, 32767);
     }
 
     void checkPositions(const Row& r)
