@@ -207,6 +207,10 @@ CategoryTable readCategoryFile(QByteArrayView bytes, const QString& fileName)
 
 QByteArray writeCategoryFile(const CategoryTable& t)
 {
+    for (const auto* col : {&t.group2_index, &t.group2_text, &t.group2_visible, &t.group2_default_order,
+                            &t.group2_default_visible})
+        if (t.number_categories > 0 && col->size() < size_t(t.number_categories) + 1)
+            err::raise(9, QStringLiteral("Subscript out of range"));
     QByteArray out;
     rt::BinaryWriter w(out);
     w.writeInteger(t.number_categories);

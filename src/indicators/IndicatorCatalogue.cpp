@@ -48,7 +48,7 @@ bool readUserCategories(CategoryTable& out)
 }
 
 // Steps 4 and 5: the three wizard options once, then one entry per category.
-void appendDefaultOptions(const CategoryTable& c)
+void appendDefaultOptions(const Globals& c)
 {
     Qortex2::Globals& g = Qortex2::globals();
     rt::Collection& names = optionList(g.IndDefaultOptionNames);
@@ -68,7 +68,55 @@ void appendDefaultOptions(const CategoryTable& c)
     }
 }
 
+// The column lists of the file tables and of the globals, in one place for both directions.
+template <class From, class To, class Move>
+void eachIndicatorColumn(From& from, To& to, Move&& move)
+{
+    to.number_indicators = from.number_indicators;
+    move(from.ind, to.ind);
+    move(from.indabbr, to.indabbr);
+    move(from.ind_help_number, to.ind_help_number);
+    move(from.ind_dll_number, to.ind_dll_number);
+    move(from.ind_category, to.ind_category);
+    move(from.ind_type, to.ind_type);
+    move(from.ind_style, to.ind_style);
+    move(from.ind_samegraph, to.ind_samegraph);
+    move(from.number_param, to.number_param);
+    move(from.param_typenum, to.param_typenum);
+    move(from.param_code, to.param_code);
+    move(from.param_text, to.param_text);
+    move(from.param_default, to.param_default);
+}
+
+template <class From, class To, class Move>
+void eachCategoryColumn(From& from, To& to, Move&& move)
+{
+    to.number_categories = from.number_categories;
+    move(from.group2_index, to.group2_index);
+    move(from.group2_text, to.group2_text);
+    move(from.group2_visible, to.group2_visible);
+    move(from.group2_default_order, to.group2_default_order);
+    move(from.group2_default_visible, to.group2_default_visible);
+}
+
+constexpr auto kMove = [](auto& from, auto& to) { to = std::move(from); };
+constexpr auto kCopy = [](const auto& from, auto& to) { to = from; };
+
 } // namespace
+
+IndicatorTable loadedIndicators()
+{
+    IndicatorTable t;
+    eachIndicatorColumn(globals(), t, kCopy);
+    return t;
+}
+
+CategoryTable loadedCategories()
+{
+    CategoryTable t;
+    eachCategoryColumn(globals(), t, kCopy);
+    return t;
+}
 
 IndicatorCatalogueState& indicatorCatalogueState()
 {
@@ -91,7 +139,6 @@ void Load_Ind_Info()
 void BinLoad_Indicators()
 {
     CORV_PROC("QORTEX1", "BinLoad_Indicators");
-    IndicatorCatalogueState& s = indicatorCatalogueState();
     // Everything is read before the tables change, so a damaged file leaves them as they were.
     IndicatorTable indicators =
         readIndicatorFile(readCatalogueFile(programFile(kIndicatorFile)), QLatin1String(kIndicatorFile));
@@ -102,32 +149,33 @@ void BinLoad_Indicators()
     for (int i = 1; i <= indicators.number_indicators; ++i)
         if (indicators.ind_style[size_t(i)] == 6)
             indicators.ind_style[size_t(i)] = 7;
-    s.indicators = std::move(indicators);
-    s.categories = std::move(categories);
-    appendDefaultOptions(s.categories);
-    s.catalogueLoaded = true;
+    Globals& g = globals();
+    eachIndicatorColumn(indicators, g, kMove);
+    eachCategoryColumn(categories, g, kMove);
+    appendDefaultOptions(g);
+    indicatorCatalogueState().catalogueLoaded = true;
 }
 
 void BinSave_Categories()
 {
     CORV_PROC("QORTEX1", "BinSave_Categories");
-    CategoryTable& c = indicatorCatalogueState().categories;
+    Globals& g = globals();
     const rt::Collection& values = optionList(Qortex2::globals().IndDefaultOptionValues);
-    for (int k = 1; k <= c.number_categories; ++k) {
-        if (k + 3 > values.count())
+    for (int k = 1; k <= g.number_categories; ++k) {
+        if (k + 3 > values.count() || size_t(k) >= g.group2_visible.size())
             err::raise(9, QStringLiteral("Subscript out of range"));
-        c.group2_visible[size_t(k)] = rt::Variant::fromBoolean(values.item(k + 3).toBool());
+        g.group2_visible[size_t(k)] = rt::Variant::fromBoolean(values.item(k + 3).toBool());
     }
     // A program folder that cannot be written keeps the previous file; nothing is reported.
     QSaveFile f(programFile(kUserCategoryFile));
-    if (f.open(QIODevice::WriteOnly) && f.write(writeCategoryFile(c)) >= 0)
+    if (f.open(QIODevice::WriteOnly) && f.write(writeCategoryFile(loadedCategories())) >= 0)
         f.commit();
 }
 
 int16_t ind_getnumber(int16_t code)
 {
-    const IndicatorTable& t = indicatorCatalogueState().indicators;
-    for (int i = 1; i <= t.number_indicators; ++i)
+    const Globals& t = globals();
+    for (int i = 1; i <= t.number_indicators && size_t(i) < t.ind_dll_number.size(); ++i)
         if (t.ind_dll_number[size_t(i)] == code)
             return int16_t(i);
     return 0;

@@ -1,7 +1,8 @@
 #pragma once
-// The indicator catalogue as the program holds it: the catalogue columns read from indlst.bin,
+// The indicator catalogue as the program holds it: the catalogue columns read from indlst.bin and
 // the category table read from indopt.bin (the user's copy) or indgrp.bin (the factory table),
-// and the calls of the start-up and of the settings writer.
+// kept in the module's globals (core/helpers/Globals.h), and the calls of the start-up and of the
+// settings writer.
 
 #include "indicators/CatalogueFiles.h"
 
@@ -13,8 +14,6 @@ struct IndicatorCatalogueState {
     bool cryptoReady = false;
     bool catalogueLoaded = false;
     bool customIndicatorsLoaded = false;
-    IndicatorTable indicators;
-    CategoryTable categories;
 };
 
 IndicatorCatalogueState& indicatorCatalogueState();
@@ -36,6 +35,9 @@ void BinLoad_Indicators();
 void BinSave_Categories();
 // The catalogue index of the first row whose function code is `code`, 0 when none.
 int16_t ind_getnumber(int16_t code);
+// The catalogue and category columns the program holds, as file tables.
+IndicatorTable loadedIndicators();
+CategoryTable loadedCategories();
 // Restores the user's custom indicators from the template folder.
 void Load_Custom_Indicators();
 

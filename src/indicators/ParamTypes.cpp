@@ -1,7 +1,7 @@
 #include "indicators/ParamTypes.h"
 
-#include "core/AppContext.h"
 #include "core/err/ProcFrame.h"
+#include "core/helpers/Globals.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -109,22 +109,21 @@ const std::array<ParamType, kParamTypeRows> kParamTypes = {{
     {20600, "Trading Strategy", ""},
 }};
 
-ParamTypeTable& paramTypeTable()
-{
-    return AppContext::current().state<ParamTypeTable>();
-}
-
 void Load_Parameter_Types()
 {
     CORV_PROC("QORTEX1", "Load_Parameter_Types");
-    ParamTypeTable& t = paramTypeTable();
-    t.number_types = 1;
+    Globals& g = globals();
+    const size_t rows = size_t(kParamTypeRows) + 1;
+    g.type_code.assign(rows, 0);
+    g.type_text.assign(rows, QString());
+    g.type_text2.assign(rows, QString());
+    g.number_types = 1;
     for (int row = 1; row <= kParamTypeRows; ++row) {
-        t.number_types = int16_t(row);
+        g.number_types = int16_t(row);
         const ParamType& p = kParamTypes[size_t(row - 1)];
-        t.type_code[size_t(row)] = p.code;
-        t.type_text[size_t(row)] = QString::fromLatin1(p.text);
-        t.type_text2[size_t(row)] = QString::fromLatin1(p.text2);
+        g.type_code[size_t(row)] = p.code;
+        g.type_text[size_t(row)] = QString::fromLatin1(p.text);
+        g.type_text2[size_t(row)] = QString::fromLatin1(p.text2);
     }
 }
 

@@ -7,8 +7,6 @@
 // kind 2); 9000/9200/9500 are variables; 20000..20600 trading strategies. Catalogue rows name a
 // parameter's table row (`param_typenum`) and its code (`param_code`).
 
-#include <QString>
-
 #include <array>
 #include <cstdint>
 
@@ -25,17 +23,8 @@ inline constexpr int kParamTypeRows = 98;
 // Rows 1..98 in order; element 0 is row 1.
 extern const std::array<ParamType, kParamTypeRows> kParamTypes;
 
-// The table as the program holds it after start-up (rows 1..`number_types`).
-struct ParamTypeTable {
-    int16_t number_types = 0;
-    std::array<int16_t, kParamTypeRows + 1> type_code{};
-    std::array<QString, kParamTypeRows + 1> type_text;
-    std::array<QString, kParamTypeRows + 1> type_text2;
-};
-
-ParamTypeTable& paramTypeTable();
-
-// Fills the table from kParamTypes; `number_types` ends at 98.
+// Fills the program's table (`number_types`, `type_code`, `type_text`, `type_text2` of the
+// module's globals, rows 1..98) from kParamTypes; `number_types` ends at 98.
 void Load_Parameter_Types();
 
 // The row of a code (1..98), 0 when the table has no row for it (composite codes have none).

@@ -1,4 +1,5 @@
 #include "core/AppContext.h"
+#include "core/helpers/Globals.h"
 #include "core/platform/Folders.h"
 #include "core/ui/MessageBox.h"
 #include "indicators/IndicatorCatalogue.h"
@@ -178,27 +179,26 @@ TEST(CatalogueCompiler, DeliveredSourceRoundTripsThroughTheLoader)
     ASSERT_TRUE(test::writeAll(app + "/indlst.bin", QORTEX1::writeIndicatorFile(c.indicators)));
     ASSERT_TRUE(test::writeAll(app + "/indgrp.bin", QORTEX1::writeCategoryFile(c.categories)));
     QORTEX1::Load_Ind_Info();
-    const QORTEX1::IndicatorCatalogueState& s = QORTEX1::indicatorCatalogueState();
-    EXPECT_TRUE(s.indicators == c.indicators);
-    ASSERT_EQ(s.categories.number_categories, c.categories.number_categories);
-    EXPECT_EQ(QORTEX1::writeCategoryFile(s.categories), QORTEX1::writeCategoryFile(c.categories));
+    EXPECT_TRUE(QORTEX1::loadedIndicators() == c.indicators);
+    EXPECT_EQ(QORTEX1::writeCategoryFile(QORTEX1::loadedCategories()), QORTEX1::writeCategoryFile(c.categories));
+    const QORTEX1::Globals& s = QORTEX1::globals();
     const int sma = QORTEX1::ind_getnumber(9);
     ASSERT_GT(sma, 0);
-    EXPECT_EQ(s.indicators.ind[size_t(sma)], QStringLiteral("Simple Moving Average"));
-    EXPECT_EQ(s.indicators.indabbr[size_t(sma)], QStringLiteral("SMA"));
+    EXPECT_EQ(s.ind[size_t(sma)], QStringLiteral("Simple Moving Average"));
+    EXPECT_EQ(s.indabbr[size_t(sma)], QStringLiteral("SMA"));
 
     // One row for every function code; the worksheet row at index 791; "A > B" in "Relational".
-    EXPECT_EQ(s.indicators.number_indicators, 964);
-    EXPECT_EQ(s.indicators.ind_dll_number[791], 10004);
+    EXPECT_EQ(s.number_indicators, 964);
+    EXPECT_EQ(s.ind_dll_number[791], 10004);
     const int gt = QORTEX1::ind_getnumber(5302);
     ASSERT_GT(gt, 0);
-    EXPECT_EQ(s.indicators.ind[size_t(gt)], QStringLiteral("A > B"));
-    EXPECT_EQ(s.indicators.indabbr[size_t(gt)], QStringLiteral("A>B"));
+    EXPECT_EQ(s.ind[size_t(gt)], QStringLiteral("A > B"));
+    EXPECT_EQ(s.indabbr[size_t(gt)], QStringLiteral("A>B"));
     int relational = 0;
-    for (int k = 1; k <= s.categories.number_categories; ++k)
-        if (s.categories.group2_text[size_t(k)].toString() == QStringLiteral("Relational"))
-            relational = s.categories.group2_index[size_t(k)].toLong();
-    EXPECT_EQ(s.indicators.ind_category[size_t(gt)], relational);
+    for (int k = 1; k <= s.number_categories; ++k)
+        if (s.group2_text[size_t(k)].toString() == QStringLiteral("Relational"))
+            relational = s.group2_index[size_t(k)].toLong();
+    EXPECT_EQ(s.ind_category[size_t(gt)], relational);
 }
 
 } // namespace

@@ -223,11 +223,10 @@ protected:
 TEST_F(CatalogueLoading, LoadsTablesAndAppendsOptions)
 {
     Load_Ind_Info();
-    const IndicatorCatalogueState& s = indicatorCatalogueState();
-    EXPECT_TRUE(s.catalogueLoaded);
-    EXPECT_EQ(paramTypeTable().number_types, 98);
-    EXPECT_EQ(s.indicators, twoRowTable());
-    EXPECT_EQ(s.categories.number_categories, 2);
+    EXPECT_TRUE(indicatorCatalogueState().catalogueLoaded);
+    EXPECT_EQ(globals().number_types, 98);
+    EXPECT_EQ(loadedIndicators(), twoRowTable());
+    EXPECT_EQ(globals().number_categories, 2);
     EXPECT_EQ(optionNames(), (QStringList{"Move Category Buttons", "Different Colors for Indicators",
                                           "Save/Modify Custom Indicators", "MA", "X"}));
     EXPECT_TRUE(Qortex2::globals().IndDefaultOptionValues->item(2).toBool());
@@ -249,7 +248,7 @@ TEST_F(CatalogueLoading, StyleSixReadsAsSevenAndFirstCodeWins)
     three.ind_style[2] = 6;
     put(kIndicatorFile, writeIndicatorFile(three));
     BinLoad_Indicators();
-    const IndicatorTable& s = indicatorCatalogueState().indicators;
+    const Globals& s = globals();
     EXPECT_EQ(s.ind_style[0], 6);
     EXPECT_EQ(s.ind_style[2], 7);
     EXPECT_EQ(ind_getnumber(9), 1);
@@ -290,7 +289,7 @@ TEST_F(CatalogueLoading, UserCategoriesWinUnlessEmptyOrDamaged)
         box->calls.clear();
         put(kUserCategoryFile, c.indopt);
         BinLoad_Indicators();
-        EXPECT_EQ(indicatorCatalogueState().categories.group2_text[1].toString(), QString::fromLatin1(c.firstCategory));
+        EXPECT_EQ(globals().group2_text[1].toString(), QString::fromLatin1(c.firstCategory));
         ASSERT_EQ(box->calls.size(), c.reported ? 1u : 0u);
         if (c.reported) {
             EXPECT_TRUE(box->calls[0].prompt.startsWith(
@@ -308,6 +307,12 @@ TEST_F(CatalogueLoading, MissingOrDamagedCatalogueFails)
     put(kIndicatorFile, twoRowBytes().left(30));
     EXPECT_EQ(test::errorOf([] { BinLoad_Indicators(); }), 321);
     EXPECT_FALSE(indicatorCatalogueState().catalogueLoaded); // nothing changed
+}
+
+TEST_F(CatalogueLoading, SaveBeforeAnyLoadWritesAnEmptyTable)
+{
+    BinSave_Categories();
+    EXPECT_EQ(test::readAll(path(kUserCategoryFile)).toHex(), QByteArray("0000"));
 }
 
 TEST_F(CatalogueLoading, SaveWritesVisibilityFromTheOptionList)

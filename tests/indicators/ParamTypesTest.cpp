@@ -1,4 +1,5 @@
 #include "core/AppContext.h"
+#include "core/helpers/Globals.h"
 #include "indicators/ParamTypes.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ TEST(ParamTypes, TableRowsAfterLoading)
 {
     ScopedAppContext ctx;
     Load_Parameter_Types();
-    const ParamTypeTable& t = paramTypeTable();
+    const Globals& t = globals();
     EXPECT_EQ(t.number_types, 98);
     struct Row {
         int row;
