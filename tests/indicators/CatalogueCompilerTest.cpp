@@ -50,6 +50,18 @@ public:
     QTemporaryDir dir;
 };
 
+TEST(CatalogueCompiler, ValueBeforeSeriesIsAWarning)
+{
+    SmallSource src;
+    src.append("operands.tsv", "bollinger_band_high\tS F S\n"); // a made-up operand order
+    src.append("indicators/010-averages.tsv", "2\t402\t0\t4\t1\t=\tBB\tBands\tseries ; bb_mult=2 ; series\n");
+    Diagnostics diag;
+    compileCatalogue(src.dir.path(), exportedByLibrary, diag);
+    EXPECT_TRUE(diag.errors.isEmpty()) << diag.errors.join('\n').toStdString();
+    EXPECT_TRUE(diag.warnings.join('\n').contains("010-averages.tsv:3: value parameter 2 comes before a series"))
+        << diag.warnings.join('\n').toStdString();
+}
+
 TEST(CatalogueCompiler, TwoRowSourceGivesTheGoldenFile)
 {
     SmallSource src;
@@ -122,6 +134,18 @@ TEST(CatalogueCompiler, EveryCheckRejectsItsFault)
          "a trading statistic takes the strategy (20600) first"},
         {"chart page function outside its category", rows, {}, "2\t6100\t0\t4\t0\t=\tCP\tRank\tseries\n",
          "chart-page rows belong to \"Chart Page Calculations\""},
+        {"A > B outside Relational", rows, {}, "2\t5302\t1\t7\t0\t=\tA>B\tA > B\tseries ; series\n",
+         "\"A > B\" belongs to the category \"Relational\""},
+        {"levels without a value row", "indicators/260-levels.tsv", {}, "2\t3031\t1\t7\t0\t=\tB\tBars\tseries\n",
+         "category 260 holds no value indicator"},
+        {"exits without a flag row", "indicators/270-exits.tsv", {}, "2\t3012\t0\t4\t0\t=\tP\tPos\tseries\n",
+         "category 270 holds no true/false indicator"},
+        {"lead without its number", rows, {}, "2\t3\t2\t4\t1\t=\tLead\tLead\tseries\n",
+         "code 3 takes exactly a series and a number"},
+        {"quick code without its number at 2", rows, {}, "2\t3027\t0\t4\t1\t=\tT\tTrail\tseries\n",
+         "code 3027 takes its number as parameter 2"},
+        {"random bounds reversed", rows, {}, "2\t5833\t0\t4\t0\t=\tR\tRandom\tbb_mult=2 ; bb_mult=1\n",
+         "the lower bound must be below the upper bound"},
     };
     for (const Mutation& m : mutations) {
         SCOPED_TRACE(m.name);
