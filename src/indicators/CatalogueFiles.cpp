@@ -37,6 +37,18 @@ auto guardedRead(const QString& fileName, F&& read)
     }
 }
 
+// The leading count of a file, checked against the fewest bytes that many rows take.
+template <class MinBytes>
+int16_t readCount(rt::BinaryReader& r, const QString& fileName, const char* what, MinBytes minBytes)
+{
+    const int16_t n = r.readInteger();
+    if (n < 0)
+        damaged(fileName, QStringLiteral("the number of %1 is %2").arg(QLatin1String(what)).arg(n));
+    if (r.remaining() < minBytes(qint64(n)))
+        damaged(fileName, QStringLiteral("it is too short for %1 %2").arg(n).arg(QLatin1String(what)));
+    return n;
+}
+
 template <class Col>
 void readIntegers(rt::BinaryReader& r, Col& col)
 {
@@ -120,11 +132,7 @@ IndicatorTable readIndicatorFile(QByteArrayView bytes, const QString& fileName)
 {
     return guardedRead(fileName, [&] {
         rt::BinaryReader r(bytes);
-        const int16_t n = r.readInteger();
-        if (n < 0)
-            damaged(fileName, QStringLiteral("the number of indicators is %1").arg(n));
-        if (r.remaining() < kMinRowBytes * (qint64(n) + 1))
-            damaged(fileName, QStringLiteral("it is too short for %1 indicators").arg(n));
+        const int16_t n = readCount(r, fileName, "indicators", [](qint64 n) { return kMinRowBytes * (n + 1); });
         IndicatorTable t;
         t.resize(n);
         readTexts(r, t.ind);
@@ -173,11 +181,7 @@ CategoryTable readCategoryFile(QByteArrayView bytes, const QString& fileName)
 {
     return guardedRead(fileName, [&] {
         rt::BinaryReader r(bytes);
-        const int16_t m = r.readInteger();
-        if (m < 0)
-            damaged(fileName, QStringLiteral("the number of categories is %1").arg(m));
-        if (r.remaining() < kMinCategoryBytes * m)
-            damaged(fileName, QStringLiteral("it is too short for %1 categories").arg(m));
+        const int16_t m = readCount(r, fileName, "categories", [](qint64 m) { return kMinCategoryBytes * m; });
         CategoryTable t;
         t.resize(m);
         struct Column {
