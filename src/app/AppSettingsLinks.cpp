@@ -1,10 +1,16 @@
 #include "AppSettingsLinks.h"
 
+#include "indicators/IndicatorCatalogue.h"
 #include "mainwindow/Mainform.h"
 
 #include <QAction>
 
 namespace corv {
+
+void AppSettingsLinks::BinSave_Categories()
+{
+    QORTEX1::BinSave_Categories();
+}
 
 void AppSettingsLinks::showRecentFileMenu(const QORTEX1::RecentFileMenu& menu)
 {

@@ -13,6 +13,7 @@ class AppSettingsLinks : public QORTEX1::SettingsLinks {
 public:
     // The main window, once it exists.
     explicit AppSettingsLinks(std::function<Mainform*()> mainform) : mainform_(std::move(mainform)) {}
+    void BinSave_Categories() override;
     void showRecentFileMenu(const QORTEX1::RecentFileMenu& menu) override;
 
 private:

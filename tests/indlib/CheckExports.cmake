@@ -1,6 +1,7 @@
 # Compares the routines declared in TqrInd32's public headers with the dynamic symbols the built
 # library defines: every declared routine must be exported, and every export must be declared.
 # Run by ctest with -DCXX=<compiler> -DNM=<nm> -DINCLUDE_DIR=<include folder> -DLIBRARY=<.so>.
+# With -DLIST_OUT=<file> (and no library) it only writes the declared names there, one a line.
 
 # Declared names: preprocess the umbrella header as the library itself sees it, so that family
 # macros are expanded and every export carries its visibility attribute as a marker.
@@ -26,6 +27,12 @@ foreach(declaration IN LISTS declarations)
   endif()
 endforeach()
 list(REMOVE_DUPLICATES declared)
+if(DEFINED LIST_OUT)
+  list(SORT declared)
+  list(JOIN declared "\n" text)
+  file(WRITE ${LIST_OUT} "${text}\n")
+  return()
+endif()
 
 # Exported names: defined dynamic symbols without their version suffix.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
