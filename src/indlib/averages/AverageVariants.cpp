@@ -96,6 +96,8 @@ IndicatorStatus lagged(const Family& f)
 
 IndicatorStatus difference(const Family& f, std::int16_t code)
 {
+    IndicatorStatus fused;
+    if (&f == &kExponential && code == 2 && exponentialDifference(fused)) return fused;
     Variant v(f);
     TQR_TRY(v.average(v.out(), v.series(), v.param(0)));
     return v.average(v.out(), v.series(), v.param(1), code);
@@ -271,7 +273,7 @@ IndicatorStatus bollinger()
     if (!readNumber(3, kf) || isMissing(kf)) return kStatusInvalid;
     const Bands<kBand> bands{double(kf), double(n), 1.0 / double(n), 1.0 / double(n - 1)};
     return withStore([&](auto store) {
-        windowSumPairs<true, true>(
+        windowSumPairs<true>(
             in, out, n, [&](const WindowRow& r0, const WindowRow& r1) { bands.pair(store, r0, r1); },
             [&](const WindowRow& r) { bands.one(store, r); });
         return kStatusDone;

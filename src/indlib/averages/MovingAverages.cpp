@@ -5,6 +5,8 @@
 
 #include "indlib/averages/MovingAverages.h"
 
+#include "indlib/averages/LinearWeights.h"
+
 #include "indlib/frame/Frame.h"
 #include "indlib/frame/Windows.h"
 
@@ -15,52 +17,43 @@ namespace corv::indlib {
 
 namespace {
 
-// Window sum of the N most recent present values, stored as sum / N or as the sum.
-// One pass from the last row to the first; in the steady state the value entering at the lower
-// edge and the current value leaving are applied as one difference.
+// Window sum of the N most recent present values, stored as sum / N or as the sum. One pass from
+// the last row to the first keeping the sum in double; a row without missing values in its block
+// applies the value entering at the lower edge and the current value leaving as one difference.
+template <bool kAverage, class Store>
+struct WindowSumKernel
+{
+    Store store;
+    double divisor;  // N as a 32-bit float
+    std::ptrdiff_t n;
+    double s = 0.0;
+
+    float result() const { return kAverage ? static_cast<float>(s / divisor) : static_cast<float>(s); }
+    void enter(float v) { s += v; }
+    void leave(float cur) { s -= cur; }
+    void row(float* out, bool full, float)
+    {
+        if (full)
+            store.value(out, result());
+        else
+            *out = kMissing;
+    }
+    void block(const float* cur, float* out, std::ptrdiff_t len)
+    {
+        const float* enter = cur - n;
+        for (std::ptrdiff_t j = 0; j < len; ++j) {
+            const float c = cur[-j];
+            store.value(out - j, result());
+            s += double(enter[-j]) - double(c);
+        }
+    }
+};
+
 template <bool kAverage, class Store>
 void validWindowSum(FloatColumn in, FloatColumn out, int n, Store store)
 {
-    const double divisor = static_cast<float>(n);
-    const std::ptrdiff_t rows = commonRows(in, out);
-    const float* const xLast = in.first + (in.n - 1);
-    float* const oLast = out.first + (out.n - 1);
-    const float* x = in.first;
-    std::ptrdiff_t lo = in.n - 1;
-    int count = 0;
-    double s = 0.0;
-    auto refill = [&] {
-        while (count < n && lo >= 0) {
-            const float v = x[lo--];
-            if (isPresent(v)) {
-                s += v;
-                ++count;
-            }
-        }
-    };
-    refill();
-    for (std::ptrdiff_t i = 0; i < rows; ++i) {
-        const float cur = xLast[-i];
-        float* row = oLast - i;
-        const float r = kAverage ? static_cast<float>(s / divisor) : static_cast<float>(s);
-        if constexpr (std::is_same_v<Store, PlainStore>) {
-            *row = count == n ? r : kMissing;
-        } else {
-            if (count == n)
-                store.value(row, r);
-            else
-                *row = kMissing;
-        }
-        if (!isPresent(cur)) continue;
-        if (count == n && lo >= 0 && isPresent(x[lo])) {
-            s += double(x[lo]) - double(cur);
-            --lo;
-            continue;
-        }
-        s -= cur;
-        --count;
-        refill();
-    }
+    WindowSumKernel<kAverage, Store> k{store, static_cast<double>(static_cast<float>(n)), n};
+    backwardWindowBlocks(in, out, n, k);
 }
 
 template <bool kAverage>
@@ -99,59 +92,45 @@ IndicatorStatus runningSum(double start)
 }
 
 
-// Ring of the window's present values, most recent first (for the linearly weighted average).
-// Every value is stored twice, cap elements apart, so that the window is always the contiguous
-// run data[head] .. data[head + size - 1].
-struct ValueRing
-{
-    float* data;  // 2 x cap elements
-    int cap;
-    int head = 0;  // most recent value
-    int size = 0;
-    void pushOlder(float v)
-    {
-        int pos = head + size;
-        if (pos >= cap) pos -= cap;
-        data[pos] = v;
-        data[pos + cap] = v;
-        ++size;
-    }
-    void popNewest()
-    {
-        if (++head == cap) head = 0;
-        --size;
-    }
-    const float* window() const { return data + head; }
-};
-
 } // namespace
 
-IndicatorStatus exponentialMovavg()
+namespace {
+
+// The exponential average over consecutive runs of rows of one column, resumable from run to run
+// (see exponentialDifference).
+struct ExponentialRun
 {
-    const FloatColumn out = output();
-    const FloatColumn in = operand(1);
-    float af;
-    if (out.empty() || in.empty() || !readNumber(2, af)) return kStatusInvalid;
-    if (isMissing(af) || !(af > 0.0f) || af > 1.0f) return kStatusInvalid;
-    const std::ptrdiff_t rows = commonRows(in, out);
-    return withStore([&](auto store) {
-        const double a = af;
-        const double b = 1.0 - a;
+    explicit ExponentialRun(double fraction)
+        : a(fraction), b(1.0 - fraction), c2(b * a), c3(b * b * a), c4(b * b * b * a), b4(b * b * b * b)
+    {
+    }
+
+    double a, b, c2, c3, c4, b4;
+    double e = 0.0;
+    bool started = false;
+
+    // Rows 0 .. rows-1 of in into out.
+    template <class Store>
+    void run(const float* in, float* out, std::ptrdiff_t rows, Store store)
+    {
         std::ptrdiff_t i = 0;
-        // Rows before the first present value are missing.
-        for (; i < rows && isMissing(in[i]); ++i) out[i] = kMissing;
-        if (i == rows) return kStatusDone;
-        double e = in[i];
-        store.value(&out[i], in[i]);
+        if (!started) {
+            // Rows before the first present value are missing.
+            for (; i < rows && isMissing(in[i]); ++i) out[i] = kMissing;
+            if (i == rows) return;
+            e = in[i];
+            store.value(&out[i], in[i]);
+            started = true;
+            ++i;
+        }
         // Four rows per step when all are present: rows 1 to 3 follow the recurrence itself from
         // E; row 4 is E4 = b^4 E + (b^3 a x1 + b^2 a x2 + b a x3 + a x4), the recurrence applied
         // four times with its products regrouped, so that the dependency chain from one step to
         // the next is one multiplication and one addition.
-        const double c1 = a, c2 = b * a, c3 = b * b * a, c4 = b * b * b * a, b4 = b * b * b * b;
-        for (++i; i < rows;) {
+        while (i < rows) {
             if ((i & 31) < 4) {
-                __builtin_prefetch(in.first + i + 512);
-                __builtin_prefetch(out.first + i + 512, 1);
+                __builtin_prefetch(in + i + 512);
+                __builtin_prefetch(out + i + 512, 1);
             }
             const float x1 = in[i];
             if (i + 3 < rows) {
@@ -160,7 +139,7 @@ IndicatorStatus exponentialMovavg()
                     const double e1 = b * e + a * x1;
                     const double e2 = b * e1 + a * x2;
                     const double e3 = b * e2 + a * x3;
-                    e = b4 * e + (((c4 * x1 + c3 * x2) + c2 * x3) + c1 * x4);
+                    e = b4 * e + (((c4 * x1 + c3 * x2) + c2 * x3) + a * x4);
                     store.value(&out[i], static_cast<float>(e1));
                     store.value(&out[i + 1], static_cast<float>(e2));
                     store.value(&out[i + 2], static_cast<float>(e3));
@@ -177,8 +156,59 @@ IndicatorStatus exponentialMovavg()
             }
             ++i;
         }
+    }
+};
+
+bool readFraction(int k, float& af)
+{
+    return readNumber(k, af) && !isMissing(af) && af > 0.0f && af <= 1.0f;
+}
+
+} // namespace
+
+IndicatorStatus exponentialMovavg()
+{
+    const FloatColumn out = output();
+    const FloatColumn in = operand(1);
+    float af;
+    if (out.empty() || in.empty() || !readFraction(2, af)) return kStatusInvalid;
+    const std::ptrdiff_t rows = commonRows(in, out);
+    return withStore([&](auto store) {
+        ExponentialRun(af).run(in.first, out.first, rows, store);
         return kStatusDone;
     });
+}
+
+bool exponentialDifference(IndicatorStatus& status)
+{
+    const FloatColumn out = output();
+    const FloatColumn in = operand(1);
+    float fa, fb;
+    if (out.empty() || in.empty() || !readFraction(2, fa) || !readFraction(3, fb)) return false;
+    if (frame().OutputCombineCode != 0) return false;
+    const bool same = out.first == in.first && out.n == in.n;
+    if (!same && out.first < in.first + in.n && in.first < out.first + out.n) return false;
+    const std::ptrdiff_t rows = commonRows(in, out);
+    float second[kWindowBlock];
+    ExponentialRun ra(fa), rb(fb);
+    for (std::ptrdiff_t i = 0; i < rows; i += kWindowBlock) {
+        const std::ptrdiff_t len = std::min(kWindowBlock, rows - i);
+        float* o = out.first + i;
+        const float* x = in.first + i;
+        // In place, the second average reads the first one's rows, as the two passes would.
+        ra.run(x, o, len, PlainStore{});
+        rb.run(x, second, len, PlainStore{});
+        // The second pass's rule: a row whose series value is missing is missing, and so is a
+        // missing first average; otherwise first - second.
+        for (std::ptrdiff_t j = 0; j < len; ++j) {
+            const float first = o[j];
+            const float source = same ? first : x[j];
+            const float diff = static_cast<float>(double(first) - double(second[j]));
+            o[j] = (isMissing(source) || isMissing(first)) ? kMissing : diff;
+        }
+    }
+    status = kStatusDone;
+    return true;
 }
 
 namespace {
@@ -250,25 +280,10 @@ IndicatorStatus linwgtMovavg()
     const FloatColumn in = operand(1);
     int n;
     if (out.empty() || in.empty() || !readPeriod(2, n)) return kStatusInvalid;
-    float* ringData = workBuffer<float, 0>(2 * static_cast<std::size_t>(n));
-    if (ringData == nullptr) return kStatusNoMemory;
     const double d = static_cast<float>(double(n) * (n + 1) * 0.5);
     return withStore([&](auto store) {
-        ValueRing ring{ringData, n};
-        backwardValidWindow(
-            in, out, n, [&](float v) { ring.pushOlder(v); },
-            [&](float* row, bool full, float) {
-                if (!full) {
-                    *row = kMissing;
-                    return;
-                }
-                // Summed afresh, most recent value first.
-                const float* w = ring.window();
-                double sum = 0.0;
-                for (int k = 0; k < n; ++k) sum += double(n - k) * w[k];
-                store.value(row, static_cast<float>(sum / d));
-            },
-            [&](float) { ring.popNewest(); });
+        LinearWeightKernel<false, decltype(store)> k{store, n, 0.0, d};
+        backwardWindowBlocks(in, out, n, k);
         return kStatusDone;
     });
 }

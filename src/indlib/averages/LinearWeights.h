@@ -1,0 +1,93 @@
+#pragma once
+// Linearly weighted sums over the backward window of the N most recent present values (the
+// window of backwardWindowBlocks): the oldest value has weight 1, the next 2, up to N for the
+// most recent one of a full window. The linearly weighted average (W / D) and the slope of a line
+// on the ranks of the values ((W - (N + 1) / 2 x S) / Sxx) are both read from these sums.
+//
+// Both sums are kept in double from row to row instead of being summed afresh: a value entering
+// at the lower edge raises every weight in the window by one (W += S + v), the most recent value
+// leaving takes its weight with it (W -= N x v). In a block without missing values the two moves
+// of a row are applied as one difference each, two rows per step, and the quotients of a run of rows are taken in a
+// separate loop that the compiler vectorises, so that the divider is not on every row's path.
+
+#include "indlib/frame/Windows.h"
+
+#include <cstddef>
+
+namespace corv::indlib {
+
+// Kernel for backwardWindowBlocks. A full window's row receives W / divisor, or with kCentred
+// (W - centre x S) / divisor.
+template <bool kCentred, class Store>
+struct LinearWeightKernel
+{
+    LinearWeightKernel(Store s, int period, double centreWeight, double divideBy)
+        : store(s), n(period), centre(centreWeight), divisor(divideBy)
+    {
+    }
+
+    Store store;
+    int n;
+    double centre;
+    double divisor;
+    double sum = 0.0;       // S: the window's values
+    double weighted = 0.0;  // W: each value times its weight
+    int count = 0;
+
+    double numerator() const { return kCentred ? weighted - centre * sum : weighted; }
+
+    void enter(float v)
+    {
+        weighted += sum + v;
+        sum += v;
+        ++count;
+    }
+    void leave(float cur)
+    {
+        weighted -= double(count) * cur;
+        sum -= cur;
+        --count;
+    }
+    void row(float* out, bool full, float)
+    {
+        if (full)
+            store.value(out, static_cast<float>(numerator() / divisor));
+        else
+            *out = kMissing;
+    }
+    void block(const float* cur, float* out, std::ptrdiff_t len)
+    {
+        const double nextWeight = double(n) + 1.0;
+        const float* e = cur - n;
+        double s = sum, w = weighted;
+        // Two rows per step: S and W each take one addition per two rows on their chains.
+        //   W1 = W + (S + a0), W2 = W + (2 S + (a0 + d0 + a1)), S2 = S + (d0 + d1)
+        // with d = entering - leaving and a = entering - (N + 1) x leaving.
+        std::ptrdiff_t j = 0;
+        for (; j + 1 < len; j += 2) {
+            const double l0 = cur[-j], e0 = e[-j], l1 = cur[-j - 1], e1 = e[-j - 1];
+            const double d0 = e0 - l0, d1 = e1 - l1;
+            const double a0 = e0 - nextWeight * l0, a1 = e1 - nextWeight * l1;
+            const double w1 = w + (s + a0);
+            const double q0 = kCentred ? w - centre * s : w;
+            const double q1 = kCentred ? w1 - centre * (s + d0) : w1;
+            store.value(out - j, static_cast<float>(q0 / divisor));
+            store.value(out - j - 1, static_cast<float>(q1 / divisor));
+            w += (s + s) + ((a0 + d0) + a1);
+            s += d0 + d1;
+            // Keeps the two sums in separate registers: packed together, each step's update of
+            // W would wait for S to be unpacked and packed again.
+            asm("" : "+x"(s));
+        }
+        if (j < len) {
+            const double l0 = cur[-j], e0 = e[-j];
+            store.value(out - j, static_cast<float>((kCentred ? w - centre * s : w) / divisor));
+            w += s + (e0 - nextWeight * l0);
+            s += e0 - l0;
+        }
+        sum = s;
+        weighted = w;
+    }
+};
+
+} // namespace corv::indlib
