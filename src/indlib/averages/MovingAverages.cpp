@@ -11,7 +11,6 @@
 #include "indlib/frame/Windows.h"
 
 #include <cmath>
-#include <type_traits>
 
 namespace corv::indlib {
 
@@ -91,11 +90,6 @@ IndicatorStatus runningSum(double start)
     });
 }
 
-
-} // namespace
-
-namespace {
-
 // The exponential average over consecutive runs of rows of one column, resumable from run to run
 // (see exponentialDifference).
 struct ExponentialRun
@@ -123,41 +117,86 @@ struct ExponentialRun
             started = true;
             ++i;
         }
-        // Four rows per step when all are present: rows 1 to 3 follow the recurrence itself from
-        // E; row 4 is E4 = b^4 E + (b^3 a x1 + b^2 a x2 + b a x3 + a x4), the recurrence applied
-        // four times with its products regrouped, so that the dependency chain from one step to
-        // the next is one multiplication and one addition.
         while (i < rows) {
             if ((i & 31) < 4) {
                 __builtin_prefetch(in + i + 512);
                 __builtin_prefetch(out + i + 512, 1);
             }
             const float x1 = in[i];
-            if (i + 3 < rows) {
-                const float x2 = in[i + 1], x3 = in[i + 2], x4 = in[i + 3];
-                if (isPresent(x1) && isPresent(x2) && isPresent(x3) && isPresent(x4)) {
-                    const double e1 = b * e + a * x1;
-                    const double e2 = b * e1 + a * x2;
-                    const double e3 = b * e2 + a * x3;
-                    e = b4 * e + (((c4 * x1 + c3 * x2) + c2 * x3) + a * x4);
-                    store.value(&out[i], static_cast<float>(e1));
-                    store.value(&out[i + 1], static_cast<float>(e2));
-                    store.value(&out[i + 2], static_cast<float>(e3));
-                    store.value(&out[i + 3], static_cast<float>(e));
-                    i += 4;
-                    continue;
-                }
+            if (i + 3 < rows && allPresent4(in + i)) {
+                double r[4];
+                four(in + i, r);
+                for (int k = 0; k < 4; ++k) store.value(&out[i + k], static_cast<float>(r[k]));
+                i += 4;
+                continue;
             }
             if (isMissing(x1)) {
                 out[i] = kMissing;
             } else {
-                e = b * e + a * x1;
+                one(x1);
                 store.value(&out[i], static_cast<float>(e));
             }
             ++i;
         }
     }
+
+    static bool allPresent4(const float* x)
+    {
+        return isPresent(x[0]) && isPresent(x[1]) && isPresent(x[2]) && isPresent(x[3]);
+    }
+    // Four present rows: rows 1 to 3 follow the recurrence itself from E; row 4 is
+    // E4 = b^4 E + (b^3 a x1 + b^2 a x2 + b a x3 + a x4), the recurrence applied four times with
+    // its products regrouped, so that the dependency chain from one step to the next is one
+    // multiplication and one addition.
+    [[gnu::always_inline]] void four(const float* x, double* r)
+    {
+        r[0] = b * e + a * x[0];
+        r[1] = b * r[0] + a * x[1];
+        r[2] = b * r[1] + a * x[2];
+        e = b4 * e + (((c4 * x[0] + c3 * x[1]) + c2 * x[2]) + a * x[3]);
+        r[3] = e;
+    }
+    [[gnu::always_inline]] void one(float x) { e = b * e + a * x; }
 };
+
+// Both averages of a series that is not the output, in one loop (their dependency chains
+// overlap), each row receiving the first minus the second as the two passes would store it.
+void exponentialDifferenceRun(ExponentialRun& ra, ExponentialRun& rb, const float* in, float* out,
+                              std::ptrdiff_t rows)
+{
+    auto put = [](float* row, double ea, double eb) {
+        const float first = static_cast<float>(ea);
+        *row = isMissing(first) ? kMissing : static_cast<float>(double(first) - double(static_cast<float>(eb)));
+    };
+    std::ptrdiff_t i = 0;
+    for (; i < rows && isMissing(in[i]); ++i) out[i] = kMissing;
+    if (i == rows) return;
+    ra.e = rb.e = in[i];
+    put(&out[i], ra.e, rb.e);
+    for (++i; i < rows;) {
+        if ((i & 31) < 4) {
+            __builtin_prefetch(in + i + 512);
+            __builtin_prefetch(out + i + 512, 1);
+        }
+        if (i + 3 < rows && ExponentialRun::allPresent4(in + i)) {
+            double r[4], q[4];
+            ra.four(in + i, r);
+            rb.four(in + i, q);
+            for (int k = 0; k < 4; ++k) put(&out[i + k], r[k], q[k]);
+            i += 4;
+            continue;
+        }
+        const float x = in[i];
+        if (isMissing(x)) {
+            out[i] = kMissing;
+        } else {
+            ra.one(x);
+            rb.one(x);
+            put(&out[i], ra.e, rb.e);
+        }
+        ++i;
+    }
+}
 
 bool readFraction(int k, float& af)
 {
@@ -189,22 +228,26 @@ bool exponentialDifference(IndicatorStatus& status)
     const bool same = out.first == in.first && out.n == in.n;
     if (!same && out.first < in.first + in.n && in.first < out.first + out.n) return false;
     const std::ptrdiff_t rows = commonRows(in, out);
-    float second[kWindowBlock];
     ExponentialRun ra(fa), rb(fb);
+    if (!same) {
+        exponentialDifferenceRun(ra, rb, in.first, out.first, rows);
+        status = kStatusDone;
+        return true;
+    }
+    // In place, the second average reads the first one's rows, as the two passes would: block by
+    // block, the first average, the second one of it, then the subtraction.
+    float second[kWindowBlock];
     for (std::ptrdiff_t i = 0; i < rows; i += kWindowBlock) {
         const std::ptrdiff_t len = std::min(kWindowBlock, rows - i);
         float* o = out.first + i;
-        const float* x = in.first + i;
-        // In place, the second average reads the first one's rows, as the two passes would.
-        ra.run(x, o, len, PlainStore{});
-        rb.run(x, second, len, PlainStore{});
-        // The second pass's rule: a row whose series value is missing is missing, and so is a
-        // missing first average; otherwise first - second.
+        ra.run(o, o, len, PlainStore{});
+        rb.run(o, second, len, PlainStore{});
+        // The second pass's rule: a row whose series value (here the first average) is missing
+        // is missing; otherwise first - second.
         for (std::ptrdiff_t j = 0; j < len; ++j) {
             const float first = o[j];
-            const float source = same ? first : x[j];
             const float diff = static_cast<float>(double(first) - double(second[j]));
-            o[j] = (isMissing(source) || isMissing(first)) ? kMissing : diff;
+            o[j] = isMissing(first) ? kMissing : diff;
         }
     }
     status = kStatusDone;
