@@ -7,8 +7,9 @@
 // Both sums are kept in double from row to row instead of being summed afresh: a value entering
 // at the lower edge raises every weight in the window by one (W += S + v), the most recent value
 // leaving takes its weight with it (W -= N x v). In a block without missing values the two moves
-// of a row are applied as one difference each, two rows per step, and the quotients of a run of rows are taken in a
-// separate loop that the compiler vectorises, so that the divider is not on every row's path.
+// of a row are applied as one difference each, two rows per step, so that each sum takes one
+// addition per two rows on its dependency chain and the two rows' quotients can share one packed
+// division.
 
 #include "indlib/frame/Windows.h"
 
@@ -77,7 +78,9 @@ struct LinearWeightKernel
             s += d0 + d1;
             // Keeps the two sums in separate registers: packed together, each step's update of
             // W would wait for S to be unpacked and packed again.
+#if defined(__x86_64__)
             asm("" : "+x"(s));
+#endif
         }
         if (j < len) {
             const double l0 = cur[-j], e0 = e[-j];
