@@ -7,7 +7,8 @@
 // entering at the lower edge and the current value leaving are applied as one difference, and
 // each row's state (sums, whether the window is full, the row's own input) is handed to `pair`
 // for two rows at once, so that their divisions and square roots can run as one packed
-// operation. Other rows, and a last odd row of a block, go to `one`.
+// operation: both windows are full and the second row is the one just below the first. Other
+// rows, and a last odd row of a block, go to `one`.
 
 #include "indlib/frame/Windows.h"
 
