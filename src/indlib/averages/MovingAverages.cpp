@@ -325,7 +325,7 @@ IndicatorStatus linwgtMovavg()
     if (out.empty() || in.empty() || !readPeriod(2, n)) return kStatusInvalid;
     const double d = static_cast<float>(double(n) * (n + 1) * 0.5);
     return withStore([&](auto store) {
-        LinearWeightKernel<false, decltype(store)> k{store, n, 0.0, d};
+        LinearWeightKernel k{store, n, 0.0, d};
         backwardWindowBlocks(in, out, n, k);
         return kStatusDone;
     });

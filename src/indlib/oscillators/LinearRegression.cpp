@@ -25,8 +25,9 @@ constexpr bool needsYY(Out k) { return k == Out::R || k == Out::R2 || k == Out::
 
 // Slope on time for the usual call (plain store, output and series of one length, ranks exact as
 // Singles). The ranks of a window's values are consecutive, so its slope follows from the linearly
-// weighted sums of its values without the ranks being written: Sxy = W - (P + 1) / 2 x S, and
-// Sxx = P (P² - 1) / 12 for every full window.
+// weighted sums of its values without the ranks being written: Sxy is the sum of the values times
+// their weights less the middle weight (P + 1) / 2, and Sxx = P (P² - 1) / 12 for every full
+// window.
 bool slopeOnRanks(FloatColumn out, FloatColumn ys, int p)
 {
     if (out.n != ys.n || frame().OutputCombineCode != 0) return false;
@@ -39,7 +40,7 @@ bool slopeOnRanks(FloatColumn out, FloatColumn ys, int p)
     const double pd = p;
     const double sxx = static_cast<float>(pd * (pd * pd - 1.0) / 12.0);
     const double centre = (pd + 1.0) * 0.5;
-    LinearWeightKernel<true, PlainStore> k{PlainStore{}, p, centre, sxx};
+    LinearWeightKernel<PlainStore> k{PlainStore{}, p, centre, sxx};
     backwardWindowBlocks(ys, out, p, k);
     return true;
 }
