@@ -39,7 +39,9 @@ inline void registerSlot(std::int32_t slot, const void* first, const void* last)
 }
 
 // The operands of one computation, registered in slots 1, 2, ... as they are added, and its
-// output column of `rows` rows.
+// output column of `rows` rows. The output is filled here, before any timing: the first write to
+// fresh pages costs page faults (on this machine a first call into an untouched column takes
+// about two and a half times as long as the next), which would otherwise be timed with the kernel.
 struct Operands
 {
     explicit Operands(std::size_t rows = kBars) : out(rows) {}

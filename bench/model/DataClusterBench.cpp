@@ -46,10 +46,20 @@ void BM_PlainRead(benchmark::State& state)
     ScopedAppContext ctx(ScopedAppContext::KeepFolders);
     const auto dc = bigCluster(kRows);
     const auto v = dc->InputColumnObjs.item(1)->values();
+    // The least any pass over the rows can cost: sixteen independent lanes (four packed
+    // registers), so that only the memory limits the loop.
+    constexpr size_t kLanes = 16;
     for (auto _ : state) {
+        uint32_t lanes[kLanes] = {};
+        size_t i = 0;
+        for (; i + kLanes <= v.size(); i += kLanes)
+            for (size_t k = 0; k < kLanes; ++k)
+                lanes[k] |= std::bit_cast<uint32_t>(v[i + k]);
         uint32_t acc = 0;
-        for (float x : v)
-            acc |= std::bit_cast<uint32_t>(x);
+        for (; i < v.size(); ++i)
+            acc |= std::bit_cast<uint32_t>(v[i]);
+        for (uint32_t lane : lanes)
+            acc |= lane;
         benchmark::DoNotOptimize(acc);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kRows * 4);

@@ -277,26 +277,29 @@ TEST(IndlibBollinger, Bands)
 
 TEST(IndlibBollinger, MatchesAPlainLoop)
 {
-    const auto s = randomColumn(10000, 99);
-    const int n = 20;
-    std::vector<float> out(s.size());
-    ASSERT_EQ(Call().column(const_cast<std::vector<float>&>(s)).number(n).number(2).run(out, bollinger_band_high), 0);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        double sum = 0, sq = 0;
-        int c = 0;
-        for (std::ptrdiff_t j = i; j >= 0 && c < n; --j)
-            if (!miss(s[j])) {
-                sum += s[j];
-                sq += double(s[j]) * s[j];
-                ++c;
+    for (int missEvery : {7, 0, 3000}) {
+        SCOPED_TRACE(missEvery);
+        const auto s = randomColumn(10000, 99, missEvery);
+        const int n = 20;
+        std::vector<float> out(s.size());
+        ASSERT_EQ(Call().column(const_cast<std::vector<float>&>(s)).number(n).number(2).run(out, bollinger_band_high), 0);
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            double sum = 0, sq = 0;
+            int c = 0;
+            for (std::ptrdiff_t j = i; j >= 0 && c < n; --j)
+                if (!miss(s[j])) {
+                    sum += s[j];
+                    sq += double(s[j]) * s[j];
+                    ++c;
+                }
+            if (c < n) {
+                ASSERT_TRUE(miss(out[i]));
+                continue;
             }
-        if (c < n) {
-            ASSERT_TRUE(miss(out[i]));
-            continue;
+            const double m = sum / n, v = sq - sum * sum / n;
+            const double sd = v > 0 ? std::sqrt(v / (n - 1)) : 0;
+            ASSERT_EQ(out[i], float(m + 2 * sd)) << i;
         }
-        const double m = sum / n, v = sq - sum * sum / n;
-        const double sd = v > 0 ? std::sqrt(v / (n - 1)) : 0;
-        ASSERT_EQ(out[i], float(m + 2 * sd)) << i;
     }
 }
 

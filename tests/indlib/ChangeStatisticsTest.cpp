@@ -120,5 +120,25 @@ TEST(ChangeStatistics, MatchTheDefinitionsOnRandomColumns)
     }
 }
 
+TEST(ChangeStatistics, NetChangeOnLongColumnsAndInPlace)
+{
+    // Rows without gaps run whole blocks on the plain difference x[r] - x[r - L].
+    for (int missEvery : {0, 3000, 5}) {
+        SCOPED_TRACE(missEvery);
+        const std::vector<float> x = randomColumn(9000, 21, missEvery);
+        for (int l : {1, 10}) {
+            const std::vector<float> want = refNetChange(x, l);
+            EXPECT_TRUE(sameColumn(runLag(net_change, x, l), want));
+            auto col = x;
+            float lag = float(l);
+            registerColumn(1, col);
+            registerSlot(2, &lag, &lag);
+            registerColumn(0, col);
+            ASSERT_EQ(net_change(), 0);
+            EXPECT_TRUE(sameColumn(col, want));
+        }
+    }
+}
+
 } // namespace
 } // namespace corv::indlib::test

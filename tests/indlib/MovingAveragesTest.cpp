@@ -312,10 +312,67 @@ TEST(IndlibMovingAverages, ExponentialEqualsTheRecurrenceOnLongColumns)
 
 TEST(IndlibMovingAverages, WindowSumsEqualFreshSumsOnLongColumns)
 {
-    const auto in = randomColumn(200000, 77, 9);
-    for (int n : {2, 20, 201}) {
-        SCOPED_TRACE(n);
-        EXPECT_TRUE(sameColumn(run1(simple_movavg, in, float(n)), refSimple(in, n, true)));
+    // Columns without missing values run whole blocks on running sums; sparse gaps mix those
+    // blocks with row-by-row windows; dense gaps run row by row only. The weighted average keeps
+    // its weighted sum running instead of summing each window afresh (relative 1e-6).
+    const struct
+    {
+        const char* name;
+        int missEvery;
+    } columns[] = {{"dense gaps", 9}, {"no gaps", 0}, {"sparse gaps", 3000}};
+    for (const auto& c : columns) {
+        const auto in = randomColumn(200000, 77, c.missEvery);
+        for (int n : {2, 20, 201}) {
+            SCOPED_TRACE(testing::Message() << c.name << " n=" << n);
+            EXPECT_TRUE(sameColumn(run1(simple_movavg, in, float(n)), refSimple(in, n, true)));
+            EXPECT_TRUE(sameColumn(run1(movingsum, in, float(n)), refSimple(in, n, false)));
+            EXPECT_TRUE(sameColumn(run1(linwgt_movavg, in, float(n)), refLinwgt(in, n), 1e-6));
+        }
+    }
+}
+
+TEST(IndlibMovingAverages, InPlaceOnAColumnWithoutGaps)
+{
+    const auto in = randomColumn(9000, 6, 0);
+    for (Fn fn : {simple_movavg, movingsum, linwgt_movavg}) {
+        const auto separate = run1(fn, in, 20);
+        auto col = in;
+        float period = 20;
+        registerColumn(1, col);
+        registerSlot(2, &period, &period);
+        registerColumn(0, col);
+        ASSERT_EQ(fn(), 0);
+        EXPECT_TRUE(sameColumn(col, separate));
+    }
+}
+
+TEST(IndlibMovingAverages, ExponentialDifferenceInOnePassEqualsItsTwoSteps)
+{
+    // One pass over both averages must give what the two steps give: the first average, then
+    // the second one subtracted from it (in place, the second average reads the first one).
+    for (int missEvery : {0, 7, 3000}) {
+        SCOPED_TRACE(missEvery);
+        const auto in = randomColumn(10000, 40, missEvery);
+        const auto a = refExp(in, 2.0f / 13), b = refExp(in, 2.0f / 27);
+        std::vector<float> want(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i)
+            want[i] = miss(a[i]) ? M : float(double(a[i]) - b[i]);
+        std::vector<float> out(in.size());
+        ASSERT_EQ(Call().column(const_cast<std::vector<float>&>(in)).number(2.0f / 13).number(2.0f / 27)
+                      .run(out, exponential_movavg_difference), 0);
+        EXPECT_TRUE(sameColumn(out, want));
+
+        const auto ofFirst = refExp(a, 2.0f / 27);
+        for (std::size_t i = 0; i < in.size(); ++i)
+            want[i] = miss(a[i]) ? M : float(double(a[i]) - ofFirst[i]);
+        auto col = in;
+        float fa = 2.0f / 13, fb = 2.0f / 27;
+        registerColumn(1, col);
+        registerSlot(2, &fa, &fa);
+        registerSlot(3, &fb, &fb);
+        registerColumn(0, col);
+        ASSERT_EQ(exponential_movavg_difference(), 0);
+        EXPECT_TRUE(sameColumn(col, want));
     }
 }
 

@@ -281,6 +281,23 @@ TEST(Oscillators, CciAndMoneyFlowMatchTheirDefinitions)
     }
 }
 
+TEST(Oscillators, CciOnLongColumnsWithAndWithoutGaps)
+{
+    for (int missEvery : {0, 3000}) {
+        SCOPED_TRACE(missEvery);
+        const std::size_t len = 9000;
+        std::vector<float> h = randomColumn(len, 500, missEvery), l(len), c(len), out(len);
+        for (std::size_t i = 0; i < len; ++i) {
+            l[i] = miss(h[i]) ? M : h[i] - 1.0f - float(i % 3);
+            c[i] = miss(h[i]) ? M : h[i] - 0.5f * float(i % 4);
+        }
+        Call a;
+        a.column(h).column(l).column(c).number(20).number(0.015f);
+        EXPECT_EQ(a.run(out, commodity_channel_index), 0);
+        EXPECT_TRUE(sameColumn(out, refCci(h, l, c, 20, 0.015f), 1e-4));
+    }
+}
+
 TEST(Oscillators, ParabolicIsNotAvailable)
 {
     std::vector<float> out{7, 7};

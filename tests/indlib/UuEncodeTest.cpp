@@ -64,8 +64,8 @@ TEST_F(UuEncode, LinesByteForByte)
         {"", ""},
         {"Cat", "#0V%T\n"},
         {std::string(1, '\0'), std::string{33, 32, 34, 32, 64, 10}},
-        {repeat("Cat", 15), "M" + repeat("0V%T", 15) + "\n"},
-        {repeat("Cat", 15) + "C", "M" + repeat("0V%T", 15) + "\n!0R @\n"},
+        {repeat("Cat", 15), std::string("M").append(repeat("0V%T", 15)).append("\n")},
+        {repeat("Cat", 15) + "C", std::string("M").append(repeat("0V%T", 15)).append("\n!0R @\n")},
         {"\xff\xfe", "\"__X@\n"},
     };
     for (const Case& c : cases)

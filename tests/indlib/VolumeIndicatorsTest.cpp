@@ -38,6 +38,29 @@ TEST(VolumeIndicators, RawValues)
     EXPECT_FLOAT_EQ(ease[2], (23.0f - 21.0f) * 3.0f / 400.0f);
 }
 
+TEST(VolumeIndicators, OnBalanceVolumeMatchesAPlainLoop)
+{
+    // Rises, falls and unchanged prices in random order, a few missing rows.
+    std::vector<float> p = randomWalk(5000, 31, 0.01), v = randomWalk(5000, 32, 0.01, 1000.0f);
+    for (std::size_t i = 0; i < p.size(); i += 7)
+        if (i > 0 && !missing(p[i - 1])) p[i] = p[i - 1];
+    std::vector<float> raw(p.size(), M), total(p.size(), M);
+    double sum = 0;
+    float prev = 0;
+    bool first = true;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (missing(p[i]) || missing(v[i])) continue;
+        if (!first && prev != 0) {
+            raw[i] = p[i] > prev ? v[i] : (p[i] < prev ? -v[i] : 0.0f);
+            total[i] = float(sum += raw[i]);
+        }
+        first = false;
+        prev = p[i];
+    }
+    EXPECT_EQ(computed(on_balance_volume_raw, {p, v}, p.size()), raw);
+    EXPECT_TRUE(sameColumn(computed(obv_cumulative, {p, v}, p.size()), total, 1e-6));
+}
+
 TEST(VolumeIndicators, ZeroAndMissingPreviousPrice)
 {
     std::vector<float> p = {0, 5, M, 6}, v = {1, 2, 3, 4};

@@ -96,6 +96,8 @@ IndicatorStatus lagged(const Family& f)
 
 IndicatorStatus difference(const Family& f, std::int16_t code)
 {
+    IndicatorStatus fused;
+    if (&f == &kExponential && code == 2 && exponentialDifference(fused)) return fused;
     Variant v(f);
     TQR_TRY(v.average(v.out(), v.series(), v.param(0)));
     return v.average(v.out(), v.series(), v.param(1), code);
@@ -249,10 +251,9 @@ struct Bands
             const __m128d sd = _mm_sqrt_pd(_mm_mul_pd(pos, _mm_set1_pd(rn1)));
             const __m128d ksd = _mm_mul_pd(_mm_set1_pd(k), sd);
             const __m128 f = _mm_cvtpd_ps(kBand == Band::Low ? _mm_sub_pd(m, ksd) : _mm_add_pd(m, ksd));
-            const float f0 = _mm_cvtss_f32(f);
-            const float f1 = _mm_cvtss_f32(_mm_shuffle_ps(f, f, 1));
-            *r0.row = r0.full ? f0 : kMissing;
-            *r1.row = r1.full ? f1 : kMissing;
+            // Both windows are full and the second row lies just below the first: one 8-byte
+            // store of the two results, the lower row first.
+            _mm_storel_pi(reinterpret_cast<__m64*>(r1.row), _mm_shuffle_ps(f, f, 0x01));
         } else {
             one(store, r0);
             one(store, r1);
@@ -271,7 +272,7 @@ IndicatorStatus bollinger()
     if (!readNumber(3, kf) || isMissing(kf)) return kStatusInvalid;
     const Bands<kBand> bands{double(kf), double(n), 1.0 / double(n), 1.0 / double(n - 1)};
     return withStore([&](auto store) {
-        windowSumPairs<true, true>(
+        windowSumPairs<true>(
             in, out, n, [&](const WindowRow& r0, const WindowRow& r1) { bands.pair(store, r0, r1); },
             [&](const WindowRow& r) { bands.one(store, r); });
         return kStatusDone;

@@ -5,62 +5,54 @@
 
 #include "indlib/averages/MovingAverages.h"
 
+#include "indlib/averages/LinearWeights.h"
+
 #include "indlib/frame/Frame.h"
 #include "indlib/frame/Windows.h"
 
 #include <cmath>
-#include <type_traits>
 
 namespace corv::indlib {
 
 namespace {
 
-// Window sum of the N most recent present values, stored as sum / N or as the sum.
-// One pass from the last row to the first; in the steady state the value entering at the lower
-// edge and the current value leaving are applied as one difference.
+// Window sum of the N most recent present values, stored as sum / N or as the sum. One pass from
+// the last row to the first keeping the sum in double; a row without missing values in its block
+// applies the value entering at the lower edge and the current value leaving as one difference.
+template <bool kAverage, class Store>
+struct WindowSumKernel
+{
+    Store store;
+    double divisor;  // N as a 32-bit float
+    std::ptrdiff_t n;
+    double s = 0.0;
+
+    float result() const { return kAverage ? static_cast<float>(s / divisor) : static_cast<float>(s); }
+    void enter(float v) { s += v; }
+    void leave(float cur) { s -= cur; }
+    void row(float* out, bool full, float)
+    {
+        if (full)
+            store.value(out, result());
+        else
+            *out = kMissing;
+    }
+    void block(const float* cur, float* out, std::ptrdiff_t len)
+    {
+        const float* enter = cur - n;
+        for (std::ptrdiff_t j = 0; j < len; ++j) {
+            const float c = cur[-j];
+            store.value(out - j, result());
+            s += double(enter[-j]) - double(c);
+        }
+    }
+};
+
 template <bool kAverage, class Store>
 void validWindowSum(FloatColumn in, FloatColumn out, int n, Store store)
 {
-    const double divisor = static_cast<float>(n);
-    const std::ptrdiff_t rows = commonRows(in, out);
-    const float* const xLast = in.first + (in.n - 1);
-    float* const oLast = out.first + (out.n - 1);
-    const float* x = in.first;
-    std::ptrdiff_t lo = in.n - 1;
-    int count = 0;
-    double s = 0.0;
-    auto refill = [&] {
-        while (count < n && lo >= 0) {
-            const float v = x[lo--];
-            if (isPresent(v)) {
-                s += v;
-                ++count;
-            }
-        }
-    };
-    refill();
-    for (std::ptrdiff_t i = 0; i < rows; ++i) {
-        const float cur = xLast[-i];
-        float* row = oLast - i;
-        const float r = kAverage ? static_cast<float>(s / divisor) : static_cast<float>(s);
-        if constexpr (std::is_same_v<Store, PlainStore>) {
-            *row = count == n ? r : kMissing;
-        } else {
-            if (count == n)
-                store.value(row, r);
-            else
-                *row = kMissing;
-        }
-        if (!isPresent(cur)) continue;
-        if (count == n && lo >= 0 && isPresent(x[lo])) {
-            s += double(x[lo]) - double(cur);
-            --lo;
-            continue;
-        }
-        s -= cur;
-        --count;
-        refill();
-    }
+    WindowSumKernel<kAverage, Store> k{store, static_cast<double>(static_cast<float>(n)), n};
+    backwardWindowBlocks(in, out, n, k);
 }
 
 template <bool kAverage>
@@ -98,31 +90,118 @@ IndicatorStatus runningSum(double start)
     });
 }
 
-
-// Ring of the window's present values, most recent first (for the linearly weighted average).
-// Every value is stored twice, cap elements apart, so that the window is always the contiguous
-// run data[head] .. data[head + size - 1].
-struct ValueRing
+// The exponential average over consecutive runs of rows of one column, resumable from run to run
+// (see exponentialDifference).
+struct ExponentialRun
 {
-    float* data;  // 2 x cap elements
-    int cap;
-    int head = 0;  // most recent value
-    int size = 0;
-    void pushOlder(float v)
+    explicit ExponentialRun(double fraction)
+        : a(fraction), b(1.0 - fraction), c2(b * a), c3(b * b * a), c4(b * b * b * a), b4(b * b * b * b)
     {
-        int pos = head + size;
-        if (pos >= cap) pos -= cap;
-        data[pos] = v;
-        data[pos + cap] = v;
-        ++size;
     }
-    void popNewest()
+
+    double a, b, c2, c3, c4, b4;
+    double e = 0.0;
+    bool started = false;
+
+    // Rows 0 .. rows-1 of in into out.
+    template <class Store>
+    void run(const float* in, float* out, std::ptrdiff_t rows, Store store)
     {
-        if (++head == cap) head = 0;
-        --size;
+        std::ptrdiff_t i = 0;
+        if (!started) {
+            // Rows before the first present value are missing.
+            for (; i < rows && isMissing(in[i]); ++i) out[i] = kMissing;
+            if (i == rows) return;
+            e = in[i];
+            store.value(&out[i], in[i]);
+            started = true;
+            ++i;
+        }
+        while (i < rows) {
+            if ((i & 31) < 4) {
+                __builtin_prefetch(in + i + 512);
+                __builtin_prefetch(out + i + 512, 1);
+            }
+            const float x1 = in[i];
+            if (i + 3 < rows && allPresent4(in + i)) {
+                double r[4];
+                four(in + i, r);
+                for (int k = 0; k < 4; ++k) store.value(&out[i + k], static_cast<float>(r[k]));
+                i += 4;
+                continue;
+            }
+            if (isMissing(x1)) {
+                out[i] = kMissing;
+            } else {
+                one(x1);
+                store.value(&out[i], static_cast<float>(e));
+            }
+            ++i;
+        }
     }
-    const float* window() const { return data + head; }
+
+    static bool allPresent4(const float* x)
+    {
+        return isPresent(x[0]) && isPresent(x[1]) && isPresent(x[2]) && isPresent(x[3]);
+    }
+    // Four present rows: rows 1 to 3 follow the recurrence itself from E; row 4 is
+    // E4 = b^4 E + (b^3 a x1 + b^2 a x2 + b a x3 + a x4), the recurrence applied four times with
+    // its products regrouped, so that the dependency chain from one step to the next is one
+    // multiplication and one addition.
+    [[gnu::always_inline]] void four(const float* x, double* r)
+    {
+        r[0] = b * e + a * x[0];
+        r[1] = b * r[0] + a * x[1];
+        r[2] = b * r[1] + a * x[2];
+        e = b4 * e + (((c4 * x[0] + c3 * x[1]) + c2 * x[2]) + a * x[3]);
+        r[3] = e;
+    }
+    [[gnu::always_inline]] void one(float x) { e = b * e + a * x; }
 };
+
+// Both averages of a series that is not the output, in one loop (their dependency chains
+// overlap), each row receiving the first minus the second as the two passes would store it.
+void exponentialDifferenceRun(ExponentialRun& ra, ExponentialRun& rb, const float* in, float* out,
+                              std::ptrdiff_t rows)
+{
+    auto put = [](float* row, double ea, double eb) {
+        const float first = static_cast<float>(ea);
+        *row = isMissing(first) ? kMissing : static_cast<float>(double(first) - double(static_cast<float>(eb)));
+    };
+    std::ptrdiff_t i = 0;
+    for (; i < rows && isMissing(in[i]); ++i) out[i] = kMissing;
+    if (i == rows) return;
+    ra.e = rb.e = in[i];
+    put(&out[i], ra.e, rb.e);
+    for (++i; i < rows;) {
+        if ((i & 31) < 4) {
+            __builtin_prefetch(in + i + 512);
+            __builtin_prefetch(out + i + 512, 1);
+        }
+        if (i + 3 < rows && ExponentialRun::allPresent4(in + i)) {
+            double r[4], q[4];
+            ra.four(in + i, r);
+            rb.four(in + i, q);
+            for (int k = 0; k < 4; ++k) put(&out[i + k], r[k], q[k]);
+            i += 4;
+            continue;
+        }
+        const float x = in[i];
+        if (isMissing(x)) {
+            out[i] = kMissing;
+        } else {
+            ra.one(x);
+            rb.one(x);
+            put(&out[i], ra.e, rb.e);
+        }
+        ++i;
+    }
+}
+
+bool readFraction(int k, float& af)
+{
+    return readNumber(k, af) && !isMissing(af) && af > 0.0f && af <= 1.0f;
+}
 
 } // namespace
 
@@ -131,54 +210,48 @@ IndicatorStatus exponentialMovavg()
     const FloatColumn out = output();
     const FloatColumn in = operand(1);
     float af;
-    if (out.empty() || in.empty() || !readNumber(2, af)) return kStatusInvalid;
-    if (isMissing(af) || !(af > 0.0f) || af > 1.0f) return kStatusInvalid;
+    if (out.empty() || in.empty() || !readFraction(2, af)) return kStatusInvalid;
     const std::ptrdiff_t rows = commonRows(in, out);
     return withStore([&](auto store) {
-        const double a = af;
-        const double b = 1.0 - a;
-        std::ptrdiff_t i = 0;
-        // Rows before the first present value are missing.
-        for (; i < rows && isMissing(in[i]); ++i) out[i] = kMissing;
-        if (i == rows) return kStatusDone;
-        double e = in[i];
-        store.value(&out[i], in[i]);
-        // Four rows per step when all are present: rows 1 to 3 follow the recurrence itself from
-        // E; row 4 is E4 = b^4 E + (b^3 a x1 + b^2 a x2 + b a x3 + a x4), the recurrence applied
-        // four times with its products regrouped, so that the dependency chain from one step to
-        // the next is one multiplication and one addition.
-        const double c1 = a, c2 = b * a, c3 = b * b * a, c4 = b * b * b * a, b4 = b * b * b * b;
-        for (++i; i < rows;) {
-            if ((i & 31) < 4) {
-                __builtin_prefetch(in.first + i + 512);
-                __builtin_prefetch(out.first + i + 512, 1);
-            }
-            const float x1 = in[i];
-            if (i + 3 < rows) {
-                const float x2 = in[i + 1], x3 = in[i + 2], x4 = in[i + 3];
-                if (isPresent(x1) && isPresent(x2) && isPresent(x3) && isPresent(x4)) {
-                    const double e1 = b * e + a * x1;
-                    const double e2 = b * e1 + a * x2;
-                    const double e3 = b * e2 + a * x3;
-                    e = b4 * e + (((c4 * x1 + c3 * x2) + c2 * x3) + c1 * x4);
-                    store.value(&out[i], static_cast<float>(e1));
-                    store.value(&out[i + 1], static_cast<float>(e2));
-                    store.value(&out[i + 2], static_cast<float>(e3));
-                    store.value(&out[i + 3], static_cast<float>(e));
-                    i += 4;
-                    continue;
-                }
-            }
-            if (isMissing(x1)) {
-                out[i] = kMissing;
-            } else {
-                e = b * e + a * x1;
-                store.value(&out[i], static_cast<float>(e));
-            }
-            ++i;
-        }
+        ExponentialRun(af).run(in.first, out.first, rows, store);
         return kStatusDone;
     });
+}
+
+bool exponentialDifference(IndicatorStatus& status)
+{
+    const FloatColumn out = output();
+    const FloatColumn in = operand(1);
+    float fa, fb;
+    if (out.empty() || in.empty() || !readFraction(2, fa) || !readFraction(3, fb)) return false;
+    if (frame().OutputCombineCode != 0) return false;
+    const bool same = out.first == in.first && out.n == in.n;
+    if (!same && out.first < in.first + in.n && in.first < out.first + out.n) return false;
+    const std::ptrdiff_t rows = commonRows(in, out);
+    ExponentialRun ra(fa), rb(fb);
+    if (!same) {
+        exponentialDifferenceRun(ra, rb, in.first, out.first, rows);
+        status = kStatusDone;
+        return true;
+    }
+    // In place, the second average reads the first one's rows, as the two passes would: block by
+    // block, the first average, the second one of it, then the subtraction.
+    float second[kWindowBlock];
+    for (std::ptrdiff_t i = 0; i < rows; i += kWindowBlock) {
+        const std::ptrdiff_t len = std::min(kWindowBlock, rows - i);
+        float* o = out.first + i;
+        ra.run(o, o, len, PlainStore{});
+        rb.run(o, second, len, PlainStore{});
+        // The second pass's rule: a row whose series value (here the first average) is missing
+        // is missing; otherwise first - second.
+        for (std::ptrdiff_t j = 0; j < len; ++j) {
+            const float first = o[j];
+            const float diff = static_cast<float>(double(first) - double(second[j]));
+            o[j] = isMissing(first) ? kMissing : diff;
+        }
+    }
+    status = kStatusDone;
+    return true;
 }
 
 namespace {
@@ -250,25 +323,10 @@ IndicatorStatus linwgtMovavg()
     const FloatColumn in = operand(1);
     int n;
     if (out.empty() || in.empty() || !readPeriod(2, n)) return kStatusInvalid;
-    float* ringData = workBuffer<float, 0>(2 * static_cast<std::size_t>(n));
-    if (ringData == nullptr) return kStatusNoMemory;
     const double d = static_cast<float>(double(n) * (n + 1) * 0.5);
     return withStore([&](auto store) {
-        ValueRing ring{ringData, n};
-        backwardValidWindow(
-            in, out, n, [&](float v) { ring.pushOlder(v); },
-            [&](float* row, bool full, float) {
-                if (!full) {
-                    *row = kMissing;
-                    return;
-                }
-                // Summed afresh, most recent value first.
-                const float* w = ring.window();
-                double sum = 0.0;
-                for (int k = 0; k < n; ++k) sum += double(n - k) * w[k];
-                store.value(row, static_cast<float>(sum / d));
-            },
-            [&](float) { ring.popNewest(); });
+        LinearWeightKernel k{store, n, 0.0, d};
+        backwardWindowBlocks(in, out, n, k);
         return kStatusDone;
     });
 }

@@ -3,15 +3,17 @@
 // at a time.
 //
 // One pass walks the rows from the last to the first keeping the window's sum (and sum of
-// squares) in double precision; in the steady state the value entering at the lower edge and the
-// current value leaving are applied as one difference. Each row's state (sums, whether the
-// window is full, the row's own input) is handed to `pair` for two rows at once, so that their
-// divisions and square roots can run as one packed operation, and to `one` for a last odd row.
-// kPrefetch: fetch rows ahead (pays off when the per-row work is long, as for the bands).
+// squares) in double precision (backwardWindowBlocks); in blocks without missing values the value
+// entering at the lower edge and the current value leaving are applied as one difference, and
+// each row's state (sums, whether the window is full, the row's own input) is handed to `pair`
+// for two rows at once, so that their divisions and square roots can run as one packed
+// operation: both windows are full and the second row is the one just below the first. Other
+// rows, and a last odd row of a block, go to `one`.
 
-#include "indlib/frame/Frame.h"
+#include "indlib/frame/Windows.h"
 
 #include <cstddef>
+#include <type_traits>
 
 namespace corv::indlib {
 
@@ -24,59 +26,55 @@ struct WindowRow
     float input;  // the row's own input value
 };
 
-template <bool kSquares, bool kPrefetch, class Pair, class One>
-void windowSumPairs(FloatColumn in, FloatColumn out, int n, Pair&& pair, One&& one)
+template <bool kSquares, class Pair, class One>
+struct WindowSumPairKernel
 {
-    const std::ptrdiff_t rows = commonRows(in, out);
-    const float* x = in.first;
-    std::ptrdiff_t lo = in.n - 1;  // next input index to read downward
-    int count = 0;
+    int n;
+    Pair& pair;
+    One& one;
     double s = 0.0, q = 0.0;
-    auto refill = [&] {
-        while (count < n && lo >= 0) {
-            const float v = x[lo--];
-            if (isPresent(v)) {
-                s += v;
-                if constexpr (kSquares) q += double(v) * v;
-                ++count;
-            }
-        }
-    };
-    // The current value leaves the window; the next present value below enters.
-    auto leave = [&](float cur) {
-        if (!isPresent(cur)) return;
-        if (count == n && lo >= 0 && isPresent(x[lo])) {
-            const double v = x[lo--];
-            const double c = cur;
-            s += v - c;
-            if constexpr (kSquares) q += v * v - c * c;
-            return;
-        }
+
+    void enter(float v)
+    {
+        s += v;
+        if constexpr (kSquares) q += double(v) * v;
+    }
+    void leave(float cur)
+    {
         s -= cur;
         if constexpr (kSquares) q -= double(cur) * cur;
-        --count;
-        refill();
-    };
-    refill();
-    float* const oLast = out.first + (out.n - 1);
-    const float* const xLast = x + (in.n - 1);
-    std::ptrdiff_t i = 0;
-    for (; i + 1 < rows; i += 2) {
-        if (kPrefetch && (i & 15) == 0 && i + 256 < rows) {
-            // The loop's long dependency chains keep the processor from running far ahead: fetch
-            // the rows a few iterations early.
-            __builtin_prefetch(xLast - i - 256);
-            __builtin_prefetch(oLast - i - 256, 1);
-        }
-        const float c0 = xLast[-i];
-        const WindowRow r0{oLast - i, s, q, count == n, c0};
-        leave(c0);
-        const float c1 = xLast[-i - 1];
-        const WindowRow r1{oLast - i - 1, s, q, count == n, c1};
-        leave(c1);
-        pair(r0, r1);
     }
-    if (i < rows) one(WindowRow{oLast - i, s, q, count == n, xLast[-i]});
+    void row(float* out, bool full, float cur) { one(WindowRow{out, s, q, full, cur}); }
+    // The value entering at the lower edge and the current value leaving as one difference.
+    void step(const float* cur, std::ptrdiff_t j)
+    {
+        const double v = cur[-j - n];
+        const double c = cur[-j];
+        s += v - c;
+        if constexpr (kSquares) q += v * v - c * c;
+    }
+    void block(const float* cur, float* out, std::ptrdiff_t len)
+    {
+        std::ptrdiff_t j = 0;
+        for (; j + 1 < len; j += 2) {
+            const WindowRow r0{out - j, s, q, true, cur[-j]};
+            step(cur, j);
+            const WindowRow r1{out - j - 1, s, q, true, cur[-j - 1]};
+            step(cur, j + 1);
+            pair(r0, r1);
+        }
+        if (j < len) {
+            one(WindowRow{out - j, s, q, true, cur[-j]});
+            step(cur, j);
+        }
+    }
+};
+
+template <bool kSquares, class Pair, class One>
+void windowSumPairs(FloatColumn in, FloatColumn out, int n, Pair&& pair, One&& one)
+{
+    WindowSumPairKernel<kSquares, std::remove_reference_t<Pair>, std::remove_reference_t<One>> k{n, pair, one};
+    backwardWindowBlocks(in, out, n, k);
 }
 
 } // namespace corv::indlib

@@ -376,8 +376,9 @@ TQRIND32_API void TQR_M3SetData(double* dates, float* open, float* high, float* 
     }
     // Only the newest bar remains.
     if (s.bars.size() > 1) {
-        s.bars.resize(1);
-        s.bars.shrink_to_fit();
+        // A fresh one-bar buffer gives the memory of the others back.
+        std::vector<M3Bar> newest(1, s.bars.front());
+        s.bars.swap(newest);
     }
     s.barCount = 1;
 }

@@ -26,8 +26,12 @@
 //   frame/Windows.h           forwardPerRow<K> (per-row operators with wrapping operands),
 //                             WrapReader, backwardValidWindow / backwardCountedWindow (window of
 //                             the N most recent present values), MonotonicQueue (window extremes
-//                             in O(1) per row), workBuffer<T> (library-owned working memory)
+//                             in O(1) per row), workBuffer<T> (library-owned working memory),
+//                             backwardWindowBlocks (that window run block by block: blocks
+//                             without missing values through the kernel's own plain loop)
 //   averages/WindowSums.h     running sum and sum of squares over that window, two rows at a time
+//   averages/LinearWeights.h  running linearly weighted sums over that window (weighted average,
+//                             slope on ranks)
 //   averages/MovingAverages.h the averages as steps for composites (simpleMovavg, movingSum,
 //                             exponentialMovavg, volwgtMovavg, adaptiveMovavg, lagColumn, ...)
 //   averages/Arithmetic.h     per-row operators as steps (subtractOp, divideOp, multiply2Op, ...)

@@ -8,6 +8,8 @@
 //   backwardValidWindow   backward window loop over the N most recent present values at or before
 //                         each row, the lower edge only moving down (running sums, counts);
 //                         backwardCountedWindow: the same with a rule of which values count
+//   backwardWindowBlocks  the same window run block by block: blocks without a missing value go
+//                         through the kernel's own loop with no missing-value rule at all
 //   MonotonicQueue        extremes over such a window in O(1) per row (values entering at the lower
 //                         edge, leaving at the top), exact
 //   workBuffer<T>(n)      library-owned working memory reused across calls (nullptr on failure:
@@ -104,6 +106,72 @@ void backwardValidWindow(FloatColumn in, FloatColumn out, int n, Enter&& enter, 
 {
     backwardCountedWindow(
         in, out, n, [](float v) { return isPresent(v); }, enter, row, leave);
+}
+
+// True when none of the `count` values from p on is missing. Written as an OR of comparisons so
+// that the compiler turns it into a few packed compares per cache line.
+inline bool noneMissing(const float* p, std::ptrdiff_t count)
+{
+    // Downward, like the window loops, so that the processor's prefetching sees one direction.
+    int any = 0;
+    for (std::ptrdiff_t j = count - 1; j >= 0; --j) any |= p[j] > kMissingLimit;
+    return any == 0;
+}
+
+// Rows per block of backwardWindowBlocks: the scan of a block leaves it in the first-level cache
+// for the kernel's loop.
+inline constexpr std::ptrdiff_t kWindowBlock = 2048;
+
+// The backward window of backwardValidWindow (the N most recent present values at or before each
+// row, output and input aligned at their last rows), run block by block. While the window is
+// exactly the N rows at and below the current one and no value from the block's lowest entering
+// row up to its current row is missing, the whole block goes to
+//   k.block(const float* cur, float* row, std::ptrdiff_t len)
+// for rows cur[0], cur[-1], ..., cur[-(len - 1)] (outputs row[0], row[-1], ...): the window is
+// full on every one of them, the value leaving after row j is cur[-j] and the one entering is
+// cur[-j - N]. A block must read cur[-j] before it writes row[-j] (safe in place). Every other
+// row goes through k.enter(v) / k.row(outRow, full, cur) / k.leave(cur) exactly as in
+// backwardValidWindow. So the missing-value rules cost nothing on a column without missing values.
+template <class Kernel>
+void backwardWindowBlocks(FloatColumn in, FloatColumn out, int n, Kernel& k)
+{
+    const std::ptrdiff_t rows = commonRows(in, out);
+    const float* const x = in.first;
+    const std::ptrdiff_t top = in.n - 1;
+    float* const oTop = out.first + (out.n - 1);
+    std::ptrdiff_t lo = top;  // next input index to read downward
+    int count = 0;
+    auto refill = [&] {
+        while (count < n && lo >= 0) {
+            const float v = x[lo--];
+            if (isPresent(v)) {
+                k.enter(v);
+                ++count;
+            }
+        }
+    };
+    std::ptrdiff_t i = 0;
+    while (i < rows) {
+        const std::ptrdiff_t c = top - i;
+        const std::ptrdiff_t len = std::min(kWindowBlock, rows - i);
+        refill();
+        const std::ptrdiff_t bottom = c - n - len + 1;  // lowest row entering in the block
+        if (count == n && lo == c - n && bottom >= 0 && noneMissing(x + bottom, len + n)) {
+            k.block(x + c, oTop - i, len);
+            i += len;
+            lo -= len;
+            continue;
+        }
+        for (const std::ptrdiff_t end = i + len; i < end; ++i) {
+            refill();
+            const float cur = x[top - i];
+            k.row(oTop - i, count == n, cur);
+            if (isPresent(cur)) {
+                k.leave(cur);
+                --count;
+            }
+        }
+    }
 }
 
 // Library-owned scratch memory for kernels that need arrays beyond the columns. The buffer is

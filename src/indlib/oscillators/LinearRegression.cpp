@@ -1,16 +1,16 @@
 // Least-squares lines over a trailing window of P pairs: on time (the rank of each valid value)
-// and of one series on another. One backward pass keeps the window sums of x, y, x², y² and xy
+// and of one series on another. The slope on time usually runs on linearly weighted window sums
+// (slopeOnRanks). One backward pass keeps the window sums of x, y, x², y² and xy
 // (Double between rows; a window taking in more than one pair at a time accumulates in extended
 // precision); a pair leaves the sums exactly as it entered them. The kernels are compiled for the
 // baseline instruction set and with fused multiply-add, chosen at run time, with equal results.
 
+#include "indlib/averages/LinearWeights.h"
 #include "indlib/frame/Frame.h"
 
 #include <tqrind32/statistics.h>
 
 #include <cmath>
-
-#include <immintrin.h>
 
 using namespace corv::indlib;
 
@@ -22,6 +22,28 @@ constexpr bool needsYY(Out k) { return k == Out::R || k == Out::R2 || k == Out::
 
 #define INDLIB_KERNELS "indlib/oscillators/LinearRegressionKernels.h"
 #include "indlib/oscillators/TwoCodePaths.h"
+
+// Slope on time for the usual call (plain store, output and series of one length, ranks exact as
+// Singles). The ranks of a window's values are consecutive, so its slope follows from the linearly
+// weighted sums of its values without the ranks being written: Sxy is the sum of the values times
+// their weights less the middle weight (P + 1) / 2, and Sxx = P (P² - 1) / 12 for every full
+// window.
+bool slopeOnRanks(FloatColumn out, FloatColumn ys, int p)
+{
+    if (out.n != ys.n || frame().OutputCombineCode != 0) return false;
+    constexpr std::ptrdiff_t kExactRanks = std::ptrdiff_t(1) << 24;
+    if (ys.n > kExactRanks) {
+        std::ptrdiff_t valid = 0;
+        for (std::ptrdiff_t i = 0; i < ys.n; ++i) valid += isPresent(ys[i]);
+        if (valid > kExactRanks) return false;
+    }
+    const double pd = p;
+    const double sxx = static_cast<float>(pd * (pd * pd - 1.0) / 12.0);
+    const double centre = (pd + 1.0) * 0.5;
+    LinearWeightKernel<PlainStore> k{PlainStore{}, p, centre, sxx};
+    backwardWindowBlocks(ys, out, p, k);
+    return true;
+}
 
 // Regression on time: operand 1 the series, 2 the period, 3 the horizon of the predictions.
 template <Out K>
@@ -36,6 +58,8 @@ IndicatorStatus onTime()
         if (!readNumber(3, hv)) return kStatusInvalid;
         h = toPeriod(hv);
     }
+    if constexpr (K == Out::Slope)
+        if (slopeOnRanks(out, ys, p)) return kStatusDone;
     return fusedPathAvailable() ? fused::onTime<K>(out, ys, p, h) : baseline::onTime<K>(out, ys, p, h);
 }
 

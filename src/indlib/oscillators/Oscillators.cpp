@@ -20,6 +20,23 @@
 
 namespace corv::indlib {
 
+namespace {
+
+// Sum of |v - mean| over the n values from w on, in double with four partial sums (independent
+// chains the compiler can also pack).
+inline double absoluteDeviationSum(const float* w, int n, float mean)
+{
+    const double m = mean;
+    double acc[4] = {0.0, 0.0, 0.0, 0.0};
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+        for (int j = 0; j < 4; ++j) acc[j] += std::fabs(double(w[k + j]) - m);
+    for (; k < n; ++k) acc[0] += std::fabs(double(w[k]) - m);
+    return (acc[0] + acc[1]) + (acc[2] + acc[3]);
+}
+
+} // namespace
+
 IndicatorStatus commodityChannelIndex()
 {
     const FloatColumn out = output();
@@ -30,24 +47,25 @@ IndicatorStatus commodityChannelIndex()
     if (!readNumber(5, f) || isMissing(f) || !(f > 0.0f)) return kStatusInvalid;
     if (out.empty() || p1.empty() || p2.empty() || p3.empty()) return kStatusInvalid;
 
-    // Forward pass: the typical price of every row, kept in the output column.
+    // Forward pass: the typical price of every row, kept in the output column (a select, not a
+    // branch, so that the loop vectorises).
     const std::ptrdiff_t rows = commonRows(out, p1, p2, p3);
     const double third = 0.33333334f;
     for (std::ptrdiff_t i = 0; i < rows; ++i) {
         const float a = p1[i], b = p2[i], c = p3[i];
-        if (isMissing(a) || isMissing(b) || isMissing(c))
-            out[i] = kMissing;
-        else
-            out[i] = static_cast<float>((double(c) + b + a) * third);
+        const float tp = static_cast<float>((double(c) + b + a) * third);
+        out[i] = (isMissing(a) || isMissing(b) || isMissing(c)) ? kMissing : tp;
     }
 
-    // Backward pass over the typical prices, in place.
+    // Backward pass over the typical prices, in place. The mean deviation is summed afresh for
+    // every row (in double); the window's sum runs. Blocks of rows without a missing value in
+    // their windows take the window as the P rows at and below the current one.
     const double fd = f;
     return withStore([&](auto store) {
         double sum = 0.0;
         int count = 0;
         std::ptrdiff_t lo = rows - 1;  // next row to join the window at its lower edge
-        for (std::ptrdiff_t c = rows - 1; c >= 0; --c) {
+        auto refill = [&] {
             while (count < p && lo >= 0) {
                 const float v = out[lo--];
                 if (isPresent(v)) {
@@ -55,25 +73,46 @@ IndicatorStatus commodityChannelIndex()
                     ++count;
                 }
             }
-            const float tp = out[c];
-            if (isMissing(tp)) continue;  // already missing; the window is unchanged
-            if (count < p) {
-                out[c] = kMissing;
-            } else {
-                const float mean = static_cast<float>(sum / p);
-                long double dev = 0.0L;
-                for (std::ptrdiff_t j = c; j > lo; --j) {
-                    const float v = out[j];
-                    if (isPresent(v)) dev += std::fabs(static_cast<long double>(v) - mean);
+        };
+        auto write = [&](float* row, float tp, float mean, double dev) {
+            if (dev > 0.0)
+                store.value(row, static_cast<float>((double(tp) - mean) / (fd * (dev / p))));
+            else
+                *row = kMissing;
+        };
+        std::ptrdiff_t c = rows - 1;
+        while (c >= 0) {
+            const std::ptrdiff_t len = std::min(kWindowBlock, c + 1);
+            refill();
+            const std::ptrdiff_t bottom = c - p - len + 1;
+            if (count == p && lo == c - p && bottom >= 0 && noneMissing(out.first + bottom, len + p)) {
+                for (const std::ptrdiff_t end = c - len; c > end; --c) {
+                    const float tp = out[c];
+                    const float mean = static_cast<float>(sum / p);
+                    write(&out[c], tp, mean, absoluteDeviationSum(out.first + (c - p + 1), p, mean));
+                    sum += double(out[c - p]) - double(tp);
                 }
-                const double meanDev = static_cast<double>(dev / p);
-                if (dev > 0.0L)
-                    store.value(&out[c], static_cast<float>((double(tp) - mean) / (fd * meanDev)));
-                else
-                    out[c] = kMissing;
+                lo -= len;
+                continue;
             }
-            sum -= tp;
-            --count;
+            for (const std::ptrdiff_t end = c - len; c > end; --c) {
+                refill();
+                const float tp = out[c];
+                if (isMissing(tp)) continue;  // already missing; the window is unchanged
+                if (count < p) {
+                    out[c] = kMissing;
+                } else {
+                    const float mean = static_cast<float>(sum / p);
+                    double dev = 0.0;
+                    for (std::ptrdiff_t j = c; j > lo; --j) {
+                        const float v = out[j];
+                        if (isPresent(v)) dev += std::fabs(double(v) - mean);
+                    }
+                    write(&out[c], tp, mean, dev);
+                }
+                sum -= tp;
+                --count;
+            }
         }
         return kStatusDone;
     });

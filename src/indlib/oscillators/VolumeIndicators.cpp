@@ -4,6 +4,7 @@
 
 #include "indlib/averages/AverageVariants.h"
 #include "indlib/frame/Frame.h"
+#include "indlib/frame/MoveParts.h"
 
 #include <tqrind32/volume.h>
 
@@ -86,7 +87,8 @@ IndicatorStatus negativeVolumeIndex()
 IndicatorStatus onBalanceVolume()
 {
     return rawPass<2>([](auto store, float* row, const double* v, const double* p, bool first) {
-        put(store, row, first || p[0] == 0.0, v[0] > p[0] ? v[1] : (v[0] < p[0] ? -v[1] : 0.0));
+        // +volume on a rise, -volume on a fall, 0 when unchanged; selected without a branch.
+        put(store, row, first || p[0] == 0.0, keptIf(v[0] > p[0], v[1]) - keptIf(v[0] < p[0], v[1]));
     });
 }
 

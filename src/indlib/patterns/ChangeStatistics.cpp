@@ -9,6 +9,7 @@
 #include "indlib/oscillators/ExtremeWindow.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include <tqrind32/changestats.h>
 
@@ -16,6 +17,18 @@ namespace corv::indlib {
 namespace {
 
 enum class LagOp { Net, Percent, Rate, RatePercent, Slope };
+
+// The change of one row: x against the value L valid rows earlier (p); missing when the rule
+// divides by a p of 0.
+template <LagOp kOp>
+inline float lagValueOf(double xd, double p, double lf)
+{
+    if constexpr (kOp == LagOp::Net) return static_cast<float>(xd - p);
+    else if constexpr (kOp == LagOp::Slope) return static_cast<float>((xd - p) / lf);
+    else if constexpr (kOp == LagOp::Percent) return p == 0.0 ? kMissing : static_cast<float>((xd - p) * 100.0 / p);
+    else if constexpr (kOp == LagOp::Rate) return p == 0.0 ? kMissing : static_cast<float>(xd / p);
+    else return p == 0.0 ? kMissing : static_cast<float>(xd * 100.0 / p);
+}
 
 template <LagOp kOp>
 IndicatorStatus lagComputation()
@@ -27,12 +40,17 @@ IndicatorStatus lagComputation()
     const std::ptrdiff_t rows = commonRows(x, out);
     const double lf = static_cast<float>(l);
     return withStore([&](auto store) {
+        constexpr bool kPlain = std::is_same_v<decltype(store), PlainStore>;
         // Valid values in rows lo+1 .. c-1 number `count`; `lagValue` is the lowest one read.
         std::ptrdiff_t lo = x.n - 2;
         int count = 0;
         float lagValue = 0.0f;
-        for (std::ptrdiff_t i = 0; i < rows; ++i) {
-            const std::ptrdiff_t c = x.n - 1 - i;
+        // Output row of input row r (the columns are aligned at their last rows).
+        float* const o = out.first + (out.n - x.n);
+        std::ptrdiff_t i = 0;
+        while (i < rows) {
+            const std::ptrdiff_t len = std::min(kWindowBlock, rows - i);
+            std::ptrdiff_t c = x.n - 1 - i;
             while (count < l && lo >= 0) {
                 const float v = x[lo--];
                 if (isPresent(v)) {
@@ -40,33 +58,43 @@ IndicatorStatus lagComputation()
                     lagValue = v;
                 }
             }
-            const float xv = x[c];
-            float* row = out.first + (out.n - 1 - i);
-            // Row c-1 becomes the current row next: read it before this row is written.
-            const bool nextLeaves = c >= 1 && isPresent(x[c - 1]);
-            if (isMissing(xv) || count < l) {
-                *row = kMissing;
-            } else {
-                const double xd = xv;
-                const double p = lagValue;
-                if constexpr (kOp == LagOp::Net) {
-                    store.value(row, static_cast<float>(xd - p));
-                } else if constexpr (kOp == LagOp::Slope) {
-                    store.value(row, static_cast<float>((xd - p) / lf));
-                } else {
-                    if (p == 0.0) {
-                        *row = kMissing;
-                    } else if constexpr (kOp == LagOp::Percent) {
-                        store.value(row, static_cast<float>((xd - p) * 100.0 / p));
-                    } else if constexpr (kOp == LagOp::Rate) {
-                        store.value(row, static_cast<float>(xd / p));
-                    } else {
-                        store.value(row, static_cast<float>(xd * 100.0 / p));
+            // A block in which every row from the lowest lag value up is present: the lag value
+            // of row r is row r - L. Downward, so that an in-place run reads before it writes.
+            const std::ptrdiff_t bottom = c - len + 1 - l;
+            if (kPlain && count == l && lo == c - l - 1 && bottom >= 0 && noneMissing(x.first + bottom, len + l)) {
+                const float* xs = x.first;
+                for (std::ptrdiff_t r = c; r > c - len; --r) o[r] = lagValueOf<kOp>(xs[r], xs[r - l], lf);
+                i += len;
+                // As after the block's last row: the next row reads its lag value afresh.
+                count = l - 1;
+                lo = c - len - l;
+                continue;
+            }
+            for (const std::ptrdiff_t end = i + len; i < end; ++i) {
+                c = x.n - 1 - i;
+                while (count < l && lo >= 0) {
+                    const float v = x[lo--];
+                    if (isPresent(v)) {
+                        ++count;
+                        lagValue = v;
                     }
                 }
+                const float xv = x[c];
+                float* row = out.first + (out.n - 1 - i);
+                // Row c-1 becomes the current row next: read it before this row is written.
+                const bool nextLeaves = c >= 1 && isPresent(x[c - 1]);
+                if (isMissing(xv) || count < l) {
+                    *row = kMissing;
+                } else {
+                    constexpr bool kDivides = kOp != LagOp::Net && kOp != LagOp::Slope;
+                    if (kDivides && lagValue == 0.0f)
+                        *row = kMissing;
+                    else
+                        store.value(row, lagValueOf<kOp>(xv, lagValue, lf));
+                }
+                if (nextLeaves && c - 1 > lo) --count;
+                if (lo > c - 2) lo = c - 2;
             }
-            if (nextLeaves && c - 1 > lo) --count;
-            if (lo > c - 2) lo = c - 2;
         }
         return kStatusDone;
     });
