@@ -241,16 +241,20 @@ private:
             rowTotal_ = 0;
     }
 
-    // Set-up, step 4: the destination columns with their sources and combination codes.
+    // Set-up, step 4: the destination columns with their sources and combination codes. They are
+    // taken from the set of the destination itself: a destination that the frequency rules count
+    // as no coarser than the cluster's (yearly, quarterly) would otherwise be answered with the
+    // own columns, which the pass must never write.
     void setUpDestinations()
     {
-        const int32_t m = dc_.NumberOutputsFreq(dest_);
         const QString key = frequencyText(dest_);
+        const auto& set = dc_.OutputColumnObjs.item(key);
         const auto& inputs = dc_.OutputInput.item(key);
         const auto& funcs = dc_.OutputFunc.item(key);
+        const int32_t m = set->count();
         for (int32_t i = 1; i <= m; ++i) {
             Destination d;
-            d.column = dc_.OutputColumnFreq(dest_, rt::Variant::fromLong(i));
+            d.column = set->item(i);
             if (!d.column)
                 err::raise(91, "A compressed column of the data cluster is missing");
             const int32_t x = i <= inputs->count() ? inputs->item(i).toLong() : 0;
