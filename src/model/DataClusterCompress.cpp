@@ -23,10 +23,16 @@
 #include "model/OutputObject.h"
 #include "model/detail/Neighbours.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corv {
 
@@ -57,13 +63,10 @@ int64_t floorDiv(int64_t a, int64_t b)
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-// A date split into its calendar parts, the time rounded to the nearest second.
+// A date split into its day and time of day, the time rounded to the nearest second.
 struct DateParts {
     int64_t day = 0; // whole days since 1899-12-30: midnight of the calendar day
-    int64_t year = 0;
-    int month = 0;
     int hour = 0, minute = 0, second = 0;
-    int weekday = 0; // Sunday = 1 .. Saturday = 7
 };
 
 // Serial day of a calendar date (proleptic Gregorian).
@@ -77,35 +80,55 @@ int64_t serialOf(int64_t y, int m, int d)
     return era * 146097 + doe - 719468 + kUnixEpochSerial;
 }
 
-DateParts splitDate(double serial)
+// Year and month of a serial day.
+void yearMonthOf(int64_t day, int64_t& year, int& month)
 {
-    DateParts p;
-    const int64_t secs = std::llround(rt::toLinear(serial) * kSecondsPerDay);
-    p.day = floorDiv(secs, 86400);
-    const int64_t tod = secs - p.day * 86400;
-    p.hour = int(tod / 3600);
-    p.minute = int(tod / 60 % 60);
-    p.second = int(tod % 60);
-    p.weekday = int(((p.day + 6) % 7 + 7) % 7) + 1;
-    const int64_t z = p.day - kUnixEpochSerial + 719468;
+    const int64_t z = day - kUnixEpochSerial + 719468;
     const int64_t era = floorDiv(z, 146097);
     const int64_t doe = z - era * 146097;
     const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
     const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
     const int64_t mp = (5 * doy + 2) / 153;
-    p.month = int(mp < 10 ? mp + 3 : mp - 9);
-    p.year = yoe + era * 400 + (p.month <= 2 ? 1 : 0);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+// Weekday of a serial day, Sunday = 1 .. Saturday = 7 (day 0 was a Saturday).
+int weekdayOf(int64_t day) { return int(((day + 6) % 7 + 7) % 7) + 1; }
+
+DateParts splitDate(double serial)
+{
+    DateParts p;
+    // A negative serial keeps a positive time part (-1.25 is 06:00 of day -1).
+    const double whole = std::trunc(serial);
+    const double linear = serial >= 0 ? serial : whole - (serial - whole);
+    const int64_t secs = int64_t(std::floor(linear * kSecondsPerDay + 0.5));
+    p.day = secs >= 0 ? secs / 86400 : floorDiv(secs, 86400);
+    const int64_t tod = secs - p.day * 86400;
+    p.hour = int(tod / 3600);
+    p.minute = int(tod / 60 % 60);
+    p.second = int(tod % 60);
     return p;
 }
 
-// An intraday boundary count (hours, minutes or seconds) is a 16-bit whole number.
-int64_t boundaryCount(int64_t unit, int64_t n)
-{
-    const int64_t count = unit - unit % n + n;
-    if (count > std::numeric_limits<int16_t>::max())
-        err::raise(6);
-    return count;
-}
+// The intraday boundary counts of a bar size: for each hour (minute, second) of the row, the
+// hour (minute, second) at which its bar ends, u - (u mod n) + n. The count is a 16-bit whole
+// number: a bar size that pushes it past 32,767 is an overflow, reported when it is used.
+struct BoundaryTable {
+    std::array<int64_t, 60> ends{};
+    void fill(int64_t n, int units)
+    {
+        for (int u = 0; u < units; ++u)
+            ends[size_t(u)] = u - u % n + n;
+    }
+    int64_t operator()(int unit) const
+    {
+        const int64_t count = ends[size_t(unit)];
+        if (count > std::numeric_limits<int16_t>::max())
+            err::raise(6);
+        return count;
+    }
+};
 
 // A midnight plus a time of day given in seconds (may run past the end of the day).
 double atSeconds(int64_t day, int64_t seconds) { return double(day) + double(seconds) / kSecondsPerDay; }
@@ -131,7 +154,11 @@ struct PeriodRule {
         case QORTEX1::kFreqSeconds: size = std::max<int64_t>(1, int64_t(QORTEX1::FrequencyNew_GetBarSize(f))); break;
         default: break;
         }
+        ends.fill(size, base == QORTEX1::kFreqHours ? 24 : 60);
     }
+
+    BoundaryTable ends;
+
 
     bool hasRule() const
     {
@@ -151,16 +178,22 @@ struct PeriodRule {
     // The period containing current; false (outputs untouched) without a rule.
     bool periodEnd(double current, double& next, double& compare) const
     {
-        if (!hasRule() || !rt::isValidDateSerial(current))
+        if (!hasRule() || !(current >= rt::kMinDateSerial && current <= rt::kMaxDateSerial))
             return false;
         const DateParts p = splitDate(current);
+        int64_t year = 0;
+        int month = 0;
         switch (base) {
         case QORTEX1::kFreqTick:
         case QORTEX1::kFreqDaily: next = double(p.day); break;
-        case QORTEX1::kFreqYearly: next = double(serialOf(p.year, 12, 31)); break;
+        case QORTEX1::kFreqYearly:
+            yearMonthOf(p.day, year, month);
+            next = double(serialOf(year, 12, 31));
+            break;
         case QORTEX1::kFreqMonthly: {
-            int64_t last = serialOf(p.month == 12 ? p.year + 1 : p.year, p.month == 12 ? 1 : p.month + 1, 1) - 1;
-            const int w = int(((last + 6) % 7 + 7) % 7) + 1;
+            yearMonthOf(p.day, year, month);
+            int64_t last = serialOf(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1) - 1;
+            const int w = weekdayOf(last);
             if (w == 7)
                 last -= 1;
             else if (w == 1)
@@ -168,13 +201,17 @@ struct PeriodRule {
             next = double(last);
             break;
         }
-        case QORTEX1::kFreqWeekly: next = double(p.day + (p.weekday < 7 ? 6 - p.weekday : 6)); break;
-        case QORTEX1::kFreqHours: next = atSeconds(p.day, boundaryCount(p.hour, size) * 3600); break;
+        case QORTEX1::kFreqWeekly: {
+            const int w = weekdayOf(p.day);
+            next = double(p.day + (w < 7 ? 6 - w : 6));
+            break;
+        }
+        case QORTEX1::kFreqHours: next = atSeconds(p.day, ends(p.hour) * 3600); break;
         case QORTEX1::kFreqMinutes:
-            next = atSeconds(p.day, int64_t(p.hour) * 3600 + boundaryCount(p.minute, size) * 60);
+            next = atSeconds(p.day, int64_t(p.hour) * 3600 + ends(p.minute) * 60);
             break;
         default: // seconds
-            next = atSeconds(p.day, int64_t(p.hour) * 3600 + int64_t(p.minute) * 60 + boundaryCount(p.second, size));
+            next = atSeconds(p.day, int64_t(p.hour) * 3600 + int64_t(p.minute) * 60 + ends(p.second));
             break;
         }
         compare = base <= QORTEX1::kFreqDaily ? next + kDayEnd : next;
@@ -195,7 +232,7 @@ public:
         setUpSources();
         setUpDestinations();
         chooseMode();
-        capacity_ = int32_t(rt::roundHalfEven(double(rowTotal_) * 1.2));
+        capacity_ = initialCapacity();
         resize(capacity_);
         walk();
         dc_.setNumberRowsFreq(dest_, outRows_);
@@ -211,12 +248,8 @@ private:
         const int32_t n = outs ? outs->count() : 0;
         cols_.assign(size_t(n), nullptr);
         rows_.assign(size_t(n), 0);
-        sum_.assign(size_t(n), 0.0f);
-        first_.assign(size_t(n), 0.0f);
-        last_.assign(size_t(n), 0.0f);
-        max_.assign(size_t(n), -kMissingFloat);
-        min_.assign(size_t(n), kMissingFloat);
-        count_.assign(size_t(n), 0);
+        acc_.assign(size_t(n), Accumulator{});
+        needs_.assign(size_t(n), 0);
         for (int32_t i = 1; i <= n; ++i) {
             const auto& c = outs->item(i);
             if (c && c->NumberRows() > 0) {
@@ -260,7 +293,48 @@ private:
             const int32_t x = i <= inputs->count() ? inputs->item(i).toLong() : 0;
             d.source = x >= 1 && x <= int32_t(cols_.size()) ? x - 1 : -1;
             d.code = i <= funcs->count() ? int16_t(funcs->item(i).toLong()) : int16_t(0);
+            if (d.source >= 0) {
+                uint8_t& need = needs_[size_t(d.source)];
+                if (d.code == kSum || d.code == kAverage)
+                    need |= kNeedSum;
+                else if (d.code == kHighest)
+                    need |= kNeedMax;
+                else if (d.code == kLowest)
+                    need |= kNeedMin;
+            }
             outs_.push_back(std::move(d));
+        }
+    }
+
+    // Room for the bars before the pass: 1.2 times the source rows, or for time bars of a
+    // known length 1.2 times the rows scaled by the ratio of the bar lengths (and at least 16),
+    // so that a daily or weekly set does not take room for a million bars; a set that needs
+    // more grows by the factor 1.2 as it is written.
+    int32_t initialCapacity() const
+    {
+        const double full = rt::roundHalfEven(double(rowTotal_) * 1.2);
+        const double own = barDays(dc_.frequency);
+        const double dest = barDays(dest_);
+        if (mode_ != Mode::Time || own <= 0 || dest <= 0 || dest < own)
+            return int32_t(full);
+        return int32_t(std::min(full, std::ceil(double(rowTotal_) * own / dest * 1.2) + 16));
+    }
+
+    // Length of a time bar in days; 0 for tick, event and unknown frequencies.
+    static double barDays(double frequency)
+    {
+        double f = frequency;
+        const int32_t base = QORTEX1::FrequencyNew_GetBaseFrequency(f);
+        switch (base) {
+        case QORTEX1::kFreqYearly: return 365;
+        case QORTEX1::kFreqQuarterly: return 91;
+        case QORTEX1::kFreqMonthly: return 28;
+        case QORTEX1::kFreqWeekly: return 7;
+        case QORTEX1::kFreqDaily: return 1;
+        case QORTEX1::kFreqHours: return QORTEX1::FrequencyNew_GetBarSize(f) / 24;
+        case QORTEX1::kFreqMinutes: return QORTEX1::FrequencyNew_GetBarSize(f) / 1440;
+        case QORTEX1::kFreqSeconds: return QORTEX1::FrequencyNew_GetBarSize(f) / 86400;
+        default: return base >= 15 && base <= 20 ? 30.0 / 86400 : 0;
         }
     }
 
@@ -305,7 +379,7 @@ private:
     void walk()
     {
         double current = 0;
-        for (int64_t r = 1;; ++r) {
+        for (int64_t r = 1;;) {
             const double lastCurrent = current;
             current = r <= rowTotal_ ? dates_[r - 1] : kMissingDouble;
             if (barComplete(r, current)) {
@@ -318,8 +392,31 @@ private:
             }
             if (current == kMissingDouble)
                 break;
-            takeRow(r);
+            if (mode_ != Mode::Time || nextDate_ == 0) {
+                takeRow(r);
+                ++r;
+                continue;
+            }
+            // Time bars: this row and the rows that follow it, up to the first one at or after
+            // the period's end, complete nothing and join the bar; they are taken column by column.
+            const int64_t e = runEnd(r + 1);
+            takeRun(r, e - 1);
+            current = dates_[e - 2];
+            r = e;
         }
+    }
+
+    // The first row from r on that is dated at or after the period's end (or not a date), or
+    // the row after the last; four rows are tested at a time.
+    int64_t runEnd(int64_t r) const
+    {
+        const double* d = dates_ - 1; // 1-based rows
+        const double c = compareDate_;
+        while (r + 3 <= rowTotal_ && (d[r] < c) & (d[r + 1] < c) & (d[r + 2] < c) & (d[r + 3] < c))
+            r += 4;
+        while (r <= rowTotal_ && d[r] < c)
+            ++r;
+        return r;
     }
 
     float valueAt(int32_t col, int64_t r) const
@@ -332,23 +429,23 @@ private:
     bool barComplete(int64_t r, double current)
     {
         switch (mode_) {
-        case Mode::Tick: return !count_.empty() && double(count_[0]) >= threshold_;
+        case Mode::Tick: return !acc_.empty() && double(acc_[0].count) >= threshold_;
         case Mode::Volume:
             if (volcol_ > 0)
-                return sum_[size_t(volcol_ - 1)] >= float(threshold_);
-            return !count_.empty() && double(count_[0]) >= threshold_;
+                return acc_[size_t(volcol_ - 1)].sum >= float(threshold_);
+            return !acc_.empty() && double(acc_[0].count) >= threshold_;
         case Mode::Range:
             if (highcol_ > 0 && lowcol_ > 0) {
                 const size_t h = size_t(highcol_ - 1), l = size_t(lowcol_ - 1);
-                return count_[h] > 0 && float(double(max_[h]) - double(min_[l])) >= float(threshold_);
+                return acc_[h].count > 0 && float(double(acc_[h].max) - double(acc_[l].min)) >= float(threshold_);
             }
             if (closecol_ > 0) {
                 const size_t c = size_t(closecol_ - 1);
-                if (count_[c] == 0 || !(float(double(max_[c]) - double(min_[c])) >= float(threshold_)) ||
+                if (acc_[c].count == 0 || !(float(double(acc_[c].max) - double(acc_[c].min)) >= float(threshold_)) ||
                     r > rowTotal_)
                     return false;
                 const float v = valueAt(closecol_, r);
-                return v > max_[c] || v < min_[c];
+                return v > acc_[c].max || v < acc_[c].min;
             }
             return false;
         case Mode::Time:
@@ -389,20 +486,20 @@ private:
         destDates_[row] = barDate(filler, current, lastCurrent);
         for (const auto& d : outs_) {
             const size_t x = size_t(d.source);
-            const bool hasValues = d.source >= 0 && count_[x] > 0;
+            const bool hasValues = d.source >= 0 && acc_[x].count > 0;
             if (!hasValues && !filler) {
                 d.rows[row] = kMissingFloat;
                 continue;
             }
-            const float lastValue = d.source >= 0 ? last_[x] : 0.0f;
+            const float lastValue = d.source >= 0 ? acc_[x].last : 0.0f;
             switch (d.code) {
             case kLast: d.rows[row] = lastValue; break;
-            case kFirst: d.rows[row] = filler ? lastValue : first_[x]; break;
-            case kHighest: d.rows[row] = filler ? lastValue : max_[x]; break;
-            case kLowest: d.rows[row] = filler ? lastValue : min_[x]; break;
-            case kSum: d.rows[row] = filler ? 0.0f : sum_[x]; break;
-            case kCount: d.rows[row] = filler ? 0.0f : float(count_[x]); break;
-            case kAverage: d.rows[row] = filler ? 0.0f : float(double(sum_[x]) / double(count_[x])); break;
+            case kFirst: d.rows[row] = filler ? lastValue : acc_[x].first; break;
+            case kHighest: d.rows[row] = filler ? lastValue : acc_[x].max; break;
+            case kLowest: d.rows[row] = filler ? lastValue : acc_[x].min; break;
+            case kSum: d.rows[row] = filler ? 0.0f : acc_[x].sum; break;
+            case kCount: d.rows[row] = filler ? 0.0f : float(acc_[x].count); break;
+            case kAverage: d.rows[row] = filler ? 0.0f : float(double(acc_[x].sum) / double(acc_[x].count)); break;
             default: break; // the row is not written
             }
         }
@@ -415,7 +512,8 @@ private:
             nextDate_ += dateinc_;
             if (!(current > nextDate_))
                 break;
-            std::fill(count_.begin(), count_.end(), 0);
+            for (auto& a : acc_)
+                a.count = 0;
             writeBar(true, current, lastCurrent);
         }
     }
@@ -423,11 +521,13 @@ private:
     // Step 9: empty accumulators for the next bar (the first value is set by the bar's first value).
     void resetBar()
     {
-        std::fill(sum_.begin(), sum_.end(), 0.0f);
-        std::fill(count_.begin(), count_.end(), 0);
-        std::fill(max_.begin(), max_.end(), -kMissingFloat);
-        std::fill(min_.begin(), min_.end(), kMissingFloat);
-        std::fill(last_.begin(), last_.end(), 0.0f);
+        for (auto& a : acc_) {
+            a.sum = 0;
+            a.count = 0;
+            a.max = -kMissingFloat;
+            a.min = kMissingFloat;
+            a.last = 0;
+        }
     }
 
     // Step 10: row r into the bar; only exactly the missing value is left out.
@@ -439,13 +539,120 @@ private:
             const float v = cols_[k][r - 1];
             if (v == kMissingFloat)
                 continue;
-            last_[k] = v;
-            sum_[k] += v;
-            max_[k] = v > max_[k] ? v : max_[k];
-            min_[k] = v < min_[k] ? v : min_[k];
-            if (++count_[k] == 1)
-                first_[k] = v;
+            acc_[k].last = v;
+            acc_[k].sum += v;
+            acc_[k].max = v > acc_[k].max ? v : acc_[k].max;
+            acc_[k].min = v < acc_[k].min ? v : acc_[k].min;
+            if (++acc_[k].count == 1)
+                acc_[k].first = v;
         }
+    }
+
+    // Rows a..b of every own column into the bar, computing only what the destination columns
+    // read; the same values as taking the rows one by one.
+    void takeRun(int64_t a, int64_t b)
+    {
+        for (const size_t k : live_) {
+            const float* p = cols_[k] - 1; // 1-based rows
+            const int64_t hi = std::min(b, rows_[k]);
+            if (hi < a)
+                continue;
+            Accumulator& acc = acc_[k];
+            const uint8_t needs = needs_[k];
+            int32_t n;
+            if (needs & kNeedSum)
+                n = sumOf(p, a, hi, acc.sum);
+            else if (needs & kNeedMax)
+                n = extremeOf<true>(p, a, hi, acc.max);
+            else if (needs & kNeedMin)
+                n = extremeOf<false>(p, a, hi, acc.min);
+            else
+                n = countOf(p, a, hi);
+            if (n == 0)
+                continue;
+            if ((needs & kNeedMax) && (needs & kNeedSum))
+                extremeOf<true>(p, a, hi, acc.max);
+            if ((needs & kNeedMin) && (needs & (kNeedSum | kNeedMax)))
+                extremeOf<false>(p, a, hi, acc.min);
+            if (acc.count == 0) {
+                int64_t i = a;
+                while (p[i] == kMissingFloat)
+                    ++i;
+                acc.first = p[i];
+            }
+            int64_t j = hi;
+            while (p[j] == kMissingFloat)
+                --j;
+            acc.last = p[j];
+            acc.count += n;
+        }
+    }
+
+    // The number of values of rows a..b that are not missing.
+    static int32_t countOf(const float* p, int64_t a, int64_t b)
+    {
+        int32_t n = 0;
+        for (int64_t i = a; i <= b; ++i)
+            n += p[i] != kMissingFloat ? 1 : 0;
+        return n;
+    }
+
+    // Adds the values of rows a..b in row order, as Singles; answers their number.
+    static int32_t sumOf(const float* p, int64_t a, int64_t b, float& sum)
+    {
+        int32_t n = 0;
+        float s = sum;
+        for (int64_t i = a; i <= b; ++i) {
+            const float v = p[i];
+            if (v != kMissingFloat) {
+                s += v;
+                ++n;
+            }
+        }
+        sum = s;
+        return n;
+    }
+
+    // The highest (or lowest) of the extreme and the values of rows a..b; answers their number.
+    // A value replaces the extreme only when strictly beyond it, as in the one-by-one walk; four
+    // lanes at a time give the same extreme.
+    template <bool Highest>
+    static int32_t extremeOf(const float* p, int64_t a, int64_t b, float& extreme)
+    {
+        const auto better = [](float v, float e) { return Highest ? v > e : v < e; };
+        float e = extreme;
+        int32_t n = 0;
+        int64_t i = a;
+#if defined(__SSE2__)
+        // max/min of a lane take the first operand only when it is strictly beyond the second.
+        __m128 ev = _mm_set1_ps(e);
+        const __m128 missing = _mm_set1_ps(kMissingFloat);
+        __m128i counts = _mm_setzero_si128();
+        for (; i + 3 <= b; i += 4) {
+            const __m128 v = _mm_loadu_ps(p + i);
+            const __m128 ok = _mm_cmpneq_ps(v, missing);
+            counts = _mm_sub_epi32(counts, _mm_castps_si128(ok));
+            const __m128 candidate = _mm_or_ps(_mm_and_ps(ok, v), _mm_andnot_ps(ok, ev));
+            ev = Highest ? _mm_max_ps(candidate, ev) : _mm_min_ps(candidate, ev);
+        }
+        alignas(16) float lanes[4];
+        alignas(16) int32_t laneCounts[4];
+        _mm_store_ps(lanes, ev);
+        _mm_store_si128(reinterpret_cast<__m128i*>(laneCounts), counts);
+        for (int j = 0; j < 4; ++j) {
+            e = better(lanes[j], e) ? lanes[j] : e;
+            n += laneCounts[j];
+        }
+#endif
+        for (; i <= b; ++i) {
+            const float v = p[i];
+            if (v != kMissingFloat) {
+                ++n;
+                e = better(v, e) ? v : e;
+            }
+        }
+        extreme = e;
+        return n;
     }
 
     struct Destination {
@@ -463,11 +670,22 @@ private:
     double threshold_ = 0;
     int32_t volcol_ = 0, highcol_ = 0, lowcol_ = 0, closecol_ = 0;
 
+    static constexpr uint8_t kNeedSum = 1, kNeedMax = 2, kNeedMin = 4;
+    // Per own column: the accumulators that the destination columns read.
+    std::vector<uint8_t> needs_;
     std::vector<const float*> cols_;
     std::vector<int64_t> rows_;
     std::vector<size_t> live_;
-    std::vector<float> sum_, first_, last_, max_, min_;
-    std::vector<int32_t> count_;
+    // Per own column, over the rows of the bar being formed.
+    struct Accumulator {
+        float sum = 0;
+        float first = 0;
+        float last = 0;
+        float max = -kMissingFloat;
+        float min = kMissingFloat;
+        int32_t count = 0;
+    };
+    std::vector<Accumulator> acc_;
     const double* dates_ = nullptr;
     int64_t rowTotal_ = 0;
 

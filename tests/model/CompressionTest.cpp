@@ -6,6 +6,8 @@
 #include "core/helpers/Frequency.h"
 #include "core/rt/DateTime.h"
 
+#include <random>
+
 using namespace corv;
 using namespace corv::test;
 
@@ -464,4 +466,48 @@ TEST_F(CompressionTest, EmptySources)
     compress(*dc, 5);
     EXPECT_EQ(datesAt(*dc, 5), (std::vector<double>{at(2024, 3, 8), at(2024, 3, 15)}));
     EXPECT_EQ(columnAt(*dc, 5, 1), (std::vector<float>{M, M}));
+}
+
+TEST_F(CompressionTest, LongPeriodsWithMissingValues)
+{
+    // Three sessions of 390 one-minute rows with scattered missing values; the volume is missing
+    // all through the second session. Daily bars must hold exactly what a row-by-row walk gives.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> price(50, 150);
+    std::vector<double> dates;
+    std::vector<std::vector<float>> cols(5);
+    for (int day = 0; day < 3; ++day) {
+        for (int m = 1; m <= 390; ++m) {
+            dates.push_back(at(2024, 3, 4 + day, 9, 30) + m / 1440.0);
+            for (size_t c = 0; c < 5; ++c) {
+                const bool missing = random() % 10 == 0 || (c == 4 && day == 1);
+                cols[c].push_back(missing ? M : price(random));
+            }
+        }
+    }
+    auto dc = source(kMinute1, {"Open", "High", "Low", "Close", "Volume"}, dates, cols);
+    compress(*dc, 6);
+    ASSERT_EQ(dc->NumberRowsFreq(6), 3);
+    for (int day = 0; day < 3; ++day) {
+        SCOPED_TRACE(day);
+        float first = 0, last = 0, high = -M, low = M, sum = 0;
+        int n = 0;
+        for (size_t c = 0; c < 5; ++c) {
+            first = 0, last = 0, high = -M, low = M, sum = 0, n = 0;
+            for (size_t r = size_t(day) * 390; r < size_t(day + 1) * 390; ++r) {
+                const float v = cols[c][r];
+                if (v == M)
+                    continue;
+                if (n++ == 0)
+                    first = v;
+                last = v;
+                sum += v;
+                high = std::max(high, v);
+                low = std::min(low, v);
+            }
+            const float want[] = {first, high, low, last, sum};
+            EXPECT_EQ(dc->OutputColumnFreq(6, V(int(c + 1)))->row(day + 1), n ? want[c] : M) << "column " << c + 1;
+        }
+        EXPECT_EQ(dc->IndexColumnFreq(6)->row(day + 1), dates[size_t(day) * 390 + 389]);
+    }
 }
