@@ -14,15 +14,11 @@
 #include "core/ui/MessageBox.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
-#include "core/rt/Missing.h"
 #include "model/Node.h"
-#include "model/ObjAlias.h"
 #include "model/OutputObject.h"
 #include "model/detail/Neighbours.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace corv {
 

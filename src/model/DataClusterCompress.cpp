@@ -364,10 +364,10 @@ private:
     void resize(int32_t rows)
     {
         dc_.setNumberRowsFreq(dest_, rows);
-        const auto* dates = dc_.IndexColumnObj.find(frequencyText(dest_));
-        if (!dates || (*dates)->NumberRows() < rows)
+        const auto& dates = dc_.IndexColumnObj.item(frequencyText(dest_));
+        if (dates->NumberRows() < rows)
             err::raise(7, "The compressed date column could not take the bars");
-        destDates_ = rows > 0 ? (*dates)->values().data() : nullptr;
+        destDates_ = rows > 0 ? dates->values().data() : nullptr;
         for (auto& d : outs_) {
             if (d.column->NumberRows() < rows || int32_t(d.column->values().size()) < rows)
                 err::raise(7, "A compressed column could not take the bars");
@@ -696,6 +696,26 @@ private:
     double nextDate_ = 0, compareDate_ = 0;
 };
 
+// Which of open, high and low a series has among its columns (a name counts for the first of
+// the three tests it passes).
+struct PricesPresent {
+    bool open = false, high = false, low = false;
+};
+
+PricesPresent pricesPresent(const ColumnList& columns)
+{
+    PricesPresent p;
+    for (const auto& c : columns) {
+        if (QORTEX1::IsOpen(c->name))
+            p.open = true;
+        else if (QORTEX1::IsHigh(c->name))
+            p.high = true;
+        else if (QORTEX1::IsLow(c->name))
+            p.low = true;
+    }
+    return p;
+}
+
 // The combination code of an own column in a compressed set, by its name.
 int16_t combinationOf(const QString& name)
 {
@@ -750,19 +770,8 @@ void datacluster::Make_Column_Compression(double destfrequency)
     const auto own = OutputColumns();
     const int32_t n = own ? own->count() : 0;
     // Tick-by-tick data: open, high and low are made from the close unless the series has them.
-    bool openFlag = false, highFlag = false, lowFlag = false;
     const bool tickByTick = frequency == 27.0;
-    if (tickByTick) {
-        for (int32_t i = 1; i <= n; ++i) {
-            const QString& name = own->item(i)->name;
-            if (QORTEX1::IsOpen(name))
-                openFlag = true;
-            else if (QORTEX1::IsHigh(name))
-                highFlag = true;
-            else if (QORTEX1::IsLow(name))
-                lowFlag = true;
-        }
-    }
+    const PricesPresent present = tickByTick && own ? pricesPresent(*own) : PricesPresent{};
     SetupFrequency(destfrequency);
     const auto add = [&](int32_t source, int16_t code, const QString& name) {
         OutputInput.item(key)->add(rt::Variant::fromInteger(int16_t(source)));
@@ -773,11 +782,11 @@ void datacluster::Make_Column_Compression(double destfrequency)
         const QString name = own->item(i)->name;
         if (QORTEX1::IsClose(name)) {
             if (tickByTick) {
-                if (!openFlag)
+                if (!present.open)
                     add(i, kFirst, QStringLiteral("Open"));
-                if (!highFlag)
+                if (!present.high)
                     add(i, kHighest, QStringLiteral("High"));
-                if (!lowFlag)
+                if (!present.low)
                     add(i, kLowest, QStringLiteral("Low"));
             }
             add(i, kLast, name);
