@@ -116,6 +116,8 @@ TEST_F(DateMatchTest, UnionAndCommonDates)
          {1, 2, 3}, {{1, M, 3}, {10, 20, 30}}, {1, 3}, {{1, 3}, {10, 30}}},
         {"an unused input takes no part", 6, {{{1, 2}, {1, 2}}, {{1, 3}, {10, 30}, 6, false}},
          {1, 2}, {{1, 2}, {M, M}}, {1, 2}, {{1, 2}, {M, M}}},
+        {"every input unused: no rows", 6, {{{1, 2}, {1, 2}, 6, false}, {{1, 3}, {10, 30}, 6, false}},
+         {}, {}, {}, {}},
         {"more values than dates: the dated rows", 6, {{{1, 2}, {1, 2, 3}}},
          {1, 2}, {{1, 2}}, {1, 2}, {{1, 2}}},
         {"more dates than values: the valued rows", 6, {{{1, 2, 3}, {1, 2}}},
