@@ -102,7 +102,11 @@ DateParts splitDate(double serial)
     // A negative serial keeps a positive time part (-1.25 is 06:00 of day -1).
     const double whole = std::trunc(serial);
     const double linear = serial >= 0 ? serial : whole - (serial - whole);
-    const int64_t secs = int64_t(std::floor(linear * kSecondsPerDay + 0.5));
+    // Valid dates keep the seconds well inside 64 bits; floored without a library call.
+    const double x = linear * kSecondsPerDay + 0.5;
+    int64_t secs = int64_t(x);
+    if (double(secs) > x)
+        --secs;
     p.day = secs >= 0 ? secs / 86400 : floorDiv(secs, 86400);
     const int64_t tod = secs - p.day * 86400;
     p.hour = int(tod / 3600);
@@ -219,8 +223,9 @@ struct PeriodRule {
     }
 };
 
-// Cuts a date to its whole days, the fraction dropped towards zero.
-double wholeDays(double d) { return std::trunc(d); }
+// Cuts a date to its whole days, the fraction dropped towards zero (dates in the 64-bit range
+// without a library call).
+double wholeDays(double d) { return std::fabs(d) < 9e15 ? double(int64_t(d)) : std::trunc(d); }
 
 // One run of the compression pass over the own rows into the set of one destination frequency.
 class Compressor {
@@ -240,6 +245,16 @@ public:
 
 private:
     enum class Mode { Time, Tick, Volume, Range };
+
+    // Per own column, over the rows of the bar being formed.
+    struct Accumulator {
+        float sum = 0;
+        float first = 0;
+        float last = 0;
+        float max = -kMissingFloat;
+        float min = kMissingFloat;
+        int32_t count = 0;
+    };
 
     // Set-up, steps 1 and 2: the own columns, classified by name, and the accumulators.
     void setUpSources()
@@ -559,6 +574,16 @@ private:
                 continue;
             Accumulator& acc = acc_[k];
             const uint8_t needs = needs_[k];
+            if (hi - a < kShortRun) {
+                switch (needs) {
+                case 0: takeShort<0>(p, a, hi, acc); break;
+                case kNeedSum: takeShort<kNeedSum>(p, a, hi, acc); break;
+                case kNeedMax: takeShort<kNeedMax>(p, a, hi, acc); break;
+                case kNeedMin: takeShort<kNeedMin>(p, a, hi, acc); break;
+                default: takeShort<kNeedSum | kNeedMax | kNeedMin>(p, a, hi, acc); break;
+                }
+                continue;
+            }
             int32_t n;
             if (needs & kNeedSum)
                 n = sumOf(p, a, hi, acc.sum);
@@ -586,6 +611,30 @@ private:
             acc.last = p[j];
             acc.count += n;
         }
+    }
+
+    // Rows a..b of one column in one scalar pass, for short runs.
+    template <uint8_t Needs>
+    static void takeShort(const float* p, int64_t a, int64_t b, Accumulator& acc)
+    {
+        // A local copy: the rows and the accumulator are both floats, so the compiler would
+        // otherwise keep every update in memory.
+        Accumulator t = acc;
+        for (int64_t i = a; i <= b; ++i) {
+            const float v = p[i];
+            if (v == kMissingFloat)
+                continue;
+            if (t.count++ == 0)
+                t.first = v;
+            t.last = v;
+            if (Needs & kNeedSum)
+                t.sum += v;
+            if (Needs & kNeedMax)
+                t.max = v > t.max ? v : t.max;
+            if (Needs & kNeedMin)
+                t.min = v < t.min ? v : t.min;
+        }
+        acc = t;
     }
 
     // The number of values of rows a..b that are not missing.
@@ -671,20 +720,13 @@ private:
     int32_t volcol_ = 0, highcol_ = 0, lowcol_ = 0, closecol_ = 0;
 
     static constexpr uint8_t kNeedSum = 1, kNeedMax = 2, kNeedMin = 4;
+    // Runs of fewer rows are taken in one scalar pass per column.
+    static constexpr int64_t kShortRun = 16;
     // Per own column: the accumulators that the destination columns read.
     std::vector<uint8_t> needs_;
     std::vector<const float*> cols_;
     std::vector<int64_t> rows_;
     std::vector<size_t> live_;
-    // Per own column, over the rows of the bar being formed.
-    struct Accumulator {
-        float sum = 0;
-        float first = 0;
-        float last = 0;
-        float max = -kMissingFloat;
-        float min = kMissingFloat;
-        int32_t count = 0;
-    };
     std::vector<Accumulator> acc_;
     const double* dates_ = nullptr;
     int64_t rowTotal_ = 0;
