@@ -549,17 +549,8 @@ private:
     void takeRow(int64_t r)
     {
         for (const size_t k : live_) {
-            if (r > rows_[k])
-                continue;
-            const float v = cols_[k][r - 1];
-            if (v == kMissingFloat)
-                continue;
-            acc_[k].last = v;
-            acc_[k].sum += v;
-            acc_[k].max = v > acc_[k].max ? v : acc_[k].max;
-            acc_[k].min = v < acc_[k].min ? v : acc_[k].min;
-            if (++acc_[k].count == 1)
-                acc_[k].first = v;
+            if (r <= rows_[k])
+                takeShort<kNeedSum | kNeedMax | kNeedMin>(cols_[k] - 1, r, r, acc_[k]);
         }
     }
 
