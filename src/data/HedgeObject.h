@@ -25,6 +25,13 @@
 
 namespace corv {
 
+// One input of a synthetic output with the values of the term it takes.
+struct HedgeStep {
+    int32_t input = 0; // 0-based
+    float mult = 1.0f;
+    bool division = false;
+};
+
 class HedgeObject : public InstrumentObject,
                     public RealTimeListener,
                     public std::enable_shared_from_this<HedgeObject> {
@@ -62,8 +69,8 @@ public:
     // ---- Set-up ------------------------------------------------------------------------------
     // Reads the expression into terms, makes every output of every term's merged series an
     // input, adds the outputs, maps the inputs and records the real-time inputs. An expression
-    // without a usable term shows "Error - Invalid composite ticker (" + expression + ")" and
-    // leaves the instrument without inputs.
+    // without a term, or with an empty ticker ("") or a bracketed one, shows "Error - Invalid
+    // composite ticker (" + expression + ")" and leaves the instrument without inputs.
     void Setup(int32_t instarray_index, const QString& HedgeTicker, const QString& HedgeDescription, double freq,
                int32_t cat);
     // The merged series of a ticker, through the data-source re-creation of a saved form without
@@ -116,16 +123,12 @@ private:
     // visited just before; stops when `visit` answers true.
     template <class F>
     void forEachSource(F&& visit) const;
-    // Per output (0-based): its inputs in order with the term values they take.
-    struct Step {
-        int32_t input = 0; // 0-based
-        float mult = 1.0f;
-        bool division = false;
-    };
+    using Step = HedgeStep;
     void buildPlan();
     // Computes `rows` rows from input rows in[j][r] into out[m][r].
     void computeRows(const float* const* in, float* const* out, int32_t rows) const;
 
+    // Per output (0-based): its inputs in order with the term values they take.
     std::vector<std::vector<Step>> plan_;
     std::shared_ptr<datacluster> dc_;
 };

@@ -50,7 +50,8 @@ int extraOutputOf(const QString& column)
     return -1;
 }
 
-// A ticker that is itself written as an expression would set up its own kind again.
+// A ticker that is itself written as an expression would set up its own kind again (and might
+// name the instrument being set up).
 bool isExpression(const QString& ticker)
 {
     return ticker.startsWith(QLatin1Char('[')) && ticker.endsWith(QLatin1Char(']'));
@@ -70,7 +71,7 @@ void HedgeObject::Setup(int32_t instarray_index, const QString& HedgeTicker, con
     // 1. and 2. The terms.
     const std::vector<HedgeTerm> terms = ParseTickerExpression(HedgeTicker);
     const bool usable = !terms.empty() && std::none_of(terms.begin(), terms.end(), [](const HedgeTerm& t) {
-        return isExpression(t.ticker);
+        return t.ticker.isEmpty() || isExpression(t.ticker);
     });
     multiplier.clear();
     divisionflag.clear();

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <limits>
 
 namespace corv {
 
@@ -16,8 +18,9 @@ namespace {
 // An input counts as missing only when it holds the marker exactly.
 constexpr float kM = kMissingFloat;
 constexpr int32_t kVolume = 5;
-// Rows computed together, so that each step of an output runs over a block of rows.
-constexpr int32_t kBlock = 256;
+// Rows computed together: each output's pass runs over a block whose outputs stay in the
+// processor's cache for the bar repair that follows.
+constexpr int32_t kBlock = 16384;
 
 } // namespace
 
@@ -47,85 +50,179 @@ void HedgeObject::buildPlan()
     }
 }
 
+namespace {
+
 // Each output is the first additive group of its terms divided by the second, that by the third
 // and so on; a missing input or a divisor group summing to 0 makes it missing. All arithmetic
-// is single precision. The steps of an output are the same for every row, so each runs as one
-// branch-free pass over a block of rows.
-void HedgeObject::computeRows(const float* const* in, float* const* out, int32_t rows) const
+// is single precision.
+//
+// The steps of an output are the same for every row, and whether a quotient is pending after a
+// step is too; so each step runs as one branch-free pass over a block of rows, which the
+// compiler turns into vector code (also in a version for wider vectors, chosen when the
+// processor has them; no fused multiply-add, so every version gives the same bits). Inside the
+// passes a missing input and a zero divisor become NaN, which the arithmetic carries to the end
+// of the row's computation, where it is written as the missing value; what the computation does
+// to the values of every other row is exactly the scan of the terms.
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// a where c, else b; by bits, so that the compiler keeps it a vector select.
+[[gnu::always_inline]] inline float pick(bool c, float a, float b)
 {
-    std::array<float, kBlock> sum, numerator;
-    std::array<uint8_t, kBlock> numeratorflag, dead;
+    const uint32_t m = 0u - uint32_t(c);
+    return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & m) | (std::bit_cast<uint32_t>(b) & ~m));
+}
+// A missing input as NaN, which the arithmetic carries along.
+[[gnu::always_inline]] inline float carried(float x) { return pick(x == kM, kNaN, x); }
+// A carried NaN written as the missing value.
+[[gnu::always_inline]] inline float written(float v) { return pick(v != v, kM, v); }
+// A zero divisor as NaN.
+[[gnu::always_inline]] inline float divisor(float d) { return pick(d == 0.0f, kNaN, d); }
+
+// One pass for an output fed by one or two inputs (the spreads and ratios most synthetic
+// instruments are): the scan of the steps for every row at once, without intermediate rows.
+template <bool Two, bool Div1, bool Div2, bool Volume>
+[[gnu::always_inline]] inline void fusedPass(const float* x1, const float* x2, float m1, float m2, float* o, int32_t n)
+{
+    for (int32_t r = 0; r < n; ++r) {
+        if constexpr (Volume) {
+            float su = carried(x1[r]) + 0.0f;
+            if constexpr (Two)
+                su = su + carried(x2[r]);
+            o[r] = written(su);
+        } else {
+            float su = Div1 ? m1 * carried(x1[r]) : m1 * carried(x1[r]) + 0.0f;
+            float nu = 0.0f;
+            if constexpr (Two) {
+                if constexpr (Div2) {
+                    nu = Div1 ? nu / divisor(su) : su;
+                    su = m2 * carried(x2[r]);
+                } else {
+                    su = m2 * carried(x2[r]) + su;
+                }
+            }
+            constexpr bool pending = Div1 || (Two && Div2);
+            o[r] = pending ? written(nu / divisor(su)) : written(su);
+        }
+    }
+}
+
+template <bool Two>
+[[gnu::always_inline]] inline void fusedOutput(const std::vector<HedgeStep>& steps, bool volume, const float* const* in, int32_t r0, float* o,
+                 int32_t n)
+{
+    const HedgeStep& s1 = steps[0];
+    const HedgeStep& s2 = steps[Two ? 1 : 0];
+    const float* x1 = in[s1.input] + r0;
+    const float* x2 = in[s2.input] + r0;
+    if (volume)
+        return fusedPass<Two, false, false, true>(x1, x2, 1.0f, 1.0f, o, n);
+    const int kind = (s1.division ? 1 : 0) | (Two && s2.division ? 2 : 0);
+    switch (kind) {
+    case 0: return fusedPass<Two, false, false, false>(x1, x2, s1.mult, s2.mult, o, n);
+    case 1: return fusedPass<Two, true, false, false>(x1, x2, s1.mult, s2.mult, o, n);
+    case 2: return fusedPass<Two, false, true, false>(x1, x2, s1.mult, s2.mult, o, n);
+    default: return fusedPass<Two, true, true, false>(x1, x2, s1.mult, s2.mult, o, n);
+    }
+}
+
+__attribute__((target_clones("avx2", "default"))) void
+computeBlocks(const std::vector<std::vector<HedgeStep>>& plan, int32_t numoutputs, const float* const* in,
+              float* const* out, int32_t rows)
+{
+    // Rows of the general passes (outputs of three or more inputs), allocated once per call.
+    std::vector<float> rowsOf(3 * size_t(std::min(kBlock, std::max(rows, 1))));
+    float* buffers[3] = {rowsOf.data(), rowsOf.data() + rowsOf.size() / 3, rowsOf.data() + 2 * (rowsOf.size() / 3)};
     for (int32_t r0 = 0; r0 < rows; r0 += kBlock) {
         const int32_t n = std::min(kBlock, rows - r0);
         for (int32_t m = 1; m <= numoutputs; ++m) {
-            std::fill_n(sum.begin(), n, 0.0f);
-            std::fill_n(numerator.begin(), n, 0.0f);
-            std::fill_n(numeratorflag.begin(), n, uint8_t(0));
-            std::fill_n(dead.begin(), n, uint8_t(0));
-            for (const Step& s : plan_[size_t(m - 1)]) {
+            const auto& steps = plan[size_t(m - 1)];
+            float* o = out[m - 1] + r0;
+            if (steps.empty()) {
+                // An output no input feeds holds 0.
+                std::fill_n(o, n, 0.0f);
+                continue;
+            }
+            if (steps.size() == 1) {
+                fusedOutput<false>(steps, m == kVolume, in, r0, o, n);
+                continue;
+            }
+            if (steps.size() == 2) {
+                fusedOutput<true>(steps, m == kVolume, in, r0, o, n);
+                continue;
+            }
+            // The group being summed and the pending numerator; the third buffer is spare.
+            float* su = buffers[0];
+            float* nu = buffers[1];
+            float* spare = buffers[2];
+            bool numeratorflag = false;
+            for (size_t k = 0; k < steps.size(); ++k) {
+                const HedgeStep& s = steps[k];
                 const float* x = in[s.input] + r0;
                 const float mult = s.mult;
-                if (m == kVolume) {
-                    for (int32_t r = 0; r < n; ++r) {
-                        const bool miss = x[r] == kM;
-                        const float v = miss ? kM : sum[r] + x[r];
-                        sum[r] = dead[r] ? sum[r] : v;
-                        dead[r] = uint8_t(dead[r] | miss);
-                    }
+                if (k == 0) {
+                    // Into the empty group (0); before a division it becomes the numerator 0.
+                    const bool divides = s.division && m != kVolume;
+                    const float scale = m == kVolume ? 1.0f : mult;
+                    const float start = divides ? -0.0f : 0.0f; // x * scale + -0 is x * scale itself
+                    for (int32_t r = 0; r < n; ++r)
+                        su[r] = scale * carried(x[r]) + start;
+                    if (divides)
+                        std::fill_n(nu, n, 0.0f);
+                    numeratorflag = divides;
+                } else if (m == kVolume) {
+                    for (int32_t r = 0; r < n; ++r)
+                        su[r] = su[r] + carried(x[r]);
                 } else if (s.division) {
-                    for (int32_t r = 0; r < n; ++r) {
-                        const bool miss = x[r] == kM;
-                        const bool flag = numeratorflag[r] != 0;
-                        const bool zero = flag && sum[r] == 0.0f;
-                        const float q = flag ? numerator[r] / (sum[r] == 0.0f ? 1.0f : sum[r]) : sum[r];
-                        const bool stop = miss || zero;
-                        const bool live = !dead[r];
-                        sum[r] = live ? (stop ? kM : mult * x[r]) : sum[r];
-                        numerator[r] = live && !stop ? q : numerator[r];
-                        numeratorflag[r] = uint8_t(live ? !stop : numeratorflag[r]);
-                        dead[r] = uint8_t(dead[r] | stop);
+                    // The group so far divides the pending numerator, or becomes it.
+                    if (numeratorflag) {
+                        for (int32_t r = 0; r < n; ++r) {
+                            nu[r] = nu[r] / divisor(su[r]);
+                            su[r] = mult * carried(x[r]);
+                        }
+                    } else {
+                        std::swap(nu, su);
+                        std::swap(su, spare);
+                        for (int32_t r = 0; r < n; ++r)
+                            su[r] = mult * carried(x[r]);
                     }
+                    numeratorflag = true;
                 } else {
-                    for (int32_t r = 0; r < n; ++r) {
-                        const bool miss = x[r] == kM;
-                        const float v = miss ? kM : mult * x[r] + sum[r];
-                        const bool live = !dead[r];
-                        sum[r] = live ? v : sum[r];
-                        numeratorflag[r] = uint8_t(live && miss ? 0 : numeratorflag[r]);
-                        dead[r] = uint8_t(dead[r] | miss);
-                    }
+                    for (int32_t r = 0; r < n; ++r)
+                        su[r] = mult * carried(x[r]) + su[r];
                 }
             }
-            float* o = out[m - 1] + r0;
-            for (int32_t r = 0; r < n; ++r) {
-                const float q = numerator[r] / (sum[r] == 0.0f ? 1.0f : sum[r]);
-                o[r] = numeratorflag[r] ? (sum[r] == 0.0f ? kM : q) : sum[r];
+            if (numeratorflag) {
+                for (int32_t r = 0; r < n; ++r)
+                    o[r] = written(nu[r] / divisor(su[r]));
+            } else {
+                for (int32_t r = 0; r < n; ++r)
+                    o[r] = written(su[r]);
             }
         }
-        // Bar repair: high and low in order, then widened to take in the open and the close.
+        // Bar repair: high and low in order, then widened to take in the open and the close
+        // (a missing value takes part as the large number it is).
         if (numoutputs >= 4) {
-            float* op = out[0] + r0;
+            const float* op = out[0] + r0;
             float* hi = out[1] + r0;
             float* lo = out[2] + r0;
-            float* cl = out[3] + r0;
+            const float* cl = out[3] + r0;
             for (int32_t r = 0; r < n; ++r) {
-                float h = hi[r], l = lo[r];
-                const float o = op[r], c = cl[r];
-                if (h < l)
-                    std::swap(h, l);
-                if (o > h)
-                    h = o;
-                else if (o < l)
-                    l = o;
-                if (c > h)
-                    h = c;
-                else if (c < l)
-                    l = c;
-                hi[r] = h;
-                lo[r] = l;
+                const float h = hi[r] < lo[r] ? lo[r] : hi[r];
+                const float l = hi[r] < lo[r] ? hi[r] : lo[r];
+                const float h2 = op[r] > h ? op[r] : h;
+                const float l2 = op[r] < l ? op[r] : l;
+                hi[r] = cl[r] > h2 ? cl[r] : h2;
+                lo[r] = cl[r] < l2 ? cl[r] : l2;
             }
         }
     }
+}
+
+} // namespace
+
+void HedgeObject::computeRows(const float* const* in, float* const* out, int32_t rows) const
+{
+    computeBlocks(plan_, numoutputs, in, out, rows);
 }
 
 void HedgeObject::zzz_compute_hedge_values()
