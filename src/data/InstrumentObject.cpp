@@ -49,10 +49,4 @@ double FileModule::GetFileDate(const QString& Path, const QString& Symbol, const
     return 0.0;
 }
 
-void DataCluster::RefreshCompression(datacluster& dc, int16_t ForceRefresh)
-{
-    if (const auto& f = instrumentServices().RefreshCompression)
-        f(dc, ForceRefresh);
-}
-
 } // namespace corv

@@ -66,8 +66,6 @@ struct InstrumentServices {
     std::function<void(int32_t FileUniqueId)> Clear_File_Orders;
     // Removes a ticker from the catalogue's ticker index.
     std::function<void(const QString& ticker)> RemoveInst;
-    // Rebuilds the compressed copies of the cluster's outputs at its further bar frequencies.
-    std::function<void(datacluster& dc, int16_t ForceRefresh)> RefreshCompression;
 };
 InstrumentServices& instrumentServices();
 
@@ -78,10 +76,5 @@ namespace FileModule {
 double GetFileDate(const QString& Path, const QString& Symbol, const QString& FileName, int16_t FileType,
                    double frequency);
 } // namespace FileModule
-
-namespace DataCluster {
-// The cluster's compressed outputs brought up to date (the installed service; nothing without).
-void RefreshCompression(datacluster& dc, int16_t ForceRefresh);
-} // namespace DataCluster
 
 } // namespace corv

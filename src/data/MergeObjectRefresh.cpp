@@ -129,13 +129,13 @@ int16_t MergeObject::Refresh(int32_t GraphID, int32_t ChartPageID, int32_t refre
         return memoResult;
     // 3. Restored values without files stand.
     if ((NullFileObjectFlag & SaveDataValues) != 0) {
-        DataCluster::RefreshCompression(*dc_, -1);
+        dc_->RefreshCompression(-1);
         return memoResult = -1;
     }
     // 4. The files.
     if (dc_->Refresh(GraphID, ChartPageID, refreshid, 0, CircularRefreshFlag, alias, FirstDateParam, LastDateParam,
                      -1) == 0) {
-        DataCluster::RefreshCompression(*dc_, 0);
+        dc_->RefreshCompression(0);
         return memoResult = 0;
     }
     // 5. A placeholder has nothing to merge.
@@ -152,7 +152,7 @@ int16_t MergeObject::Refresh(int32_t GraphID, int32_t ChartPageID, int32_t refre
     }
     // 10. The matched inputs are let go; the compressed copies follow the new outputs.
     dc_->FreeInputMemory(0);
-    DataCluster::RefreshCompression(*dc_, -1);
+    dc_->RefreshCompression(-1);
     return memoResult = -1;
 }
 

@@ -6,6 +6,7 @@
 #include "core/rt/VArray.h"
 #include "data/DataSourceRecreate.h"
 #include "data/HedgeObject.h"
+#include "model/ObjectModule.h"
 #include "model/OutputObject.h"
 #include "realtime/RealTime.h"
 
@@ -161,6 +162,33 @@ TEST_F(HedgeObjectTest, SavedFormHasSevenElements)
     bad.item(3) = rt::Variant::fromDouble(1.3);
     EXPECT_EQ(ObjectModule::MakeFile2(rt::Variant::fromArray(bad), false), nullptr);
     EXPECT_EQ(prompts(), QStringList({"Error - Invalid composite ticker version (1.3 in makefile setup"}));
+}
+
+// Every version of the saved form brings back the catalogue's instrument; versions 1 and 1.1
+// carry an old cluster, which is read and dropped.
+TEST_F(HedgeObjectTest, OlderSavedFormsReadBack)
+{
+    ObjectModule::RegisterDataSourceRecreation();
+    cat.add("[AAA-BBB]", {});
+    auto shared = InstType::instfileobj(6, 0, false, false, false, 0);
+    ASSERT_TRUE(std::dynamic_pointer_cast<HedgeObject>(shared));
+    const rt::VArray current = shared->propertyarray().array();
+    datacluster old;
+    old.Setup(0, 6.0, 0);
+    old.AddOutput("Close");
+    for (double version : {1.0, 1.1, 1.2}) {
+        SCOPED_TRACE(version);
+        rt::VArray form = rt::VArray::propertyArray(version < 1.2 ? 7 : 6);
+        for (int e = 1; e <= 6; ++e)
+            form.item(e) = current.item(e);
+        form.item(3) = rt::Variant::fromDouble(version);
+        if (version < 1.2)
+            form.item(7) = old.propertyarray();
+        rt::Variant slot = rt::Variant::fromArray(form);
+        ObjectModule::UnArchivingPass pass;
+        EXPECT_EQ(ObjectModule::UnArchiveAs<Node>(slot), shared);
+    }
+    EXPECT_EQ(prompts(), QStringList());
 }
 
 TEST_F(HedgeObjectTest, InstrumentAnswersWalkTheMergedSeries)

@@ -7,6 +7,7 @@
 #include "core/rt/Missing.h"
 #include "core/ui/MessageBox.h"
 #include "data/DataFileMembers.h"
+#include "data/HedgeObject.h"
 #include "data/InstType.h"
 #include "data/MergeObject.h"
 #include "model/ColumnObject.h"
@@ -141,13 +142,19 @@ protected:
     }
 };
 
-// Catalogue entries served by merged series of given files (the catalogue's own node factory).
+// Catalogue entries served by merged series of given files, and synthetic instruments for
+// bracketed tickers (the catalogue's own node factory).
 class Catalogue {
 public:
     Catalogue()
     {
         InstType::nodeFactory().make = [this](int32_t index, double, bool, double) -> std::shared_ptr<Node> {
             const QString t = InstType::record(index).Symbol;
+            if (t.startsWith('[') && t.endsWith(']')) {
+                auto h = std::make_shared<HedgeObject>();
+                h->Setup(index, t, InstType::record(index).description, 6.0, 2);
+                return h;
+            }
             auto it = files.find(t);
             if (it == files.end())
                 return nullptr;

@@ -7,11 +7,13 @@
 #include "core/helpers/Globals.h"
 #include "core/platform/Folders.h"
 #include "core/rt/BinaryIO.h"
+#include "core/rt/DateTime.h"
 #include "core/rt/VArray.h"
 #include "data/CorrectionIndex.h"
 #include "data/DataSourceRecreate.h"
 #include "model/ObjectModule.h"
 #include "model/OutputObject.h"
+#include "model/OutputObjectUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +138,31 @@ TEST_F(MergeObjectTest, OverlappingFilesAreMergedOnOneLevel)
             EXPECT_EQ(m->data()->InputColumn(rt::Variant::fromLong(1))->NumberRows(), 0);
         }
     }
+}
+
+// After a merge the weekly copies follow the new daily outputs.
+TEST_F(MergeObjectTest, CompressedCopiesFollowTheMerge)
+{
+    // Two weeks of weekdays.
+    std::vector<double> days;
+    std::vector<float> closes;
+    for (int d = 0; d < 12; ++d) {
+        if (d % 7 < 5) {
+            days.push_back(rt::DateSerial(2026, 6, 1) + d); // a Monday
+            closes.push_back(float(10 + d));
+        }
+    }
+    auto f = file("W", days, {"Close"}, {closes});
+    auto m = merged({f});
+    const auto weekly = OutputObjMod::GetOutputObjects(m, 0, 0, 5.0);
+    ASSERT_EQ(weekly.count(), 1);
+    refresh(*m, 1);
+    EXPECT_EQ(m->data()->NumberRowsFreq(5.0), 2);
+    EXPECT_EQ(values(m->data()->OutputColumnFreq(5.0, rt::Variant::fromLong(1))), (std::vector<float>{14, 21}));
+
+    f->dc->OutputColumn(rt::Variant::fromLong(1))->setRow(10, 99);
+    refresh(*m, 2);
+    EXPECT_EQ(values(m->data()->OutputColumnFreq(5.0, rt::Variant::fromLong(1))), (std::vector<float>{14, 99}));
 }
 
 TEST_F(MergeObjectTest, SameFilesTwiceAddNothingAndGapsTakeTheClose)
