@@ -5,6 +5,7 @@
 #include "core/err/ProcFrame.h"
 #include "core/rt/Missing.h"
 #include "model/ColumnObject.h"
+#include "model/Node.h"
 
 #include <algorithm>
 #include <array>
@@ -266,18 +267,18 @@ int16_t HedgeObject::Refresh(int32_t GraphID, int32_t ChartPageID, int32_t refre
     CORV_PROC("HedgeObject", "Refresh");
     int32_t& memoId = CircularRefreshFlag != 0 ? LastCircularRefreshId : LastNormalRefreshId;
     int16_t& memoResult = CircularRefreshFlag != 0 ? LastCircularRefreshResult : LastNormalRefreshResult;
-    if (memoId == refreshid)
-        return memoResult;
-    memoId = refreshid;
-    if (dc_->Refresh(GraphID, ChartPageID, refreshid, 0, CircularRefreshFlag, alias, FirstDateParam, LastDateParam,
-                     0) == 0)
-        return memoResult = 0;
-    zzz_refresh_hedge_values();
-    if (CircularRefreshFlag != 0)
-        dc_->Setup_RefreshCircular(uniqueid, alias);
-    else
-        dc_->FreeInputMemory(0);
-    return memoResult = -1;
+    return ObjectModule::MemoVisit<int16_t>(memoId, memoResult, refreshid, ObjectModule::MemoRule::SameId,
+                                            [&]() -> int16_t {
+        if (dc_->Refresh(GraphID, ChartPageID, refreshid, 0, CircularRefreshFlag, alias, FirstDateParam,
+                         LastDateParam, 0) == 0)
+            return 0;
+        zzz_refresh_hedge_values();
+        if (CircularRefreshFlag != 0)
+            dc_->Setup_RefreshCircular(uniqueid, alias);
+        else
+            dc_->FreeInputMemory(0);
+        return -1;
+    });
 }
 
 void HedgeObject::zzz_Graph_UpdateLastPrice(int32_t)

@@ -114,26 +114,27 @@ rt::Variant MergeObject::propertyarray()
     return rt::Variant::fromArray(std::move(a));
 }
 
+DataFileMembers* MergeObject::firstServerFile() const
+{
+    for (int32_t i = 1; i <= dc_->NumberInputs(); ++i) {
+        if (DataFileMembers* f = fileOfInput(i); f && isServerFileType(f->FileType))
+            return f;
+    }
+    return nullptr;
+}
+
 void MergeObject::AddGraphLink(const std::shared_ptr<RealTimeListener>& graph)
 {
     CORV_PROC("MergeObject", "AddGraphLink");
-    for (int32_t i = 1; i <= dc_->NumberInputs(); ++i) {
-        if (DataFileMembers* f = fileOfInput(i); f && isServerFileType(f->FileType)) {
-            f->AddGraphLink(graph);
-            return;
-        }
-    }
+    if (DataFileMembers* f = firstServerFile())
+        f->AddGraphLink(graph);
 }
 
 void MergeObject::RemoveGraphLink(const std::shared_ptr<RealTimeListener>& graph)
 {
     CORV_PROC("MergeObject", "RemoveGraphLink");
-    for (int32_t i = 1; i <= dc_->NumberInputs(); ++i) {
-        if (DataFileMembers* f = fileOfInput(i); f && isServerFileType(f->FileType)) {
-            f->RemoveGraphLink(graph);
-            return;
-        }
-    }
+    if (DataFileMembers* f = firstServerFile())
+        f->RemoveGraphLink(graph);
 }
 
 int32_t MergeObject::GetNumberFiles()

@@ -106,6 +106,8 @@ private:
     bool hasServerFile() const;
     // The data source of input i.
     DataFileMembers* fileOfInput(int32_t i) const;
+    // The source of the first input that is a real-time server series; null when none is.
+    DataFileMembers* firstServerFile() const;
     // Appends one member file's entries to the five file lists.
     void addMember(const DataFileMembers& f);
     // Adds the output references of `src` as inputs and maps inputs from `firstNew` on.

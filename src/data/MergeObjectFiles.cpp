@@ -103,12 +103,8 @@ void MergeObject::ReSetRealTimeFileObj_DontReadMeEverFlag()
     CORV_PROC("MergeObject", "ReSetRealTimeFileObj_DontReadMeEverFlag");
     if (!hasServerFile())
         return;
-    for (int32_t i = 1; i <= dc_->NumberInputs(); ++i) {
-        if (DataFileMembers* f = fileOfInput(i); f && isServerFileType(f->FileType)) {
-            f->DontReadMeEver = false;
-            return;
-        }
-    }
+    if (DataFileMembers* f = firstServerFile())
+        f->DontReadMeEver = false;
 }
 
 int32_t MergeObject::GetRealTimeFileObjUniqueId()
@@ -116,11 +112,8 @@ int32_t MergeObject::GetRealTimeFileObjUniqueId()
     CORV_PROC("MergeObject", "GetRealTimeFileObjUniqueId");
     if (!hasServerFile())
         return 0;
-    for (int32_t i = 1; i <= dc_->NumberInputs(); ++i) {
-        if (const DataFileMembers* f = fileOfInput(i); f && isServerFileType(f->FileType))
-            return f->RTfileuniqueid;
-    }
-    return 0;
+    const DataFileMembers* f = firstServerFile();
+    return f ? f->RTfileuniqueid : 0;
 }
 
 rt::Variant MergeObject::GetRealTimeFileObjRTPriceIndex(const QString& ColumnName)

@@ -120,40 +120,40 @@ int16_t MergeObject::Refresh(int32_t GraphID, int32_t ChartPageID, int32_t refre
     CORV_PROC("MergeObject", "Refresh");
     int32_t& memoId = CircularRefreshFlag != 0 ? LastCircularRefreshId : LastNormalRefreshId;
     int16_t& memoResult = CircularRefreshFlag != 0 ? LastCircularRefreshResult : LastNormalRefreshResult;
-    // 1. Recorded before any work: a visit within the same pass is answered from memory.
-    if (memoId == refreshid)
-        return memoResult;
-    memoId = refreshid;
-    // 2. A walk over a copied sub-graph leaves a series with rows as it is.
-    if (!alias.isEmpty() && dc_->NumberRows() > 0)
-        return memoResult;
-    // 3. Restored values without files stand.
-    if ((NullFileObjectFlag & SaveDataValues) != 0) {
+    // 1. The pass is recorded before any work: a visit within the same pass is answered from memory.
+    return ObjectModule::MemoVisit<int16_t>(memoId, memoResult, refreshid, ObjectModule::MemoRule::SameId,
+                                            [&]() -> int16_t {
+        // 2. A walk over a copied sub-graph leaves a series with rows as it is.
+        if (!alias.isEmpty() && dc_->NumberRows() > 0)
+            return memoResult;
+        // 3. Restored values without files stand.
+        if ((NullFileObjectFlag & SaveDataValues) != 0) {
+            dc_->RefreshCompression(-1);
+            return -1;
+        }
+        // 4. The files.
+        if (dc_->Refresh(GraphID, ChartPageID, refreshid, 0, CircularRefreshFlag, alias, FirstDateParam,
+                         LastDateParam, -1) == 0) {
+            dc_->RefreshCompression(0);
+            return 0;
+        }
+        // 5. A placeholder has nothing to merge.
+        if (NullFileObjectFlag == -1)
+            return -1;
+        // 6. to 9.
+        const int32_t numrows = dc_->NumberRows();
+        dc_->setNumberRows(numrows);
+        if (filetypes.size() == 1 && isServerFileType(filetypes.front())) {
+            copyServerFile(numrows);
+        } else {
+            mergeInputs(numrows);
+            fillGaps(numrows);
+        }
+        // 10. The matched inputs are let go; the compressed copies follow the new outputs.
+        dc_->FreeInputMemory(0);
         dc_->RefreshCompression(-1);
-        return memoResult = -1;
-    }
-    // 4. The files.
-    if (dc_->Refresh(GraphID, ChartPageID, refreshid, 0, CircularRefreshFlag, alias, FirstDateParam, LastDateParam,
-                     -1) == 0) {
-        dc_->RefreshCompression(0);
-        return memoResult = 0;
-    }
-    // 5. A placeholder has nothing to merge.
-    if (NullFileObjectFlag == -1)
-        return memoResult = -1;
-    // 6. to 9.
-    const int32_t numrows = dc_->NumberRows();
-    dc_->setNumberRows(numrows);
-    if (!filetypes.empty() && isServerFileType(filetypes.front()) && filetypes.size() == 1) {
-        copyServerFile(numrows);
-    } else {
-        mergeInputs(numrows);
-        fillGaps(numrows);
-    }
-    // 10. The matched inputs are let go; the compressed copies follow the new outputs.
-    dc_->FreeInputMemory(0);
-    dc_->RefreshCompression(-1);
-    return memoResult = -1;
+        return -1;
+    });
 }
 
 void MergeObject::copyServerFile(int32_t numrows)

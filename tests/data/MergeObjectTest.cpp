@@ -16,6 +16,7 @@
 #include "model/OutputObjectUtils.h"
 
 #include <QDir>
+#include <random>
 #include <QFile>
 
 namespace corv::test {
@@ -393,6 +394,29 @@ TEST_F(MergeObjectTest, CorrectionFilesAreNamedFromTheSymbolsIndex)
     EXPECT_EQ(Corrections::FrequencyOfText("30 min"), QORTEX1::FrequencyNew_Create(14, 30));
     EXPECT_EQ(Corrections::FrequencyOfText("Week"), 5.0);
     EXPECT_FALSE(Corrections::FrequencyOfText("fortnight").has_value());
+}
+
+// Damaged indexes (random bytes, cut lines) name nothing wrongly and never fail.
+TEST_F(MergeObjectTest, DamagedCorrectionIndexesNeverFail)
+{
+    std::mt19937 rng(99);
+    const QByteArray good = "/data/x.csv\r\n/data/m.csv*Daily-QuoteCom\r\n/data/m.csv\r\n";
+    QDir().mkpath(platform::Folders::AppPath() + "/Correct");
+    for (int n = 0; n < 400; ++n) {
+        QByteArray bytes = good.left(int(rng() % (good.size() + 1)));
+        for (int k = int(rng() % 4); k > 0 && !bytes.isEmpty(); --k)
+            bytes[int(rng() % bytes.size())] = char(rng() % 256);
+        QFile f(Corrections::IndexPath("M"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        auto mf = file("M", {1}, {"Close"}, {{1}});
+        mf->FileName = "m.csv";
+        std::shared_ptr<MergeObject> m;
+        ASSERT_NO_THROW(m = merged({mf}));
+        EXPECT_TRUE(mf->CorrectionFile.isEmpty() || mf->CorrectionFile.startsWith("M.00"));
+        EXPECT_LE(m->MaxCorrectFile, bytes.count('\n') + 1);
+    }
 }
 
 // ---- Added files, file collection, real-time file ------------------------------------------------
