@@ -3,7 +3,7 @@
 // iteration recomputes every row).
 #include "core/AppContext.h"
 #include "core/ui/MessageBox.h"
-#include "data/DataFileMembers.h"
+#include "data/FileObject.h"
 #include "data/HedgeObject.h"
 #include "data/InstType.h"
 #include "data/MergeObject.h"
@@ -21,17 +21,16 @@ namespace {
 
 constexpr int32_t kRows = 1'000'000;
 
-class SeriesFile : public Node, public DataFileMembers {
+class SeriesFile : public FileObject {
 public:
     SeriesFile(const QString& symbol, float level)
     {
-        Object_Type = 140;
         name = symbol;
         Symbol = symbol;
         FileType = 1;
         frequency = 6.0;
         FileName = symbol + ".csv";
-        dc = std::make_shared<datacluster>();
+        dc = FileObject::cluster();
         dc->Setup(0, 6.0, 0);
         for (const char* n : {"Open", "High", "Low", "Close", "Volume"})
             dc->AddOutput(QString::fromLatin1(n));
@@ -45,7 +44,6 @@ public:
                 v[size_t(r)] = level + float(j) + float(r % 997) * 0.25f;
         }
     }
-    std::shared_ptr<datacluster> cluster() const override { return dc; }
     int16_t Refresh(int32_t, int32_t, int32_t, int16_t, const rt::Variant&, double, double) override { return -1; }
     void OBJ_FreeMemory(int16_t, int16_t, int32_t) override {}
     std::shared_ptr<datacluster> dc;

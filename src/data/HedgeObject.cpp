@@ -11,11 +11,40 @@
 
 namespace corv {
 
-HedgeObject::HedgeObject()
+namespace {
+
+// The instrument as its merged series' data files see it: a chart with the instrument's identity.
+class HedgeRelay : public QObject, public RealTimeListener {
+public:
+    explicit HedgeRelay(HedgeObject& h) : h_(h) {}
+    int32_t listenerUniqueId() const override { return h_.uniqueid; }
+    bool GraphLoaded() override { return h_.GraphLoaded(); }
+    void zzz_Graph_UpdateLastPrice(int32_t rtFile) override { h_.zzz_Graph_UpdateLastPrice(rtFile); }
+    void UpdateFullBar(const QString& ticker, double lastDate, double ServerTime, bool recalculate,
+                       int32_t newDataFlag) override
+    {
+        h_.UpdateFullBar(ticker, lastDate, ServerTime, recalculate, newDataFlag);
+    }
+
+private:
+    HedgeObject& h_;
+};
+
+int32_t idOf(QObject* graph)
+{
+    const auto* l = dynamic_cast<const RealTimeListener*>(graph);
+    return l ? l->listenerUniqueId() : 0;
+}
+
+} // namespace
+
+HedgeObject::HedgeObject() : relay_(std::make_unique<HedgeRelay>(*this))
 {
     Object_Type = kObjectType;
     dc_ = std::make_shared<datacluster>();
 }
+
+HedgeObject::~HedgeObject() = default;
 
 template <class F>
 void HedgeObject::forEachSource(F&& visit) const
@@ -76,31 +105,28 @@ void HedgeObject::ReSetRealTimeFileObj_DontReadMeEverFlag()
     });
 }
 
-void HedgeObject::AddGraphLink(const std::shared_ptr<RealTimeListener>& graph)
+void HedgeObject::AddGraphLink(QObject* graph)
 {
     CORV_PROC("HedgeObject", "AddGraphLink");
-    const std::shared_ptr<RealTimeListener> self = shared_from_this();
     forEachSource([&](InstrumentObject& s) {
-        s.AddGraphLink(self);
+        s.AddGraphLink(relay_.get());
         return false;
     });
     if (graph)
-        GraphLinks.push_back({graph, graph->listenerUniqueId()});
+        GraphLinks.emplace_back(graph);
 }
 
-void HedgeObject::RemoveGraphLink(const std::shared_ptr<RealTimeListener>& graph)
+void HedgeObject::RemoveGraphLink(QObject* graph)
 {
     CORV_PROC("HedgeObject", "RemoveGraphLink");
-    const std::shared_ptr<RealTimeListener> self = shared_from_this();
     forEachSource([&](InstrumentObject& s) {
-        s.RemoveGraphLink(self);
+        s.RemoveGraphLink(relay_.get());
         return false;
     });
-    if (!graph)
-        return;
-    const int32_t id = graph->listenerUniqueId();
-    auto it = std::find_if(GraphLinks.begin(), GraphLinks.end(), [id](const Link& l) { return l.uniqueid == id; });
-    if (it != GraphLinks.end())
+    const int32_t id = idOf(graph);
+    auto it = std::find_if(GraphLinks.begin(), GraphLinks.end(),
+                           [id](const QPointer<QObject>& l) { return l && idOf(l.data()) == id; });
+    if (graph && it != GraphLinks.end())
         GraphLinks.erase(it);
 }
 

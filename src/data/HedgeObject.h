@@ -15,7 +15,9 @@
 #include "data/HedgeExpression.h"
 #include "data/InstrumentObject.h"
 #include "model/datacluster.h"
-#include "realtime/RealTime.h"
+#include "data/DataFileLinks.h"
+
+#include <QPointer>
 
 #include <QString>
 
@@ -32,14 +34,13 @@ struct HedgeStep {
     bool division = false;
 };
 
-class HedgeObject : public InstrumentObject,
-                    public RealTimeListener,
-                    public std::enable_shared_from_this<HedgeObject> {
+class HedgeObject : public InstrumentObject {
 public:
     static constexpr int16_t kObjectType = 270;
     static constexpr double kVersion = 1.2;
 
     HedgeObject();
+    ~HedgeObject() override;
 
     // Own row in the real-time table; 0 while no input is fed by a server.
     int32_t RTfileuniqueid = 0;
@@ -48,12 +49,8 @@ public:
     // Per term.
     std::vector<float> multiplier;
     std::vector<int16_t> divisionflag;
-    // The charts linked to the instrument, once per link.
-    struct Link {
-        std::weak_ptr<RealTimeListener> graph;
-        int32_t uniqueid = 0;
-    };
-    std::vector<Link> GraphLinks;
+    // The charts linked to the instrument, once per link (QObjects that are RealTimeListeners).
+    std::vector<QPointer<QObject>> GraphLinks;
     // Per input: the output it feeds (0 none), its source's real-time row and column.
     std::vector<int32_t> inputmap;
     std::vector<int32_t> DataInputRTFileUniqueID;
@@ -86,12 +83,14 @@ public:
     // outputvals from inputvals.
     void zzz_compute_hedge_values();
 
-    // ---- Real-time relay (the chart members the data files call) -----------------------------
-    int32_t listenerUniqueId() const override { return uniqueid; }
-    bool GraphLoaded() const override { return true; }
-    void zzz_Graph_UpdateLastPrice(int32_t FileObjRTfileuniqueid) override;
-    void UpdateFullBar(const QString& ticker, double dateval, std::optional<double> ServerTime = {},
-                       std::optional<int16_t> RecalcFlag = {}, std::optional<int16_t> NewDataFlag = {}) override;
+    // ---- Real-time relay (the chart members the data files call, through relay()) -----------
+    bool GraphLoaded() const { return true; }
+    void zzz_Graph_UpdateLastPrice(int32_t FileObjRTfileuniqueid);
+    void UpdateFullBar(const QString& ticker, double dateval, double ServerTime = 0, bool RecalcFlag = false,
+                       int32_t NewDataFlag = 0);
+    // What the instrument registers on its merged series: a QObject that answers as a chart and
+    // passes every call to the instrument.
+    QObject* relay() const { return relay_.get(); }
 
     // ---- Instrument members ------------------------------------------------------------------
     int32_t GetNumberFiles() override;
@@ -99,8 +98,8 @@ public:
     int32_t GetRealTimeFileObjUniqueId() override { return RTfileuniqueid; }
     rt::Variant GetRealTimeFileObjRTPriceIndex(const QString& ColumnName) override;
     void ReSetRealTimeFileObj_DontReadMeEverFlag() override;
-    void AddGraphLink(const std::shared_ptr<RealTimeListener>& graph) override;
-    void RemoveGraphLink(const std::shared_ptr<RealTimeListener>& graph) override;
+    void AddGraphLink(QObject* graph) override;
+    void RemoveGraphLink(QObject* graph) override;
     // Added catalogue entries change nothing.
     void SetupAdd(const std::shared_ptr<Node>&) override {}
     bool savedDataValues() const override;
@@ -131,6 +130,7 @@ private:
     // Per output (0-based): its inputs in order with the term values they take.
     std::vector<std::vector<Step>> plan_;
     std::shared_ptr<datacluster> dc_;
+    std::unique_ptr<QObject> relay_;
 };
 
 } // namespace corv

@@ -7,6 +7,7 @@
 #include "core/rt/VArray.h"
 #include "core/ui/MessageBox.h"
 #include "data/DataSourceRecreate.h"
+#include "data/RealTimeTables.h"
 #include "model/ColumnObject.h"
 #include "model/ObjectModule.h"
 #include "model/OutputObject.h"
@@ -179,9 +180,11 @@ void HedgeObject::zzz_SetupRealTime()
         if (rtFile == 0)
             continue;
         if (RTfileuniqueid == 0) {
-            auto& g = RealTime::globals();
-            ++g.RTFileUniqueIdCount;
-            RTfileuniqueid = g.RTFileUniqueIdCount;
+            // The instrument's own row holds the time stamp and one value per output.
+            auto& t = RealTime::tables();
+            ++t.RTFileUniqueIdCount;
+            RTfileuniqueid = t.RTFileUniqueIdCount;
+            t.RTMaxCols = std::max<int32_t>(t.RTMaxCols, dc_->numberoutputs() + 1);
             RealTime::RTRedimRTFileData();
         }
         DataInputRTFileUniqueID[size_t(i - 1)] = rtFile;

@@ -4,6 +4,7 @@
 
 #include "core/err/ProcFrame.h"
 #include "core/rt/Missing.h"
+#include "data/RealTimeTables.h"
 #include "model/ColumnObject.h"
 #include "model/Node.h"
 
@@ -281,45 +282,58 @@ int16_t HedgeObject::Refresh(int32_t GraphID, int32_t ChartPageID, int32_t refre
     });
 }
 
+namespace {
+
+// Cell (file, col) of the table of last real-time values; null outside it.
+double* lastValue(int32_t file, int32_t col)
+{
+    auto& t = RealTime::tables().rtfiledata;
+    if (file < 1 || size_t(file) >= t.size() || col < 0 || size_t(col) >= t[size_t(file)].size())
+        return nullptr;
+    return &t[size_t(file)][size_t(col)];
+}
+
+} // namespace
+
 void HedgeObject::zzz_Graph_UpdateLastPrice(int32_t)
 {
     CORV_PROC("HedgeObject", "zzz_Graph_UpdateLastPrice");
-    const auto& g = RealTime::globals();
     for (int32_t i = 1; i <= numinputs; ++i) {
         const int32_t col = DataInputRTPriceIndex[size_t(i - 1)];
-        const int32_t file = DataInputRTFileUniqueID[size_t(i - 1)];
         // Columns outside the real-time table are passed over.
-        if (col > 0 && col <= numinputs && col <= g.RTMaxCols && file >= 1 && file <= g.rows)
-            inputvals[size_t(i - 1)] = float(RealTime::rtfiledata(file, col));
+        if (col > 0 && col <= numinputs) {
+            if (const double* v = lastValue(DataInputRTFileUniqueID[size_t(i - 1)], col))
+                inputvals[size_t(i - 1)] = float(*v);
+        }
     }
     zzz_compute_hedge_values();
-    if (RTfileuniqueid >= 1 && RTfileuniqueid <= g.rows) {
+    if (lastValue(RTfileuniqueid, 0)) {
         // The time stamp of the first input fed by a server.
         for (int32_t i = 1; i <= std::min<int32_t>(numinputs, numoutputs); ++i) {
-            const int32_t file = DataInputRTFileUniqueID[size_t(i - 1)];
-            if (file >= 1 && file <= g.rows) {
-                RealTime::rtfiledata(RTfileuniqueid, 0) = RealTime::rtfiledata(file, 0);
+            if (const double* stamp = lastValue(DataInputRTFileUniqueID[size_t(i - 1)], 0)) {
+                *lastValue(RTfileuniqueid, 0) = *stamp;
                 break;
             }
         }
-        for (int32_t m = 1; m <= numoutputs && m <= g.RTMaxCols; ++m)
-            RealTime::rtfiledata(RTfileuniqueid, m) = outputvals[size_t(m - 1)];
+        for (int32_t m = 1; m <= numoutputs; ++m) {
+            if (double* cell = lastValue(RTfileuniqueid, m))
+                *cell = outputvals[size_t(m - 1)];
+        }
     }
     const auto links = GraphLinks;
     for (const auto& l : links) {
-        if (auto chart = l.graph.lock())
+        if (auto* chart = dynamic_cast<RealTimeListener*>(l.data()))
             chart->zzz_Graph_UpdateLastPrice(RTfileuniqueid);
     }
 }
 
-void HedgeObject::UpdateFullBar(const QString&, double dateval, std::optional<double> ServerTime,
-                                std::optional<int16_t> RecalcFlag, std::optional<int16_t>)
+void HedgeObject::UpdateFullBar(const QString&, double dateval, double ServerTime, bool RecalcFlag, int32_t)
 {
     CORV_PROC("HedgeObject", "UpdateFullBar");
     const auto links = GraphLinks;
     for (const auto& l : links) {
-        if (auto chart = l.graph.lock(); chart && chart->GraphLoaded())
-            chart->UpdateFullBar(Symbol, dateval, ServerTime, RecalcFlag, int16_t(0));
+        if (auto* chart = dynamic_cast<RealTimeListener*>(l.data()); chart && chart->GraphLoaded())
+            chart->UpdateFullBar(Symbol, dateval, ServerTime, RecalcFlag, 0);
     }
 }
 

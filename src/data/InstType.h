@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace corv::InstType {
 
@@ -22,6 +23,15 @@ struct NodeFactory {
     std::function<std::shared_ptr<Node>(int32_t index, double freq, bool AfterHoursFlag, double startdate)> make;
 };
 NodeFactory& nodeFactory();
+
+// The data-source node of record `index` at a frequency (FileObject): first a data source of the
+// same file type, folder, category and ticker among the inputs of the clusters of `nodes` (file
+// types 1 to 12), else a new one set up by the operation of the record's file type. The file
+// type is that of the record's data directory, 13 without one.
+// LEAST FORM: TradeStation files (2), AIQ and Dial/Data stores (6 to 11) and feed hub series (16)
+// are created with their identity and column bits only; their set-ups come with their readers.
+std::shared_ptr<Node> zzz_getfileobj(int32_t index, double freq, bool AfterHoursFlag,
+                                     const std::vector<std::shared_ptr<Node>>& nodes, double startdate);
 
 // Number of records in the table.
 int32_t instCount();

@@ -6,7 +6,7 @@
 #include "core/rt/KeyedList.h"
 #include "core/rt/Variant.h"
 #include "model/Node.h"
-#include "realtime/RealTime.h"
+#include <QObject>
 
 #include <QString>
 
@@ -30,8 +30,10 @@ public:
     // Position of the real-time column matching `ColumnName` (Integer); 0 when none.
     virtual rt::Variant GetRealTimeFileObjRTPriceIndex(const QString& ColumnName) = 0;
     virtual void ReSetRealTimeFileObj_DontReadMeEverFlag() = 0;
-    virtual void AddGraphLink(const std::shared_ptr<RealTimeListener>& graph) = 0;
-    virtual void RemoveGraphLink(const std::shared_ptr<RealTimeListener>& graph) = 0;
+    // `graph`: a chart window, or a synthetic instrument's relay; a QObject that is a
+    // RealTimeListener (data/DataFileLinks.h).
+    virtual void AddGraphLink(QObject* graph) = 0;
+    virtual void RemoveGraphLink(QObject* graph) = 0;
     // A further data file of the instrument's ticker.
     virtual void SetupAdd(const std::shared_ptr<Node>& SourceObj) = 0;
     // True when the instrument's values were rebuilt from values saved in a chart file.

@@ -8,10 +8,11 @@
 #include "core/helpers/Globals.h"
 #include "core/rt/VArray.h"
 #include "data/CorrectionIndex.h"
-#include "data/DataFileMembers.h"
+#include "data/DataFileLinks.h"
 #include "model/ColumnObject.h"
 #include "model/ObjectModule.h"
 #include "model/OutputObject.h"
+#include "realtime/RealTime.h"
 
 namespace corv {
 
@@ -37,7 +38,7 @@ MergeObject::~MergeObject()
         },
         [&] {
             for (int32_t i = 1; i <= dc_->NumberInputs(); ++i) {
-                const DataFileMembers* f = fileOfInput(i);
+                const FileObject* f = fileOfInput(i);
                 if (f && f->RTfileuniqueid != 0) {
                     if (QORTEX1::globals().RealTimeServer > 0)
                         RealTime::RTRemoveItem(Symbol, f->frequency, f->AfterHoursFlag);
@@ -47,7 +48,7 @@ MergeObject::~MergeObject()
         });
 }
 
-DataFileMembers* MergeObject::fileOfInput(int32_t i) const { return dataFileOf(inputSourceNode(*dc_, i).get()); }
+FileObject* MergeObject::fileOfInput(int32_t i) const { return dataFileOf(inputSourceNode(*dc_, i).get()); }
 
 bool MergeObject::hasServerFile() const
 {
@@ -114,27 +115,27 @@ rt::Variant MergeObject::propertyarray()
     return rt::Variant::fromArray(std::move(a));
 }
 
-DataFileMembers* MergeObject::firstServerFile() const
+FileObject* MergeObject::firstServerFile() const
 {
     for (int32_t i = 1; i <= dc_->NumberInputs(); ++i) {
-        if (DataFileMembers* f = fileOfInput(i); f && isServerFileType(f->FileType))
+        if (FileObject* f = fileOfInput(i); f && isServerFileType(f->FileType))
             return f;
     }
     return nullptr;
 }
 
-void MergeObject::AddGraphLink(const std::shared_ptr<RealTimeListener>& graph)
+void MergeObject::AddGraphLink(QObject* graph)
 {
     CORV_PROC("MergeObject", "AddGraphLink");
-    if (DataFileMembers* f = firstServerFile())
-        f->AddGraphLink(graph);
+    if (FileObject* f = firstServerFile())
+        corv::AddGraphLink(*f, graph);
 }
 
-void MergeObject::RemoveGraphLink(const std::shared_ptr<RealTimeListener>& graph)
+void MergeObject::RemoveGraphLink(QObject* graph)
 {
     CORV_PROC("MergeObject", "RemoveGraphLink");
-    if (DataFileMembers* f = firstServerFile())
-        f->RemoveGraphLink(graph);
+    if (FileObject* f = firstServerFile())
+        corv::RemoveGraphLink(*f, graph);
 }
 
 int32_t MergeObject::GetNumberFiles()

@@ -24,7 +24,7 @@
 
 namespace corv {
 
-class DataFileMembers;
+class FileObject;
 
 class MergeObject : public InstrumentObject {
 public:
@@ -92,8 +92,8 @@ public:
 
     // ---- Instrument members ------------------------------------------------------------------
     void SetupAdd(const std::shared_ptr<Node>& SourceObj) override;
-    void AddGraphLink(const std::shared_ptr<RealTimeListener>& graph) override;
-    void RemoveGraphLink(const std::shared_ptr<RealTimeListener>& graph) override;
+    void AddGraphLink(QObject* graph) override;
+    void RemoveGraphLink(QObject* graph) override;
     void ReSetRealTimeFileObj_DontReadMeEverFlag() override;
     int32_t GetRealTimeFileObjUniqueId() override;
     rt::Variant GetRealTimeFileObjRTPriceIndex(const QString& ColumnName) override;
@@ -105,11 +105,11 @@ private:
     // True when a member file is a real-time server series.
     bool hasServerFile() const;
     // The data source of input i.
-    DataFileMembers* fileOfInput(int32_t i) const;
+    FileObject* fileOfInput(int32_t i) const;
     // The source of the first input that is a real-time server series; null when none is.
-    DataFileMembers* firstServerFile() const;
+    FileObject* firstServerFile() const;
     // Appends one member file's entries to the five file lists.
-    void addMember(const DataFileMembers& f);
+    void addMember(const FileObject& f);
     // Adds the output references of `src` as inputs and maps inputs from `firstNew` on.
     void addInputsOf(const std::shared_ptr<Node>& src, double freq);
     void mapInputs(int32_t firstNew);

@@ -5,7 +5,7 @@
 #include "core/err/ProcFrame.h"
 #include "core/helpers/Globals.h"
 #include "data/CorrectionIndex.h"
-#include "data/DataFileMembers.h"
+#include "data/DataFileLinks.h"
 #include "model/ColumnObject.h"
 #include "model/OutputObject.h"
 
@@ -14,7 +14,7 @@ namespace corv {
 void MergeObject::SetupAdd(const std::shared_ptr<Node>& SourceObj)
 {
     CORV_PROC("MergeObject", "SetupAdd");
-    DataFileMembers* src = dataFileOf(SourceObj.get());
+    FileObject* src = dataFileOf(SourceObj.get());
     if (!src)
         err::raise(438);
     // A TradeStation 2000i server series never joins later.
@@ -84,7 +84,7 @@ void MergeObject::OBJ_FileCollect(int32_t LocalFileCollectIDCount, int16_t Other
     int32_t last = 0;
     for (int32_t i = 1; i <= dc_->NumberInputs(); ++i) {
         const auto src = inputSourceNode(*dc_, i);
-        const DataFileMembers* f = dataFileOf(src.get());
+        const FileObject* f = dataFileOf(src.get());
         if (!f || src->uniqueid == last || !isServerFileType(f->FileType))
             continue;
         bool present = false;
@@ -103,7 +103,7 @@ void MergeObject::ReSetRealTimeFileObj_DontReadMeEverFlag()
     CORV_PROC("MergeObject", "ReSetRealTimeFileObj_DontReadMeEverFlag");
     if (!hasServerFile())
         return;
-    if (DataFileMembers* f = firstServerFile())
+    if (FileObject* f = firstServerFile())
         f->DontReadMeEver = false;
 }
 
@@ -112,7 +112,7 @@ int32_t MergeObject::GetRealTimeFileObjUniqueId()
     CORV_PROC("MergeObject", "GetRealTimeFileObjUniqueId");
     if (!hasServerFile())
         return 0;
-    const DataFileMembers* f = firstServerFile();
+    const FileObject* f = firstServerFile();
     return f ? f->RTfileuniqueid : 0;
 }
 
@@ -123,7 +123,7 @@ rt::Variant MergeObject::GetRealTimeFileObjRTPriceIndex(const QString& ColumnNam
         for (int32_t i = 1; i <= dc_->NumberInputs(); ++i) {
             const auto outobj = dc_->InputSource(rt::Variant::fromLong(i));
             const auto src = outobj ? outobj->Source : nullptr;
-            const DataFileMembers* f = dataFileOf(src.get());
+            const FileObject* f = dataFileOf(src.get());
             if (!f || !isServerFileType(f->FileType))
                 continue;
             if (ColumnName == outobj->NullColumnName || samePriceKind(ColumnName, outobj->NullColumnName, false))

@@ -5,7 +5,7 @@
 #include "core/err/ProcFrame.h"
 #include "core/helpers/PriceNames.h"
 #include "core/rt/Missing.h"
-#include "data/DataFileMembers.h"
+#include "data/DataFileLinks.h"
 #include "model/ColumnObject.h"
 
 #include <tqrind32/tqrind32.h>

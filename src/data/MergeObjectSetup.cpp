@@ -8,7 +8,7 @@
 #include "core/helpers/Frequency.h"
 #include "core/platform/Folders.h"
 #include "data/CorrectionIndex.h"
-#include "data/DataFileMembers.h"
+#include "data/DataFileLinks.h"
 #include "model/ColumnObject.h"
 #include "model/OutputObject.h"
 #include "model/OutputObjectUtils.h"
@@ -20,9 +20,9 @@ namespace corv {
 
 namespace {
 
-const DataFileMembers& fileOf(const std::shared_ptr<Node>& n)
+const FileObject& fileOf(const std::shared_ptr<Node>& n)
 {
-    const DataFileMembers* f = dataFileOf(n.get());
+    const FileObject* f = dataFileOf(n.get());
     if (!f)
         err::raise(438);
     return *f;
@@ -53,7 +53,7 @@ void MergeObject::Setup(std::vector<std::shared_ptr<Node>>& sourceobjs, int16_t 
     fileAfterHoursFlags.clear();
     double freq = 0;
     for (const auto& n : sourceobjs) {
-        const DataFileMembers& f = fileOf(n);
+        const FileObject& f = fileOf(n);
         addMember(f);
         if (f.frequency > freq)
             freq = f.frequency;
@@ -79,7 +79,7 @@ void MergeObject::Setup(std::vector<std::shared_ptr<Node>>& sourceobjs, int16_t 
     nameCorrectionFiles(sourceobjs);
 }
 
-void MergeObject::addMember(const DataFileMembers& f)
+void MergeObject::addMember(const FileObject& f)
 {
     paths.push_back(f.Path);
     filenames.push_back(f.FileName);
@@ -125,8 +125,8 @@ void MergeObject::dropDuplicates(std::vector<std::shared_ptr<Node>>& sourceobjs)
         if (i > int32_t(sourceobjs.size()))
             continue;
         for (int32_t j = i - 1; j >= 1; --j) {
-            const DataFileMembers& a = fileOf(sourceobjs[size_t(i - 1)]);
-            const DataFileMembers& b = fileOf(sourceobjs[size_t(j - 1)]);
+            const FileObject& a = fileOf(sourceobjs[size_t(i - 1)]);
+            const FileObject& b = fileOf(sourceobjs[size_t(j - 1)]);
             if (a.FileName.compare(b.FileName, Qt::CaseInsensitive) != 0 || a.FileType != b.FileType)
                 continue;
             const double d1 = FileModule::GetFileDate(a.Path, a.Symbol, a.FileName, a.FileType, a.frequency);

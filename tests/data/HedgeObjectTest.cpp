@@ -8,7 +8,7 @@
 #include "data/HedgeObject.h"
 #include "model/ObjectModule.h"
 #include "model/OutputObject.h"
-#include "realtime/RealTime.h"
+#include "data/RealTimeTables.h"
 
 #include <random>
 
@@ -210,52 +210,58 @@ TEST_F(HedgeObjectTest, InstrumentAnswersWalkTheMergedSeries)
 
 TEST_F(HedgeObjectTest, RealTimeTicksAndBarsAreRelayed)
 {
-    auto& rtg = RealTime::globals();
+    auto& rtg = RealTime::tables();
     rtg.RTFileUniqueIdCount = 1;
+    rtg.RTMaxCols = 6;
     RealTime::RTRedimRTFileData();
     auto feed = file("RTA", {1}, kOHLCV, {{10}, {12}, {8}, {10}, {100}}, 16);
     feed->RTfileuniqueid = 1;
     cat.add("RTA", {feed});
     auto h = hedge("[RTA-BBB]");
     EXPECT_EQ(h->RTfileuniqueid, 2);
-    EXPECT_EQ(rtg.rows, 2);
+    EXPECT_EQ(rtg.rtfiledata.size(), 3u);
     EXPECT_EQ(h->DataInputRTFileUniqueID, (std::vector<int32_t>{1, 1, 1, 1, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(h->DataInputRTPriceIndex, (std::vector<int32_t>{1, 2, 3, 4, 5, 0, 0, 0, 0, 0}));
     EXPECT_EQ(h->GetRealTimeFileObjRTPriceIndex("PRICE").toLong(), 4);
     refresh(*h, 1);
 
-    auto chart = std::make_shared<FakeChart>(501);
-    auto other = std::make_shared<FakeChart>(502, false);
-    h->AddGraphLink(chart);
-    h->AddGraphLink(chart);
-    h->AddGraphLink(other);
-    ASSERT_EQ(feed->GraphLinks.size(), 1u);
-    EXPECT_EQ(feed->GraphLinks[0].uniqueid, h->uniqueid);
-    EXPECT_EQ(feed->GraphLinks[0].count, 3);
+    FakeChart chart(501);
+    FakeChart other(502, false);
+    h->AddGraphLink(&chart);
+    h->AddGraphLink(&chart);
+    h->AddGraphLink(&other);
+    ASSERT_EQ(feed->GraphLinks.count(), 1);
+    EXPECT_EQ(GraphLinkCount(*feed, h->uniqueid), 3);
     EXPECT_EQ(h->GraphLinks.size(), 3u);
 
-    RealTime::rtfiledata(1, 0) = 46000.5;
+    auto& table = rtg.rtfiledata;
+    table[1][0] = 46000.5;
     const double tick[] = {11, 13, 9, 12, 160};
     for (int c = 1; c <= 5; ++c)
-        RealTime::rtfiledata(1, c) = tick[c - 1];
+        table[1][size_t(c)] = tick[c - 1];
     h->zzz_Graph_UpdateLastPrice(1);
-    EXPECT_EQ(RealTime::rtfiledata(2, 0), 46000.5);
-    EXPECT_EQ(RealTime::rtfiledata(2, 4), 12 - 4);
-    EXPECT_EQ(RealTime::rtfiledata(2, 5), 160 + 50);
-    EXPECT_EQ(chart->ticks, (std::vector<int32_t>{2, 2}));
-    EXPECT_EQ(other->ticks, (std::vector<int32_t>{2})); // ticks reach unloaded charts too
+    EXPECT_EQ(table[2][0], 46000.5);
+    EXPECT_EQ(table[2][4], 12 - 4);
+    EXPECT_EQ(table[2][5], 160 + 50);
+    EXPECT_EQ(chart.ticks, (std::vector<int32_t>{2, 2}));
+    EXPECT_EQ(other.ticks, (std::vector<int32_t>{2})); // ticks reach unloaded charts too
 
-    h->UpdateFullBar("RTA", 46001, 46001.25, int16_t(-1), int16_t(-1));
-    ASSERT_EQ(chart->bars.size(), 2u);
-    EXPECT_TRUE(other->bars.empty());
-    EXPECT_EQ(chart->bars[0].ticker, "[RTA-BBB]");
-    EXPECT_EQ(chart->bars[0].ServerTime, 46001.25);
-    EXPECT_EQ(chart->bars[0].NewDataFlag, int16_t(0));
+    // The data file calls the instrument as it calls a chart; the instrument passes the bar on.
+    auto* relay = dynamic_cast<GraphLink*>(feed->GraphLinks.item(1).data());
+    ASSERT_TRUE(relay);
+    relay->UpdateFullBar("RTA", 46001, 46001.25, true, -1);
+    ASSERT_EQ(chart.bars.size(), 2u);
+    EXPECT_TRUE(other.bars.empty());
+    EXPECT_EQ(chart.bars[0].ticker, "[RTA-BBB]");
+    EXPECT_EQ(chart.bars[0].ServerTime, 46001.25);
+    EXPECT_TRUE(chart.bars[0].RecalcFlag);
+    EXPECT_EQ(chart.bars[0].NewDataFlag, 0);
 
-    h->RemoveGraphLink(chart);
-    h->RemoveGraphLink(std::make_shared<FakeChart>(999));
+    h->RemoveGraphLink(&chart);
+    FakeChart stranger(999);
+    h->RemoveGraphLink(&stranger);
     EXPECT_EQ(h->GraphLinks.size(), 2u);
-    EXPECT_EQ(feed->GraphLinks[0].count, 1);
+    EXPECT_EQ(GraphLinkCount(*feed, h->uniqueid), 1);
 }
 
 // Expressions the catalogue might hold, made at random from known and unknown tickers: each

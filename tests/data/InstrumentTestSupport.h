@@ -6,7 +6,8 @@
 #include "core/AppContext.h"
 #include "core/rt/Missing.h"
 #include "core/ui/MessageBox.h"
-#include "data/DataFileMembers.h"
+#include "data/DataFileLinks.h"
+#include "data/FileObject.h"
 #include "data/HedgeObject.h"
 #include "data/InstType.h"
 #include "data/MergeObject.h"
@@ -26,19 +27,18 @@ namespace corv::test {
 inline constexpr float M = kMissingFloat;
 
 // One data file: fixed dates and columns.
-class FakeFile : public Node, public DataFileMembers {
+class FakeFile : public FileObject {
 public:
     FakeFile(const QString& symbol, const std::vector<double>& dates, const QStringList& names,
              const std::vector<std::vector<float>>& columns, int16_t type = 1, double freq = 6.0)
     {
-        Object_Type = 140;
         name = symbol + " Inc";
         Symbol = symbol;
         FileType = type;
         frequency = freq;
         Path = "/data/";
         FileName = symbol + ".csv";
-        dc = std::make_shared<datacluster>();
+        dc = FileObject::cluster();
         dc->Setup(0, freq, 0);
         for (const auto& n : names)
             dc->AddOutput(n);
@@ -49,7 +49,6 @@ public:
             std::copy(columns[j].begin(), columns[j].end(), v.begin());
         }
     }
-    std::shared_ptr<datacluster> cluster() const override { return dc; }
     int16_t Refresh(int32_t, int32_t, int32_t id, int16_t circ, const rt::Variant&, double, double) override
     {
         int32_t& last = circ ? LastCircularRefreshId : LastNormalRefreshId;
@@ -60,7 +59,6 @@ public:
         return changes ? -1 : 0;
     }
     void OBJ_FreeMemory(int16_t, int16_t, int32_t) override { ++freed; }
-    void OBJ_FileCollect(int32_t) override {}
     void OBJ_RefreshNames(int32_t) override {}
     void OBJ_PropagateNameChange(const QString&, const QString&, int32_t, int32_t) override {}
     int32_t OBJ_FamilyTreeSearch(int32_t, int32_t, int32_t, const rt::Variant&) override { return 0; }
@@ -81,23 +79,23 @@ inline std::shared_ptr<FakeFile> file(const QString& symbol, const std::vector<d
 }
 
 // A chart that records what real-time sources and synthetic instruments tell it.
-class FakeChart : public RealTimeListener {
+class FakeChart : public QObject, public RealTimeListener {
 public:
     explicit FakeChart(int32_t id, bool loaded = true) : id(id), loaded(loaded) {}
     int32_t listenerUniqueId() const override { return id; }
-    bool GraphLoaded() const override { return loaded; }
+    bool GraphLoaded() override { return loaded; }
     void zzz_Graph_UpdateLastPrice(int32_t rtFile) override { ticks.push_back(rtFile); }
-    void UpdateFullBar(const QString& ticker, double dateval, std::optional<double> ServerTime,
-                       std::optional<int16_t> RecalcFlag, std::optional<int16_t> NewDataFlag) override
+    void UpdateFullBar(const QString& ticker, double dateval, double ServerTime, bool RecalcFlag,
+                       int32_t NewDataFlag) override
     {
         bars.push_back({ticker, dateval, ServerTime, RecalcFlag, NewDataFlag});
     }
     struct Bar {
         QString ticker;
         double dateval;
-        std::optional<double> ServerTime;
-        std::optional<int16_t> RecalcFlag;
-        std::optional<int16_t> NewDataFlag;
+        double ServerTime;
+        bool RecalcFlag;
+        int32_t NewDataFlag;
     };
     int32_t id;
     bool loaded;

@@ -14,6 +14,7 @@
 #include "model/ObjectModule.h"
 #include "model/OutputObject.h"
 #include "model/OutputObjectUtils.h"
+#include "realtime/RealTime.h"
 
 #include <QDir>
 #include <random>
@@ -487,15 +488,15 @@ TEST_F(MergeObjectTest, TheFirstServerFileCarriesLinksAndRealTimeAnswers)
     // With several server series the last ends up first.
     EXPECT_EQ(inputSourceNode(*m->data(), 1), quote);
 
-    auto chart = std::make_shared<FakeChart>(77);
-    m->AddGraphLink(chart);
-    m->AddGraphLink(chart);
-    ASSERT_EQ(quote->GraphLinks.size(), 1u);
-    EXPECT_EQ(quote->GraphLinks[0].count, 2);
-    EXPECT_TRUE(esig->GraphLinks.empty());
-    m->RemoveGraphLink(chart);
-    m->RemoveGraphLink(chart);
-    EXPECT_TRUE(quote->GraphLinks.empty());
+    FakeChart chart(77);
+    m->AddGraphLink(&chart);
+    m->AddGraphLink(&chart);
+    ASSERT_EQ(quote->GraphLinks.count(), 1);
+    EXPECT_EQ(GraphLinkCount(*quote, 77), 2);
+    EXPECT_TRUE(esig->GraphLinks.isEmpty());
+    m->RemoveGraphLink(&chart);
+    m->RemoveGraphLink(&chart);
+    EXPECT_TRUE(quote->GraphLinks.isEmpty());
 
     EXPECT_EQ(m->GetRealTimeFileObjUniqueId(), 0); // the quote series, without a number
     EXPECT_EQ(m->GetRealTimeFileObjRTPriceIndex("PRICE").toLong(), 1);
@@ -507,14 +508,14 @@ TEST_F(MergeObjectTest, TheFirstServerFileCarriesLinksAndRealTimeAnswers)
     EXPECT_TRUE(esig->DontReadMeEver);
 
     auto local = merged({file("N", {1}, {"Close"}, {{1}})});
-    local->AddGraphLink(chart);
+    local->AddGraphLink(&chart);
     EXPECT_EQ(local->GetRealTimeFileObjUniqueId(), 0);
     EXPECT_EQ(local->GetRealTimeFileObjRTPriceIndex("Close").toLong(), 0);
 }
 
 TEST_F(MergeObjectTest, TheEndQueuesTheRealTimeItemOnlyWithAServer)
 {
-    auto& rt = RealTime::globals();
+    auto& rt = RealTime::items();
     rt.registeredItems = {RealTime::RTItemKey("E", 6.0, false)};
     std::vector<int32_t> cleared;
     instrumentServices().Clear_File_Orders = [&](int32_t id) { cleared.push_back(id); };
