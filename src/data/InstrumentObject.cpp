@@ -6,6 +6,7 @@
 #include "core/rt/Clock.h"
 #include "core/rt/DateTime.h"
 #include "core/ui/MessageBox.h"
+#include "data/FileObject.h"
 #include "model/OutputObject.h"
 #include "model/datacluster.h"
 #include "model/detail/Neighbours.h"
@@ -35,7 +36,7 @@ InstrumentServices& instrumentServices() { return AppContext::current().state<In
 double FileModule::GetFileDate(const QString& Path, const QString& Symbol, const QString& FileName, int16_t FileType,
                                double frequency)
 {
-    if (const auto& f = instrumentServices().GetFileDate)
+    if (const auto& f = fileObjectServices().getFileDate)
         return f(Path, Symbol, FileName, FileType, frequency);
     if (FileType >= 1 && FileType <= 12) {
         const QString p = platform::FileSys::findCaseInsensitive(Path + FileName);

@@ -57,13 +57,8 @@ struct FileCollectState {
 FileCollectState& fileCollect();
 } // namespace QORTEX1
 
-// Services of other subsystems the instruments call; each left empty does nothing (the last
-// update date of a data file has a built-in answer).
+// Services of other subsystems the instruments call; each left empty does nothing.
 struct InstrumentServices {
-    // The date and time the data behind a data source last changed; 0 when unknown.
-    std::function<double(const QString& Path, const QString& Symbol, const QString& FileName, int16_t FileType,
-                         double frequency)>
-        GetFileDate;
     // Drops the orders booked for a data source (order routing).
     std::function<void(int32_t FileUniqueId)> Clear_File_Orders;
     // Removes a ticker from the catalogue's ticker index.
@@ -74,7 +69,8 @@ InstrumentServices& instrumentServices();
 namespace FileModule {
 // The last update date of a data source: a data file's modification time, the current time for
 // QuoteCom, feed-hub and eSignal series, 0 when it cannot be told. An unknown type shows
-// "Unknown filetype in GetFileDate" and gives 0. The installed service answers in its place.
+// "Unknown filetype in GetFileDate" and gives 0. The data source's installed service
+// (fileObjectServices().getFileDate) answers in its place.
 double GetFileDate(const QString& Path, const QString& Symbol, const QString& FileName, int16_t FileType,
                    double frequency);
 } // namespace FileModule

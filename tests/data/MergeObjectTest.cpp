@@ -80,7 +80,7 @@ TEST_F(MergeObjectTest, FrequencyServerOrderAndDuplicates)
 
     // Same name ignoring case and same type: kept apart only by last updates 11 days or more apart.
     std::map<QString, double> dates;
-    instrumentServices().GetFileDate = [&](const QString& p, const QString&, const QString&, int16_t, double) {
+    fileObjectServices().getFileDate = [&](const QString& p, const QString&, const QString&, int16_t, double) {
         return dates[p];
     };
     auto first = file("D", {1}, {"Close"}, {{1}});
