@@ -1,0 +1,103 @@
+#pragma once
+// The indicator node.
+//
+// LEAST FORM: the fields and operations of the indicator node that parameter setting and the
+// template record rely on (parameters, type codes, the data cluster, the custom indicator's
+// template record and pointer tables, the input-frequency check). Evaluation, the saved form,
+// the time-zone pass and the rest of the node come with the indicator node itself.
+//
+// Parameter arrays are 1-based (element 0 unused). The series marker -3.4E38 in `params` marks
+// a parameter fed by input columns of the data cluster; -3.3E38 one set from an empty text.
+
+#include "core/rt/KeyedList.h"
+#include "core/rt/Variant.h"
+#include "model/Node.h"
+
+#include <QString>
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace corv {
+
+class OutputObject;
+class SaveObject;
+class datacluster;
+
+inline constexpr float kSeriesMarker = std::bit_cast<float>(0xFF7FC99Eu);  // -3.4E38
+inline constexpr float kNoValueMarker = std::bit_cast<float>(0xFF7843B0u); // -3.3E38
+
+class IndicatorObject : public Node, public std::enable_shared_from_this<IndicatorObject> {
+public:
+    IndicatorObject();
+    ~IndicatorObject() override;
+
+    // --- Fields ---
+    int16_t indicator = 0; // catalogue number
+    int32_t NumberOfParameters = 0;
+    std::vector<float> params;
+    std::vector<int16_t> paramcols;
+    std::vector<int32_t> LocalParamCodes;
+    QString DLLFileName;
+    QString DLLProcedureName;
+    std::vector<int32_t> DLLParameterTypes;
+    std::vector<int32_t> DLLParameterUse;
+    std::vector<QString> DLLParameterName;
+    bool ForceRefresh = false;
+    bool IgnoreSetParamSpace = false;
+    bool Unusable = false;
+    std::shared_ptr<OutputObject> indextracol;
+    bool ExtraColsSet = false;
+    bool SaveObjFlag = false;
+    std::shared_ptr<SaveObject> SaveObj;
+    // Pointer tables of a custom indicator: group m (0-based m - 1) of the user parameter with
+    // mapped number m, cell j one inner parameter. A null indicator cell stands for "Me".
+    std::vector<std::vector<std::shared_ptr<IndicatorObject>>> SaveIndPtr;
+    std::vector<std::vector<int16_t>> SaveColNum;
+    std::vector<std::vector<int16_t>> SaveParamNum;
+
+    // Sizes the parameter arrays to 1..n (values 0, codes 0) and sets NumberOfParameters.
+    void sizeParameters(int32_t n);
+    // The data cluster, created on first use.
+    datacluster& data();
+    std::shared_ptr<datacluster> cluster() const override;
+    void setIgnoreSetParamSpace(int16_t value) override { IgnoreSetParamSpace = value != 0; }
+
+    // --- Operations of the node used here ---
+    int32_t GetLocalParamCode(int16_t i) const;
+    rt::Variant GetParam(int16_t i) const;
+    // The indicator of cell (m, j) of SaveIndPtr (1-based), the node itself for "Me".
+    std::shared_ptr<IndicatorObject> GetSaveIndPtr(int16_t m, int16_t j);
+    void CheckInputFrequency();
+
+    // --- Parameter values ---
+    void SetParamSpace(rt::Collection& paramvals, const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag = false);
+    void SetParam(int16_t i, int16_t& numcolumns, rt::Collection& paramvals, const std::shared_ptr<OutputObject>& extracol,
+                  bool WizIndFlag);
+    int16_t GetNumberOfSetableParameters();
+    void zzz_param_verify();
+    int16_t GetDLLParameterTypes(int16_t i) const;
+    int16_t GetDLLParameterUse(int16_t i) const;
+    QString GetDLLParameterName(int16_t i) const;
+    // Hands the extra column to the inner indicators (LEAST FORM: remembers it only).
+    void SetCustomExtraCols(const std::shared_ptr<OutputObject>& extracol, bool SetToNothing);
+
+private:
+    void setPlainParamSpace(rt::Collection& paramvals, const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag);
+    void setCustomParamSpace(rt::Collection& paramvals, const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag);
+    void keepColumnTable(int16_t i, int16_t j, const IndicatorObject& P, int16_t n, int16_t t);
+    void setSeriesParam(int16_t i, int16_t& numcolumns, rt::Collection& paramvals,
+                        const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag);
+    void setValueParam(int16_t i, int16_t& numcolumns, rt::Collection& paramvals);
+    // The feeding indicator of input `position` whose own parameters take the value list, or null.
+    std::shared_ptr<IndicatorObject> feedingIndicator(int32_t position) const;
+
+    mutable std::shared_ptr<datacluster> data_;
+};
+
+// Number of input positions that a time-series parameter of the type code occupies.
+int16_t seriesColumnsOf(int32_t code);
+
+} // namespace corv
