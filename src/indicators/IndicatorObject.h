@@ -23,6 +23,7 @@
 namespace corv {
 
 class OutputObject;
+class ParamValueList;
 class SaveObject;
 class datacluster;
 
@@ -85,12 +86,16 @@ public:
     void SetCustomExtraCols(const std::shared_ptr<OutputObject>& extracol, bool SetToNothing);
 
 private:
-    void setPlainParamSpace(rt::Collection& paramvals, const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag);
-    void setCustomParamSpace(rt::Collection& paramvals, const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag);
+    // The same operations on the value list being consumed (see ParamValueList).
+    void setParamSpace(ParamValueList& paramvals, const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag);
+    void setParam(int16_t i, int16_t& numcolumns, ParamValueList& paramvals, const std::shared_ptr<OutputObject>& extracol,
+                  bool WizIndFlag);
+    void setPlainParamSpace(ParamValueList& paramvals, const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag);
+    void setCustomParamSpace(ParamValueList& paramvals, const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag);
     void keepColumnTable(int16_t i, int16_t j, const IndicatorObject& P, int16_t n, int16_t t);
-    void setSeriesParam(int16_t i, int16_t& numcolumns, rt::Collection& paramvals,
+    void setSeriesParam(int16_t i, int16_t& numcolumns, ParamValueList& paramvals,
                         const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag);
-    void setValueParam(int16_t i, int16_t& numcolumns, rt::Collection& paramvals);
+    void setValueParam(int16_t i, int16_t& numcolumns, ParamValueList& paramvals);
     // The feeding indicator of input `position` whose own parameters take the value list, or null.
     std::shared_ptr<IndicatorObject> feedingIndicator(int32_t position) const;
 

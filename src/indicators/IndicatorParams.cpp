@@ -16,6 +16,55 @@
 
 namespace corv {
 
+// The value list while it is consumed: taken over from the caller's collection, read and shortened
+// from the front without moving the items behind, and handed back (what is left of it) when the
+// outermost call ends, also when it ends with an error.
+class ParamValueList {
+public:
+    explicit ParamValueList(rt::Collection& owner) : owner_(owner)
+    {
+        items_.reserve(size_t(owner.count()));
+        for (int32_t k = 1; k <= owner.count(); ++k)
+            items_.push_back(owner.item(k));
+    }
+    ~ParamValueList()
+    {
+        owner_.clear();
+        for (size_t k = front_; k < items_.size(); ++k)
+            owner_.add(std::move(items_[k]));
+    }
+    ParamValueList(const ParamValueList&) = delete;
+    ParamValueList& operator=(const ParamValueList&) = delete;
+
+    bool isEmpty() const { return front_ == items_.size(); }
+    int32_t count() const { return int32_t(items_.size() - front_); }
+    // Item k (1-based from the front); 9 outside the list.
+    const rt::Variant& item(int32_t k) const
+    {
+        if (k < 1 || k > count())
+            err::raise(9);
+        return items_[front_ + size_t(k - 1)];
+    }
+    void removeFirst()
+    {
+        if (isEmpty())
+            err::raise(9);
+        items_[front_++] = rt::Variant();
+    }
+    // Inserts before item k (1 to count + 1).
+    void insertBefore(int32_t k, rt::Variant v)
+    {
+        if (k < 1 || k > count() + 1)
+            err::raise(9);
+        items_.insert(items_.begin() + std::ptrdiff_t(front_ + size_t(k - 1)), std::move(v));
+    }
+
+private:
+    rt::Collection& owner_;
+    std::vector<rt::Variant> items_;
+    size_t front_ = 0;
+};
+
 namespace {
 
 constexpr int32_t kFirstStrategyCode = 20000;
@@ -115,6 +164,13 @@ std::shared_ptr<IndicatorObject> IndicatorObject::feedingIndicator(int32_t posit
 void IndicatorObject::SetParam(int16_t i, int16_t& numcolumns, rt::Collection& paramvals,
                                const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag)
 {
+    ParamValueList list(paramvals);
+    setParam(i, numcolumns, list, extracol, WizIndFlag);
+}
+
+void IndicatorObject::setParam(int16_t i, int16_t& numcolumns, ParamValueList& paramvals,
+                               const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag)
+{
     CORV_PROC("IndicatorObject", "SetParam");
     if (i < 1 || size_t(i) >= params.size() || size_t(i) >= paramcols.size() || size_t(i) >= LocalParamCodes.size())
         err::raise(9);
@@ -128,13 +184,13 @@ void IndicatorObject::SetParam(int16_t i, int16_t& numcolumns, rt::Collection& p
         const int16_t last = data_->NumberInputs();
         if (last >= 1) {
             const auto ref = data_->InputSource(rt::Variant::fromInteger(last));
-            if (ref && ref->name() == QLatin1String("extracol"))
+            if (ref && ref->ColumnName == QLatin1String("extracol") && ref->name() == QLatin1String("extracol"))
                 data_->RemoveInput(rt::Variant::fromInteger(last));
         }
     }
 }
 
-void IndicatorObject::setSeriesParam(int16_t i, int16_t& numcolumns, rt::Collection& paramvals,
+void IndicatorObject::setSeriesParam(int16_t i, int16_t& numcolumns, ParamValueList& paramvals,
                                      const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag)
 {
     const int32_t code = LocalParamCodes[size_t(i)];
@@ -142,7 +198,7 @@ void IndicatorObject::setSeriesParam(int16_t i, int16_t& numcolumns, rt::Collect
     if (!WizIndFlag) {
         if (auto source = feedingIndicator(numcolumns)) {
             // The feeding indicator takes the items of its own parameters.
-            source->SetParamSpace(paramvals, extracol, WizIndFlag);
+            source->setParamSpace(paramvals, extracol, WizIndFlag);
             return;
         }
     }
@@ -152,7 +208,7 @@ void IndicatorObject::setSeriesParam(int16_t i, int16_t& numcolumns, rt::Collect
     if (V.isEmpty()) {
         if (code >= kFirstStrategyCode)
             numcolumns = checked16(numcolumns - 1 + seriesColumnsOf(code));
-        paramvals.remove(1);
+        paramvals.removeFirst();
         return;
     }
     datacluster& dc = data();
@@ -191,10 +247,10 @@ void IndicatorObject::setSeriesParam(int16_t i, int16_t& numcolumns, rt::Collect
         }
     }
     ForceRefresh = true;
-    paramvals.remove(1);
+    paramvals.removeFirst();
 }
 
-void IndicatorObject::setValueParam(int16_t i, int16_t& numcolumns, rt::Collection& paramvals)
+void IndicatorObject::setValueParam(int16_t i, int16_t& numcolumns, ParamValueList& paramvals)
 {
     const int32_t code = LocalParamCodes[size_t(i)];
     const rt::Variant V = paramvals.item(1);
@@ -230,10 +286,16 @@ void IndicatorObject::setValueParam(int16_t i, int16_t& numcolumns, rt::Collecti
         paramcols[size_t(i)] = 0;
     }
     ForceRefresh = true;
-    paramvals.remove(1);
+    paramvals.removeFirst();
 }
 
 void IndicatorObject::SetParamSpace(rt::Collection& paramvals, const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag)
+{
+    ParamValueList list(paramvals);
+    setParamSpace(list, extracol, WizIndFlag);
+}
+
+void IndicatorObject::setParamSpace(ParamValueList& paramvals, const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag)
 {
     CORV_PROC("IndicatorObject", "SetParamSpace");
     if (SaveObjFlag)
@@ -244,7 +306,7 @@ void IndicatorObject::SetParamSpace(rt::Collection& paramvals, const std::shared
     zzz_param_verify();
 }
 
-void IndicatorObject::setPlainParamSpace(rt::Collection& paramvals, const std::shared_ptr<OutputObject>& extracol,
+void IndicatorObject::setPlainParamSpace(ParamValueList& paramvals, const std::shared_ptr<OutputObject>& extracol,
                                          bool WizIndFlag)
 {
     int16_t numcolumns = 0;
@@ -254,7 +316,7 @@ void IndicatorObject::setPlainParamSpace(rt::Collection& paramvals, const std::s
             if (use != 0 && use != 3)
                 continue;
         }
-        SetParam(int16_t(i), numcolumns, paramvals, extracol, WizIndFlag);
+        setParam(int16_t(i), numcolumns, paramvals, extracol, WizIndFlag);
     }
     indextracol = extracol;
     if (numcolumns == 0) {
@@ -289,7 +351,7 @@ void IndicatorObject::keepColumnTable(int16_t i, int16_t j, const IndicatorObjec
     c = t != 0 ? n : int16_t(0);
 }
 
-void IndicatorObject::setCustomParamSpace(rt::Collection& paramvals, const std::shared_ptr<OutputObject>& extracol,
+void IndicatorObject::setCustomParamSpace(ParamValueList& paramvals, const std::shared_ptr<OutputObject>& extracol,
                                           bool WizIndFlag)
 {
     for (size_t g = 0; g < SaveIndPtr.size(); ++g) {
@@ -314,10 +376,10 @@ void IndicatorObject::setCustomParamSpace(rt::Collection& paramvals, const std::
                 }
                 N = std::min(N, paramvals.count());
                 for (int32_t k = 1; k <= N; ++k)
-                    paramvals.add(paramvals.item(2 * k - 1), QString(), k);
+                    paramvals.insertBefore(k, paramvals.item(2 * k - 1));
             }
             const int16_t before = numcolumns;
-            P->SetParam(m, numcolumns, paramvals, extracol, WizIndFlag);
+            P->setParam(m, numcolumns, paramvals, extracol, WizIndFlag);
             keepColumnTable(i, j, *P, numcolumns, int16_t(numcolumns - before));
         }
     }
@@ -370,6 +432,9 @@ int16_t IndicatorObject::GetNumberOfSetableParameters()
 
 void IndicatorObject::zzz_param_verify()
 {
+    // Catalogue numbers start at 1.
+    if (indicator < 1)
+        return;
     const auto& codes = QORTEX1::globals().ind_dll_number;
     if (indicator < 0 || size_t(indicator) >= codes.size())
         return;
