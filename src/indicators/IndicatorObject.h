@@ -82,6 +82,14 @@ public:
     int16_t GetDLLParameterTypes(int16_t i) const;
     int16_t GetDLLParameterUse(int16_t i) const;
     QString GetDLLParameterName(int16_t i) const;
+    // --- Parameter descriptions: the formula text and, per parameter in value-list order, its
+    // caption, type code and value (a Single), search-space text (paramspaceflag non-zero),
+    // input reference, or collection of a strategy's output references.
+    void GetParamSpace2(QString& IndicatorText, rt::Collection& paramcaption, rt::Collection& ParamCodes,
+                        rt::Collection& paramvals, int16_t paramspaceflag, bool WizIndFlag = false);
+    void GetCustomSpace(QString& IndicatorText, rt::Collection& paramcaption, rt::Collection& ParamCodes,
+                        rt::Collection& paramvals, int16_t paramspaceflag);
+
     // Hands the extra column to the inner indicators (LEAST FORM: remembers it only).
     void SetCustomExtraCols(const std::shared_ptr<OutputObject>& extracol, bool SetToNothing);
 
@@ -96,6 +104,11 @@ private:
     void setSeriesParam(int16_t i, int16_t& numcolumns, ParamValueList& paramvals,
                         const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag);
     void setValueParam(int16_t i, int16_t& numcolumns, ParamValueList& paramvals);
+    enum class DescribeMode { Plain, Wizard, Custom };
+    void describeCustom(QString& IndicatorText, rt::Collection& paramcaption, rt::Collection& ParamCodes,
+                        rt::Collection& paramvals, int16_t paramspaceflag, bool WizIndFlag);
+    void describePlain(QString& IndicatorText, rt::Collection& paramcaption, rt::Collection& ParamCodes,
+                       rt::Collection& paramvals, int16_t paramspaceflag, DescribeMode mode);
     // The feeding indicator of input `position` whose own parameters take the value list, or null.
     std::shared_ptr<IndicatorObject> feedingIndicator(int32_t position) const;
 
