@@ -17,6 +17,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace corv {
 
 class OutputObject;
 class ParamValueList;
+struct CustomPtrWalk;
 class SaveObject;
 class datacluster;
 
@@ -89,6 +91,14 @@ public:
                         rt::Collection& paramvals, int16_t paramspaceflag, bool WizIndFlag = false);
     void GetCustomSpace(QString& IndicatorText, rt::Collection& paramcaption, rt::Collection& ParamCodes,
                         rt::Collection& paramvals, int16_t paramspaceflag);
+
+    // --- Inner pointers of a custom indicator ---
+    // Rebuilds SaveIndPtr, SaveColNum, SaveParamNum and the template record's SaveIndLevel.
+    void SetCustomPtrs3();
+    void SetCustomPtrs4(int16_t& offset, CustomPtrWalk& walk, int16_t CurrentLevel);
+    void SetCustomPtrs5(int16_t& offset, CustomPtrWalk& walk, int16_t CurrentLevel);
+    // Appends the depths of this indicator's leaves, walking its indicator inputs.
+    void GetCustomLevels(std::deque<int16_t>& levels, int16_t CurrentLevel);
 
     // Hands the extra column to the inner indicators (LEAST FORM: remembers it only).
     void SetCustomExtraCols(const std::shared_ptr<OutputObject>& extracol, bool SetToNothing);
