@@ -14,6 +14,7 @@ public:
     // The main window, once it exists.
     explicit AppSettingsLinks(std::function<Mainform*()> mainform) : mainform_(std::move(mainform)) {}
     void showRecentFileMenu(const QORTEX1::RecentFileMenu& menu) override;
+    QString DeCryptoString(const QString& text, int32_t code) override;
 
 private:
     std::function<Mainform*()> mainform_;

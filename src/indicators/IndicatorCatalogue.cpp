@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/err/ProcFrame.h"
+#include "model/NameScrambler.h"
 
 namespace corv::QORTEX1 {
 
@@ -13,6 +14,7 @@ IndicatorCatalogueState& indicatorCatalogueState()
 void CryptoSetup()
 {
     CORV_PROC("QORTEX1", "CryptoSetup");
+    fillCryptoKeys();
     indicatorCatalogueState().cryptoReady = true;
 }
 
