@@ -80,9 +80,4 @@ void IndicatorObject::CheckInputFrequency()
         data_->FrequencyChange(highest);
 }
 
-void IndicatorObject::SetCustomExtraCols(const std::shared_ptr<OutputObject>& extracol, bool SetToNothing)
-{
-    indextracol = SetToNothing ? nullptr : extracol;
-}
-
 } // namespace corv

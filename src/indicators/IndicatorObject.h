@@ -100,8 +100,12 @@ public:
     // Appends the depths of this indicator's leaves, walking its indicator inputs.
     void GetCustomLevels(std::deque<int16_t>& levels, int16_t CurrentLevel);
 
-    // Hands the extra column to the inner indicators (LEAST FORM: remembers it only).
-    void SetCustomExtraCols(const std::shared_ptr<OutputObject>& extracol, bool SetToNothing);
+    // --- Detaching from the chart ---
+    // Cuts every input reference that leads out of the indicator tree; true when one of them
+    // still had a source.
+    bool SetSourceToNothing();
+    // Hands the extra column down to the inner indicators that need one, or cuts it off.
+    void SetCustomExtraCols(std::shared_ptr<OutputObject>& extracol, bool SetToNothing);
 
 private:
     // The same operations on the value list being consumed (see ParamValueList).

@@ -387,7 +387,8 @@ void IndicatorObject::setCustomParamSpace(ParamValueList& paramvals, const std::
         for (size_t cell = 0; cell < SaveIndPtr[g].size(); ++cell)
             GetSaveIndPtr(int16_t(g + 1), int16_t(cell + 1))->zzz_param_verify();
     if (!ExtraColsSet) {
-        SetCustomExtraCols(extracol, false);
+        std::shared_ptr<OutputObject> extra = extracol;
+        SetCustomExtraCols(extra, false);
         ExtraColsSet = true;
     }
     for (size_t g = 0; g < SaveIndPtr.size(); ++g)

@@ -226,7 +226,9 @@ TEST_F(IndicatorParams, CustomIndicatorSharesGroupValues)
     EXPECT_EQ(b->params[2], 12.0f);
     EXPECT_TRUE(custom->ExtraColsSet);
     EXPECT_EQ(custom->indextracol, extracol);
-    EXPECT_EQ(custom->data().NumberInputs(), 0); // no dummy input
+    // The extra column reaches the custom node itself through its hand-down (it has no series
+    // parameter of its own here), not as the dummy input of plain indicators.
+    EXPECT_EQ(inputNames(*custom), QStringList{"extracol"});
 
     // B's first parameter becomes a series: its column is recorded.
     custom->SaveIndPtr = {{b}};
