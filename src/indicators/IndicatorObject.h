@@ -50,6 +50,7 @@ public:
     std::vector<QString> DLLParameterName;
     bool ForceRefresh = false;
     bool IgnoreSetParamSpace = false;
+    bool BooleanFlag = false; // the output is a true/false value
     bool Unusable = false;
     std::shared_ptr<OutputObject> indextracol;
     bool ExtraColsSet = false;
@@ -99,6 +100,14 @@ public:
     void SetCustomPtrs5(int16_t& offset, CustomPtrWalk& walk, int16_t CurrentLevel);
     // Appends the depths of this indicator's leaves, walking its indicator inputs.
     void GetCustomLevels(std::deque<int16_t>& levels, int16_t CurrentLevel);
+
+    // --- Template file ---
+    // LEAST FORM of the indicator's saved form as a template file holds it: class code 100,
+    // version, key, the scrambled name (field 5) and the template record's saved form (field 22).
+    rt::Variant templateForm() const;
+    // Clears NeedsResaving, creates the template folder when missing and writes the template
+    // file <AppPath>/Template/<SaveObj.name>.tpl (replaced only by a completely written file).
+    void SaveAsTemplate();
 
     // --- Detaching from the chart ---
     // Cuts every input reference that leads out of the indicator tree; true when one of them
