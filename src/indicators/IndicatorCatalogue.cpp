@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/err/ProcFrame.h"
+#include "indicators/CustomIndicatorRestore.h"
 #include "model/NameScrambler.h"
 
 namespace corv::QORTEX1 {
@@ -27,6 +28,7 @@ void Load_Ind_Info()
 void Load_Custom_Indicators()
 {
     CORV_PROC("QORTEX1", "Load_Custom_Indicators");
+    restoreCustomIndicators();
     indicatorCatalogueState().customIndicatorsLoaded = true;
 }
 

@@ -2,6 +2,7 @@
 // column down to its inner indicators.
 #include "indicators/IndicatorObject.h"
 
+#include "core/err/Error.h"
 #include "core/err/ProcFrame.h"
 #include "model/OutputObject.h"
 #include "model/OutputObjectUtils.h"
@@ -49,7 +50,11 @@ bool IndicatorObject::SetSourceToNothing()
 {
     CORV_PROC("IndicatorObject", "SetSourceToNothing");
     datacluster& dc = data();
-    const auto input = [&](int32_t k) { return dc.InputSource(rt::Variant::fromLong(k)); };
+    const auto input = [&](int32_t k) {
+        if (k < 1 || k > dc.NumberInputs())
+            err::raise(9, QStringLiteral("The indicator %1 has no input %2").arg(name).arg(k));
+        return dc.InputSource(rt::Variant::fromLong(k));
+    };
     bool result = false;
     int32_t counter = 0;
     for (int32_t i = 1; i <= NumberOfParameters; ++i) {
@@ -72,10 +77,13 @@ bool IndicatorObject::SetSourceToNothing()
             --counter;
     }
     if (counter == 0) {
-        const auto dummy = input(1);
-        if (dummy->SourceFlag)
-            result = true;
-        detach(*dummy);
+        // The dummy input, when the indicator has one.
+        if (dc.NumberInputs() >= 1) {
+            const auto dummy = input(1);
+            if (dummy->SourceFlag)
+                result = true;
+            detach(*dummy);
+        }
     } else if (counter < dc.NumberInputs()) {
         detach(*input(counter + 1));
     }
@@ -91,13 +99,16 @@ void IndicatorObject::SetCustomExtraCols(std::shared_ptr<OutputObject>& extracol
         if (!takesPart(*this, i))
             continue;
         ++counter;
+        if (counter > dc.NumberInputs())
+            err::raise(9, QStringLiteral("The indicator %1 has no input %2").arg(name).arg(counter));
         if (const auto inner = indicatorSource(*dc.InputSource(rt::Variant::fromLong(counter))))
             inner->SetCustomExtraCols(extracol, SetToNothing);
         counter += paramcols[size_t(i)] - (hasExtraInput(LocalParamCodes[size_t(i)]) ? 0 : 1);
     }
     if (counter == 0) {
         if (SetToNothing) {
-            detach(*dc.InputSource(rt::Variant::fromLong(1)));
+            if (dc.NumberInputs() >= 1)
+                detach(*dc.InputSource(rt::Variant::fromLong(1)));
         } else {
             dc.RemoveAllInputs();
             const rt::Variant copy = OutputObjMod::DuplicateGDCOutputObject(

@@ -108,6 +108,9 @@ public:
     // Clears NeedsResaving, creates the template folder when missing and writes the template
     // file <AppPath>/Template/<SaveObj.name>.tpl (replaced only by a completely written file).
     void SaveAsTemplate();
+    // LEAST FORM of the restore from that saved form: the name, and the template record given
+    // (the one registered for the template). Raises on an array of another class.
+    void restoreTemplateForm(const rt::Variant& stored, const std::shared_ptr<SaveObject>& record);
 
     // --- Detaching from the chart ---
     // Cuts every input reference that leads out of the indicator tree; true when one of them
