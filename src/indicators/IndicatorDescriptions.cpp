@@ -164,11 +164,8 @@ void IndicatorObject::describePlain(QString& IndicatorText, rt::Collection& para
         text += DLLFileName + sep + DLLProcedureName;
     int16_t numcolumns = 0;
     for (int32_t i = 1; i <= NumberOfParameters; ++i) {
-        if (!DLLFileName.isEmpty()) {
-            const int32_t use = size_t(i) < DLLParameterUse.size() ? DLLParameterUse[size_t(i)] : 0;
-            if (use != 0 && use != 3)
-                continue;
-        }
+        if (!isSettable(i))
+            continue;
         if (library || i >= 2)
             text += sep;
         const int32_t code = LocalParamCodes[size_t(i)];

@@ -29,12 +29,7 @@ void detach(OutputObject& ref)
 // Whether parameter i owns inputs: a series parameter, of use 0 or 3 in a user library.
 bool takesPart(const IndicatorObject& X, int32_t i)
 {
-    if (X.params[size_t(i)] != kSeriesMarker)
-        return false;
-    if (X.DLLFileName.isEmpty())
-        return true;
-    const int32_t use = size_t(i) < X.DLLParameterUse.size() ? X.DLLParameterUse[size_t(i)] : 0;
-    return use == 0 || use == 3;
+    return X.params[size_t(i)] == kSeriesMarker && X.isSettable(i);
 }
 
 std::shared_ptr<IndicatorObject> indicatorSource(const OutputObject& ref)

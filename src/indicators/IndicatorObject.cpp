@@ -38,6 +38,14 @@ std::shared_ptr<datacluster> IndicatorObject::cluster() const
     return data_;
 }
 
+bool IndicatorObject::isSettable(int32_t i) const
+{
+    if (DLLFileName.isEmpty())
+        return true;
+    const int32_t use = i >= 0 && size_t(i) < DLLParameterUse.size() ? DLLParameterUse[size_t(i)] : 0;
+    return use == 0 || use == 3;
+}
+
 int32_t IndicatorObject::GetLocalParamCode(int16_t i) const
 {
     CORV_PROC("IndicatorObject", "GetLocalParamCode");

@@ -69,6 +69,10 @@ public:
     std::shared_ptr<datacluster> cluster() const override;
     void setIgnoreSetParamSpace(int16_t value) override { IgnoreSetParamSpace = value != 0; }
 
+    // Whether parameter i is set, described and walked: every parameter, but in a user-library
+    // indicator only those used as an input (0) or as the date (3).
+    bool isSettable(int32_t i) const;
+
     // --- Operations of the node used here ---
     int32_t GetLocalParamCode(int16_t i) const;
     rt::Variant GetParam(int16_t i) const;

@@ -311,11 +311,8 @@ void IndicatorObject::setPlainParamSpace(ParamValueList& paramvals, const std::s
 {
     int16_t numcolumns = 0;
     for (int32_t i = 1; i <= NumberOfParameters; ++i) {
-        if (!DLLFileName.isEmpty()) {
-            const int32_t use = size_t(i) < DLLParameterUse.size() ? DLLParameterUse[size_t(i)] : 0;
-            if (use != 0 && use != 3)
-                continue;
-        }
+        if (!isSettable(i))
+            continue;
         setParam(int16_t(i), numcolumns, paramvals, extracol, WizIndFlag);
     }
     indextracol = extracol;
@@ -416,11 +413,8 @@ int16_t IndicatorObject::GetNumberOfSetableParameters()
     // The inputs of the series parameters stand in parameter order, one run per parameter.
     int32_t position = 0;
     for (int32_t i = 1; i <= NumberOfParameters; ++i) {
-        if (!DLLFileName.isEmpty()) {
-            const int32_t use = size_t(i) < DLLParameterUse.size() ? DLLParameterUse[size_t(i)] : 0;
-            if (use != 0 && use != 3)
-                continue;
-        }
+        if (!isSettable(i))
+            continue;
         std::shared_ptr<IndicatorObject> source;
         if (params[size_t(i)] == kSeriesMarker) {
             source = feedingIndicator(position + 1);

@@ -63,14 +63,6 @@ struct CustomPtrWalk {
 
 namespace {
 
-bool skippedParameter(const IndicatorObject& X, int32_t i)
-{
-    if (X.DLLFileName.isEmpty())
-        return false;
-    const int32_t use = size_t(i) < X.DLLParameterUse.size() ? X.DLLParameterUse[size_t(i)] : 0;
-    return use != 0 && use != 3;
-}
-
 // The indicator that feeds input `position` of X; null when it is none or cannot be found.
 std::shared_ptr<IndicatorObject> sourceIndicator(IndicatorObject& X, int32_t position)
 {
@@ -125,7 +117,7 @@ void IndicatorObject::GetCustomLevels(std::deque<int16_t>& levels, int16_t Curre
     }
     int16_t numcolumns = 0;
     for (int32_t i = 1; i <= NumberOfParameters; ++i) {
-        if (skippedParameter(*this, i))
+        if (!isSettable(i))
             continue;
         if (params[size_t(i)] != kSeriesMarker) {
             levels.push_back(d);
@@ -178,7 +170,7 @@ void IndicatorObject::SetCustomPtrs4(int16_t& offset, CustomPtrWalk& walk, int16
     const int16_t d = CurrentLevel;
     int16_t numcolumns = 0;
     for (int32_t i = 1; i <= NumberOfParameters; ++i) {
-        if (skippedParameter(*this, i))
+        if (!isSettable(i))
             continue;
         const int16_t SaveNum = walk.LocalSaveObj->GetMapNum(offset);
         walk.grow(SaveNum);

@@ -59,11 +59,8 @@ QStringList texts(const rt::Collection& c)
     return out;
 }
 
-class Descriptions : public ::testing::Test {
+class Descriptions : public IndicatorTest {
 protected:
-    ScopedAppContext ctx{ScopedAppContext::KeepFolders};
-    std::shared_ptr<IndicatorObject> prices = makePrices();
-    std::shared_ptr<OutputObject> extracol = refTo(prices);
     void SetUp() override { installCatalogue(); }
 
     std::shared_ptr<IndicatorObject> catalogue(int16_t number, std::initializer_list<int32_t> codes, std::initializer_list<rt::Variant> values)
@@ -126,12 +123,7 @@ TEST_F(Descriptions, LibraryAndStrategyParameters)
     EXPECT_EQ(texts(d.captions), (QStringList{"Len", "When"}));
 
     // A 20400 strategy parameter takes 7 inputs; the next series parameter reads input 8.
-    auto strategy = makeIndicator(QStringLiteral("S"), {}, 22);
-    strategy->Object_Type = ObjType::kTradingStrategy;
-    auto outputs = std::make_shared<CollectionObject>();
-    for (int k = 1; k <= 22; ++k)
-        outputs->items.add(item(refTo(strategy, k)));
-    auto ts = catalogue(5, {20400, 100}, {rt::Variant::fromObject(outputs), item(refTo(prices))});
+    auto ts = catalogue(5, {20400, 100}, {strategyOutputs(makeStrategy()), item(refTo(prices))});
     ASSERT_EQ(ts->data().NumberInputs(), 8);
     d = describe(*ts);
     EXPECT_EQ(d.text, "TS(Trading Strategy,Time Series)");

@@ -12,31 +12,7 @@ using namespace corv::test;
 
 namespace {
 
-// Which inputs still have a source: "1" attached, "0" cut.
-QString attached(IndicatorObject& ind)
-{
-    QString out;
-    for (int16_t k = 1; k <= ind.data().NumberInputs(); ++k)
-        out += ind.data().InputSource(rt::Variant::fromInteger(k))->SourceFlag ? QLatin1Char('1') : QLatin1Char('0');
-    return out;
-}
-
-class Detach : public ::testing::Test {
-protected:
-    ScopedAppContext ctx{ScopedAppContext::KeepFolders};
-    std::shared_ptr<IndicatorObject> prices = makePrices();
-    std::shared_ptr<OutputObject> extracol = refTo(prices);
-
-    std::shared_ptr<IndicatorObject> indicator(const QString& name, std::initializer_list<int32_t> codes,
-                                               std::initializer_list<rt::Variant> values)
-    {
-        auto ind = makeIndicator(name, codes);
-        auto list = valueList(values);
-        ind->SetParamSpace(list, extracol);
-        return ind;
-    }
-    rt::Variant n(double v) { return rt::Variant::fromDouble(v); }
-};
+class Detach : public IndicatorTest {};
 
 } // namespace
 
@@ -45,11 +21,11 @@ TEST_F(Detach, LeavesAreCutInnerIndicatorsKept)
     auto a = indicator("A", {100, 20}, {item(refTo(prices)), n(5)});
     auto b = indicator("B", {20}, {n(3)}); // only the dummy input
     auto root = indicator("R", {100, 100}, {item(refTo(a)), item(refTo(b))});
-    EXPECT_EQ(attached(*root), "11");
+    EXPECT_EQ(attachedInputs(*root), "11");
     EXPECT_TRUE(root->SetSourceToNothing());
-    EXPECT_EQ(attached(*root), "11"); // the references to inner indicators stay
-    EXPECT_EQ(attached(*a), "0");
-    EXPECT_EQ(attached(*b), "0");
+    EXPECT_EQ(attachedInputs(*root), "11"); // the references to inner indicators stay
+    EXPECT_EQ(attachedInputs(*a), "0");
+    EXPECT_EQ(attachedInputs(*b), "0");
     EXPECT_FALSE(root->SetSourceToNothing()); // nothing attached any more
 
     // Behind IgnoreSetParamSpace the input is a leaf.
@@ -57,30 +33,26 @@ TEST_F(Detach, LeavesAreCutInnerIndicatorsKept)
     c->IgnoreSetParamSpace = true;
     auto top = indicator("T", {100}, {item(refTo(c))});
     EXPECT_TRUE(top->SetSourceToNothing());
-    EXPECT_EQ(attached(*top), "0");
-    EXPECT_EQ(attached(*c), "1");
+    EXPECT_EQ(attachedInputs(*top), "0");
+    EXPECT_EQ(attachedInputs(*c), "1");
 }
 
 TEST_F(Detach, StrategyGroupsAndTrailingExtraColumn)
 {
-    auto strategy = makeIndicator(QStringLiteral("S"), {}, 22);
-    strategy->Object_Type = ObjType::kTradingStrategy;
+    auto strategy = makeStrategy();
     struct Row {
         int32_t code;
         const char* before;
     };
     for (const Row& row : {Row{20000, "1111"}, Row{20100, "11111"}, Row{20600, "111111111"}}) {
         SCOPED_TRACE(row.code);
-        auto outputs = std::make_shared<CollectionObject>();
-        for (int k = 1; k <= 22; ++k)
-            outputs->items.add(item(refTo(strategy, k)));
-        auto ind = indicator("I", {row.code, 100}, {rt::Variant::fromObject(outputs), item(refTo(prices))});
+        auto ind = indicator("I", {row.code, 100}, {strategyOutputs(strategy), item(refTo(prices))});
         // A trailing extra column behind the groups.
         ind->data().AddInput(refTo(prices), QStringLiteral("extra column"), 0, 0);
         const QString before = QString::fromLatin1(row.before) + QLatin1Char('1');
-        EXPECT_EQ(attached(*ind), before);
+        EXPECT_EQ(attachedInputs(*ind), before);
         EXPECT_TRUE(ind->SetSourceToNothing());
-        EXPECT_EQ(attached(*ind), QString(before.size(), QLatin1Char('0')));
+        EXPECT_EQ(attachedInputs(*ind), QString(before.size(), QLatin1Char('0')));
     }
 }
 
@@ -102,7 +74,7 @@ TEST_F(Detach, ExtraColumnsHandedDownOrCut)
 
     std::shared_ptr<OutputObject> none;
     root->SetCustomExtraCols(none, true);
-    EXPECT_EQ(attached(*a), "0");
-    EXPECT_EQ(attached(*b), "1");
+    EXPECT_EQ(attachedInputs(*a), "0");
+    EXPECT_EQ(attachedInputs(*b), "1");
     EXPECT_EQ(root->indextracol, other); // left as it was
 }

@@ -33,12 +33,7 @@ QStringList inputColumnNames(IndicatorObject& ind)
     return out;
 }
 
-class IndicatorParams : public ::testing::Test {
-protected:
-    ScopedAppContext ctx{ScopedAppContext::KeepFolders};
-    std::shared_ptr<IndicatorObject> prices = makePrices();
-    std::shared_ptr<OutputObject> extracol = refTo(prices);
-};
+class IndicatorParams : public IndicatorTest {};
 
 } // namespace
 
@@ -164,16 +159,12 @@ TEST_F(IndicatorParams, TradingStrategyLayouts)
         {20500, 6, 5, {"S", "S6", "S9", "S11", "S14", "extra"}},
         {20600, 8, 7, {"S", "S2", "S3", "S6", "S9", "S11", "S14", "extra"}},
     };
-    auto strategy = makeIndicator(QStringLiteral("S"), {}, 22);
-    strategy->Object_Type = ObjType::kTradingStrategy;
+    auto strategy = makeStrategy();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
         EXPECT_EQ(seriesColumnsOf(row.code), row.positions);
-        auto outputs = std::make_shared<CollectionObject>();
-        for (int k = 1; k <= 22; ++k)
-            outputs->items.add(item(refTo(strategy, k)));
         auto ind = makeIndicator(QStringLiteral("T"), {row.code, 20});
-        auto add = valueList({rt::Variant::fromObject(outputs), num(3)});
+        auto add = valueList({strategyOutputs(strategy), num(3)});
         ind->SetParamSpace(add, extracol);
         EXPECT_EQ(ind->params[1], kSeriesMarker);
         EXPECT_EQ(ind->paramcols[1], row.paramcols);

@@ -8,7 +8,12 @@
 #include "model/OutputObjectUtils.h"
 #include "model/datacluster.h"
 
+#include "core/AppContext.h"
+
+#include <gtest/gtest.h>
+
 #include <initializer_list>
+#include <random>
 
 namespace corv::test {
 
@@ -52,5 +57,69 @@ inline std::shared_ptr<IndicatorObject> makePrices()
     p->Object_Type = ObjType::kMergedInstrument;
     return p;
 }
+
+// An indicator whose parameters were set from `values` (series items wire its inputs).
+inline std::shared_ptr<IndicatorObject> wiredIndicator(const QString& name, std::initializer_list<int32_t> codes,
+                                                       std::initializer_list<rt::Variant> values,
+                                                       const std::shared_ptr<OutputObject>& extracol)
+{
+    auto ind = makeIndicator(name, codes);
+    auto list = valueList(values);
+    ind->SetParamSpace(list, extracol);
+    return ind;
+}
+
+// A trading strategy with its 22 outputs, and the collection of references to them.
+inline std::shared_ptr<IndicatorObject> makeStrategy()
+{
+    auto s = makeIndicator(QStringLiteral("S"), {}, 22);
+    s->Object_Type = ObjType::kTradingStrategy;
+    return s;
+}
+inline rt::Variant strategyOutputs(const std::shared_ptr<IndicatorObject>& strategy)
+{
+    auto outputs = std::make_shared<CollectionObject>();
+    for (int k = 1; k <= 22; ++k)
+        outputs->items.add(item(refTo(strategy, k)));
+    return rt::Variant::fromObject(outputs);
+}
+
+// Which inputs still have a source: "1" attached, "0" cut.
+inline QString attachedInputs(IndicatorObject& ind)
+{
+    QString out;
+    for (int16_t k = 1; k <= ind.data().NumberInputs(); ++k)
+        out += ind.data().InputSource(rt::Variant::fromInteger(k))->SourceFlag ? QLatin1Char('1') : QLatin1Char('0');
+    return out;
+}
+
+// The bytes damaged by seed: every fourth seed a truncation, else one to four changed bytes.
+inline QByteArray damaged(const QByteArray& original, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    QByteArray out = original;
+    if (seed % 4 == 0) {
+        out.truncate(qsizetype(rng() % uint32_t(original.size())));
+    } else {
+        for (int c = 1 + int(rng() % 4); c > 0; --c)
+            out[qsizetype(rng() % uint32_t(out.size()))] = char(rng() & 0xFF);
+    }
+    return out;
+}
+
+// A fresh context with a price source whose reference is the extra column.
+class IndicatorTest : public ::testing::Test {
+protected:
+    ScopedAppContext ctx{ScopedAppContext::KeepFolders};
+    std::shared_ptr<IndicatorObject> prices = makePrices();
+    std::shared_ptr<OutputObject> extracol = refTo(prices);
+
+    std::shared_ptr<IndicatorObject> indicator(const QString& name, std::initializer_list<int32_t> codes,
+                                               std::initializer_list<rt::Variant> values)
+    {
+        return wiredIndicator(name, codes, values, extracol);
+    }
+    static rt::Variant n(double v) { return rt::Variant::fromDouble(v); }
+};
 
 } // namespace corv::test

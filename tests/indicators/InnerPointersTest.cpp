@@ -45,21 +45,9 @@ std::shared_ptr<SaveObject> record(const QString& name, std::initializer_list<in
     return r;
 }
 
-class InnerPointers : public ::testing::Test {
+class InnerPointers : public IndicatorTest {
 protected:
-    ScopedAppContext ctx{ScopedAppContext::KeepFolders};
     std::shared_ptr<ui::ScriptedMessageBox> boxes = ui::ScriptedMessageBox::install();
-    std::shared_ptr<IndicatorObject> prices = makePrices();
-    std::shared_ptr<OutputObject> extracol = refTo(prices);
-
-    std::shared_ptr<IndicatorObject> indicator(const QString& name, std::initializer_list<int32_t> codes,
-                                               std::initializer_list<rt::Variant> values)
-    {
-        auto ind = makeIndicator(name, codes);
-        auto list = valueList(values);
-        ind->SetParamSpace(list, extracol);
-        return ind;
-    }
     // Makes `ind` a custom indicator with the template record and registers it as the template.
     void makeCustom(const std::shared_ptr<IndicatorObject>& ind, const std::shared_ptr<SaveObject>& r, bool known = true)
     {
@@ -71,7 +59,6 @@ protected:
         }
         ind->SetCustomPtrs3();
     }
-    rt::Variant n(double v) { return rt::Variant::fromDouble(v); }
 };
 
 } // namespace
@@ -114,12 +101,7 @@ TEST_F(InnerPointers, WalkThroughInputs)
 
 TEST_F(InnerPointers, StrategyColumnsLibraryUseAndShortTables)
 {
-    auto strategy = makeIndicator(QStringLiteral("S"), {}, 22);
-    strategy->Object_Type = ObjType::kTradingStrategy;
-    auto outputs = std::make_shared<CollectionObject>();
-    for (int k = 1; k <= 22; ++k)
-        outputs->items.add(item(refTo(strategy, k)));
-    auto c = indicator("C", {20400, 100}, {rt::Variant::fromObject(outputs), item(refTo(prices))});
+    auto c = indicator("C", {20400, 100}, {strategyOutputs(makeStrategy()), item(refTo(prices))});
     makeCustom(c, record("T", {1, 2}));
     EXPECT_EQ(tables(*c), "[Me:1:1@1][Me:8:2@1]");
 

@@ -164,19 +164,11 @@ TEST_F(Restore, MutatedTemplateFiles)
     f.close();
     int loaded = 0, reported = 0;
     for (uint32_t seed = 1; seed <= 1500; ++seed) {
-        std::mt19937 rng(seed);
-        QByteArray damaged = original;
-        if (seed % 4 == 0) {
-            damaged.truncate(qsizetype(rng() % uint32_t(original.size())));
-        } else {
-            for (int c = 1 + int(rng() % 3); c > 0; --c)
-                damaged[qsizetype(rng() % uint32_t(damaged.size()))] = char(rng() & 0xFF);
-        }
         QDir(QORTEX1::templateFolder()).removeRecursively();
         QDir().mkpath(QORTEX1::templateFolder());
         QFile out(QORTEX1::templateFile("Victim"));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(damaged);
+        out.write(damaged(original, seed));
         out.close();
         ObjectModule::templates().SaveObjs.clear();
         ObjectModule::templates().SaveInds.clear();

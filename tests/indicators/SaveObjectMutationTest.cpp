@@ -1,3 +1,4 @@
+#include "IndicatorTestSupport.h"
 #include "TestSupport.h"
 
 #include "core/AppContext.h"
@@ -12,6 +13,7 @@
 #include <random>
 
 using namespace corv;
+using namespace corv::test;
 
 // Damaged saved template records (byte changes, truncations, changed elements) are read back
 // or refused with a message or a run-time error; none crashes or reads out of bounds.
@@ -35,19 +37,11 @@ TEST(SaveObjectMutation, DamagedRecordsAreReadOrRefused)
 
     int read = 0, refused = 0, errors = 0;
     for (uint32_t seed = 1; seed <= 3000; ++seed) {
-        std::mt19937 rng(seed);
-        QByteArray damaged = bytes;
-        if (seed % 5 == 0) {
-            damaged.truncate(qsizetype(rng() % uint32_t(bytes.size())));
-        } else {
-            const int changes = 1 + int(rng() % 4);
-            for (int c = 0; c < changes; ++c)
-                damaged[qsizetype(rng() % uint32_t(damaged.size()))] = char(rng() & 0xFF);
-        }
         ObjectModule::globals().MakeFile_Abort_Flag = false;
         boxes->calls.clear();
         try {
-            rt::BinaryReader r(damaged);
+            const QByteArray input = damaged(bytes, seed); // the reader views these bytes
+            rt::BinaryReader r(input);
             SaveObject back;
             back.setPropertyarray(r.readVariant());
             // Whatever was read answers its queries within its own bounds.

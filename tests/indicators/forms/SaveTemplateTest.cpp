@@ -46,14 +46,6 @@ void installCatalogue()
                      rt::Variant::fromString("Hidden")};
 }
 
-int attachedInputs(IndicatorObject& ind)
-{
-    int n = 0;
-    for (int16_t k = 1; k <= ind.data().NumberInputs(); ++k)
-        n += ind.data().InputSource(rt::Variant::fromInteger(k))->SourceFlag ? 1 : 0;
-    return n;
-}
-
 // The template record stored in a template file.
 SaveObject readTemplate(const QString& name)
 {
@@ -150,7 +142,7 @@ TEST_F(SaveTemplateTest, NewTemplateIsFiledAndRegistered)
     EXPECT_EQ(t.SaveInds.item("my average"), ind);
     EXPECT_TRUE(ind->SaveObjFlag);
     EXPECT_EQ(ind->SaveIndPtr.size(), 2u);
-    EXPECT_EQ(attachedInputs(*ind), 0);
+    EXPECT_FALSE(attachedInputs(*ind).contains('1'));
     const SaveObject stored = readTemplate("My Average");
     EXPECT_EQ(stored.name, "My Average");
     EXPECT_EQ(stored.Category, "Averages");
