@@ -51,6 +51,24 @@ RangeEnds splitRange(const QString& range)
     return {range.left(std::max<qsizetype>(0, p - 2)), range.right(std::max<qsizetype>(0, L - p - 2))};
 }
 
+QString compatibilityMessage(int32_t PCode, int32_t LocalPCode)
+{
+    const QString prefix = QStringLiteral("You may not select this Parameter Number because it currently maps to ");
+    const bool strategy = LocalPCode >= 20000;
+    const bool date = LocalPCode == 9500;
+    if (PCode >= 20000)
+        return strategy ? QString() : prefix + QStringLiteral("a non-Trading Strategy parameter.");
+    if (PCode == 9500)
+        return date ? QString() : prefix + QStringLiteral("a non-Date parameter.");
+    if (PCode % 100 == 0)
+        return LocalPCode < 100 || strategy || date ? prefix + QStringLiteral("a non-Data Series parameter.") : QString();
+    if (PCode < 100)
+        return LocalPCode % 100 == 0 || strategy || date
+                   ? prefix + QStringLiteral("a Data Series, Trading Strategy, or Date parameter.")
+                   : QString();
+    return strategy || date ? prefix + QStringLiteral("a Trading Strategy or Date parameter.") : QString();
+}
+
 QString acceptMessage(const std::vector<MapRow>& rows, size_t sel, const AcceptState& s)
 {
     if (s.paramName.contains(QLatin1Char('=')))

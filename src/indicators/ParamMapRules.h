@@ -38,6 +38,10 @@ struct RangeEnds {
 };
 RangeEnds splitRange(const QString& range);
 
+// Whether a parameter of code PCode may share its number with a member of code LocalPCode: the
+// message that refuses it, or empty.
+QString compatibilityMessage(int32_t PCode, int32_t LocalPCode);
+
 // The state of the dialog when OK is pressed.
 struct AcceptState {
     bool hidden = false;

@@ -90,3 +90,35 @@ TEST(ParamMapRules, AcceptChecksInOrder)
     }
     EXPECT_TRUE(boxes->calls.empty()); // the checks show nothing themselves
 }
+
+TEST(ParamMapRules, SharingANumber)
+{
+    const QString p = "You may not select this Parameter Number because it currently maps to ";
+    struct Row {
+        int32_t code;
+        int32_t member;
+        QString message;
+    };
+    const Row rows[] = {
+        {20400, 20000, ""},
+        {20400, 100, p + "a non-Trading Strategy parameter."},
+        {9500, 9500, ""},
+        {9500, 20, p + "a non-Date parameter."},
+        {100, 502, ""},
+        {100, 200, ""},
+        {100, 0, p + "a non-Data Series parameter."},
+        {0, 20, p + "a non-Data Series parameter."},
+        {100, 9500, p + "a non-Data Series parameter."},
+        {20, 42, ""},
+        {20, 502, ""},
+        {20, 100, p + "a Data Series, Trading Strategy, or Date parameter."},
+        {20, 9500, p + "a Data Series, Trading Strategy, or Date parameter."},
+        {502, 100, ""},
+        {502, 20, ""},
+        {502, 20100, p + "a Trading Strategy or Date parameter."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QString("%1 with %2").arg(row.code).arg(row.member).toStdString());
+        EXPECT_EQ(compatibilityMessage(row.code, row.member), row.message);
+    }
+}
