@@ -2,6 +2,7 @@
 
 #include "indicators/IndicatorCatalogue.h"
 #include "mainwindow/Mainform.h"
+#include "model/NameScrambler.h"
 
 #include <QAction>
 
@@ -22,6 +23,11 @@ void AppSettingsLinks::showRecentFileMenu(const QORTEX1::RecentFileMenu& menu)
         m->File_RecentFile_MenuItem[i]->setVisible(menu.visible[i]);
         m->File_RecentFile_MenuItem[i]->setText(menu.captions[i]);
     }
+}
+
+QString AppSettingsLinks::DeCryptoString(const QString& text, int32_t code)
+{
+    return QORTEX1::DeCryptoString(text, code);
 }
 
 } // namespace corv

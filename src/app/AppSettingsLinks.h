@@ -15,6 +15,7 @@ public:
     explicit AppSettingsLinks(std::function<Mainform*()> mainform) : mainform_(std::move(mainform)) {}
     void BinSave_Categories() override;
     void showRecentFileMenu(const QORTEX1::RecentFileMenu& menu) override;
+    QString DeCryptoString(const QString& text, int32_t code) override;
 
 private:
     std::function<Mainform*()> mainform_;

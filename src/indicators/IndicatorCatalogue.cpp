@@ -6,7 +6,9 @@
 #include "core/helpers/Globals.h"
 #include "core/platform/Folders.h"
 #include "core/ui/MessageBox.h"
+#include "indicators/CustomIndicatorRestore.h"
 #include "indicators/ParamTypes.h"
+#include "model/NameScrambler.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -126,6 +128,7 @@ IndicatorCatalogueState& indicatorCatalogueState()
 void CryptoSetup()
 {
     CORV_PROC("QORTEX1", "CryptoSetup");
+    fillCryptoKeys();
     indicatorCatalogueState().cryptoReady = true;
 }
 
@@ -184,6 +187,7 @@ int16_t ind_getnumber(int16_t code)
 void Load_Custom_Indicators()
 {
     CORV_PROC("QORTEX1", "Load_Custom_Indicators");
+    restoreCustomIndicators();
     indicatorCatalogueState().customIndicatorsLoaded = true;
 }
 

@@ -1,0 +1,187 @@
+#include "IndicatorTestSupport.h"
+#include "TestSupport.h"
+
+#include "core/AppContext.h"
+#include "core/helpers/Globals.h"
+#include "core/platform/Folders.h"
+#include "core/startup/StartupState.h"
+#include "core/ui/MessageBox.h"
+#include "indicators/CustomIndicatorRestore.h"
+#include "indicators/SaveObject.h"
+#include "indicators/TemplateCollections.h"
+#include "indicators/TemplateFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace corv;
+using namespace corv::test;
+
+namespace {
+
+QString failure(const QString& t)
+{
+    return "An error has occured while loading " + t + ".  To eliminate this message in the future you will need to move the " +
+           t + ".tpl file (located in your <Corvane Trader>\\Template directory) to a temporary directory.  Please send a "
+               "description of the indicator (how you created it), and the " + t +
+           ".tpl file (from your Template directory) to Tolvane Systems Group, Inc.";
+}
+
+class Restore : public ::testing::Test {
+protected:
+    ScopedAppContext ctx;
+    std::shared_ptr<ui::ScriptedMessageBox> boxes = ui::ScriptedMessageBox::install();
+
+    void SetUp() override
+    {
+        QORTEX1::startupGlobals().MSGBOXTITLE = "Corvane Trader";
+        auto& g = QORTEX1::globals();
+        g.number_categories = 2;
+        g.group2_index = {rt::Variant(), rt::Variant::fromLong(10), rt::Variant::fromLong(1004)};
+        g.group2_text = {rt::Variant(), rt::Variant::fromString("Averages"), rt::Variant::fromString("Old user category")};
+        g.group2_visible = {rt::Variant(), rt::Variant::fromBoolean(true), rt::Variant::fromBoolean(true)};
+        g.group2_default_order = {rt::Variant(), rt::Variant::fromInteger(1), rt::Variant::fromInteger(2)};
+        g.group2_default_visible = g.group2_visible;
+    }
+
+    // Writes a template file for a custom indicator named `name` in `category`.
+    void writeTemplate(const QString& name, const QString& category, const QString& fileName = {})
+    {
+        auto ind = makeIndicator(name, {20});
+        ind->SaveObj = std::make_shared<SaveObject>();
+        ind->SaveObj->name = name;
+        ind->SaveObj->Category = category;
+        ind->SaveObj->Setup(1);
+        ind->SaveObj->SetParams(1, 1, "Period", 20, rt::Variant::fromDouble(5), "1 to 10");
+        ind->SaveObjFlag = true;
+        ind->SaveAsTemplate();
+        if (!fileName.isEmpty()) {
+            ASSERT_TRUE(QFile::rename(QORTEX1::templateFile(name), QORTEX1::templateFile(fileName)));
+        }
+    }
+    QStringList prompts() const
+    {
+        QStringList out;
+        for (const auto& c : boxes->calls)
+            out << c.prompt;
+        return out;
+    }
+    QStringList restored() const
+    {
+        QStringList out;
+        const auto& t = ObjectModule::templates();
+        for (int32_t k = 1; k <= t.SaveInds.count(); ++k) {
+            EXPECT_EQ(t.SaveInds.item(k)->SaveObj, t.SaveObjs.item(k));
+            out << t.SaveObjs.item(k)->name;
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(Restore, TemplatesCategoriesAndOptions)
+{
+    writeTemplate("Beta", "Averages");
+    writeTemplate("Alpha", "Mine");
+    writeTemplate("Gamma", "Mine");
+    QORTEX1::restoreCustomIndicators();
+    EXPECT_TRUE(boxes->calls.empty()) << prompts().join("\n").toStdString();
+    EXPECT_EQ(restored(), (QStringList{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(ObjectModule::templates().SaveInds.item("alpha")->name, "Alpha");
+    // The unused user category is dropped; "Mine" comes first, numbered above the highest in use.
+    const auto& g = QORTEX1::globals();
+    ASSERT_EQ(g.number_categories, 2);
+    EXPECT_EQ(g.group2_text[1].toString(), "Mine");
+    EXPECT_EQ(g.group2_index[1].toLong(), 1001);
+    EXPECT_EQ(g.group2_text[2].toString(), "Averages");
+    EXPECT_EQ(g.MaxIndIndex, 1001);
+    const auto& options = Qortex2::globals().IndOptionNames;
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->item(options->count()).toString(), "Mine");
+}
+
+TEST_F(Restore, EmptyFolderDropsUserCategories)
+{
+    QORTEX1::restoreCustomIndicators();
+    EXPECT_TRUE(restored().isEmpty());
+    EXPECT_EQ(QORTEX1::globals().number_categories, 1);
+    EXPECT_EQ(QORTEX1::globals().MaxIndIndex, 1000);
+}
+
+// The listing returns "Same2.tpl" after "Same.tpl" (by name): the later file is the duplicate.
+TEST_F(Restore, DuplicatesMovedOnRequest)
+{
+    writeTemplate("Same", "Averages", "Same2");
+    writeTemplate("Same", "Averages");
+    const QString unable = QORTEX1::templateFolder() + "/Unable to restore";
+    QDir().mkpath(unable);
+    QFile old(unable + "/Same2.tpl");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    boxes->answers = {ui::vbYes};
+    QORTEX1::restoreCustomIndicators();
+    EXPECT_EQ(restored(), QStringList{"Same"});
+    ASSERT_EQ(boxes->calls.size(), 2u);
+    EXPECT_EQ(boxes->calls[0].prompt,
+              "The custom indicator Same has already been loaded (due to a TPL file that has been loaded prior to this "
+              "one).  To eliminate this message in the future you will need to move the Same2.tpl file (located in "
+              "your <Corvane Trader>\\Template directory) to a temporary directory.\r\rWould you like Corvane Trader to "
+              "move Same2.tpl to a temporary directory?");
+    EXPECT_EQ(boxes->calls[0].buttons, ui::vbYesNo);
+    EXPECT_EQ(boxes->calls[1].prompt, "The file " + platform::Folders::AppPath() +
+                                          "\\Template\\Unable to restore\\Same2.tpl already exists.  Corvane Trader "
+                                          "will rename it appropriatly.");
+    EXPECT_TRUE(QFile::exists(unable + "/Same2.tp1"));
+    EXPECT_TRUE(QFile::exists(unable + "/Same2.tpl"));
+    EXPECT_FALSE(QFile::exists(QORTEX1::templateFile("Same2")));
+}
+
+TEST_F(Restore, DamagedTemplatesAreReportedAndTheOthersLoad)
+{
+    writeTemplate("Good", "Averages");
+    writeTemplate("Bad", "Averages");
+    QFile bad(QORTEX1::templateFile("Bad"));
+    ASSERT_TRUE(bad.open(QIODevice::ReadWrite));
+    const QByteArray bytes = bad.readAll();
+    bad.resize(bytes.size() / 2);
+    bad.close();
+    QORTEX1::restoreCustomIndicators();
+    EXPECT_EQ(restored(), QStringList{"Good"});
+    EXPECT_EQ(prompts(), QStringList{failure("Bad")});
+    EXPECT_EQ(boxes->calls[0].title, "Loading Custom Indicator Error");
+}
+
+TEST_F(Restore, MutatedTemplateFiles)
+{
+    writeTemplate("Victim", "Averages");
+    QFile f(QORTEX1::templateFile("Victim"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+    int loaded = 0, reported = 0;
+    for (uint32_t seed = 1; seed <= 1500; ++seed) {
+        QDir(QORTEX1::templateFolder()).removeRecursively();
+        QDir().mkpath(QORTEX1::templateFolder());
+        QFile out(QORTEX1::templateFile("Victim"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(damaged(original, seed));
+        out.close();
+        ObjectModule::templates().SaveObjs.clear();
+        ObjectModule::templates().SaveInds.clear();
+        boxes->calls.clear();
+        QORTEX1::restoreCustomIndicators();
+        const auto& t = ObjectModule::templates();
+        EXPECT_EQ(t.SaveObjs.count(), t.SaveInds.count());
+        if (t.SaveInds.count() == 1)
+            ++loaded;
+        else
+            ++reported;
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(reported, 0);
+}
