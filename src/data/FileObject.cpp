@@ -275,8 +275,7 @@ void FileObject::priceColumnsFromNames()
 
 // ---- Readers of other subsystems ----------------------------------------------------------------
 
-// TradeStation files and AIQ stores are not on this platform: their readers find nothing.
-void FileObject::zz_Read_OMEGA_Columns() {}
+// AIQ stores are not on this platform: their reader finds nothing.
 void FileObject::zz_Read_AIQ_Columns() {}
 
 // ---- Registration ------------------------------------------------------------------------------
