@@ -1,6 +1,7 @@
 #include "data/TradeStationFiles.h"
 
 #include "core/err/Error.h"
+#include "core/err/HandlerEntry.h"
 #include "core/err/ProcFrame.h"
 #include "core/platform/Ansi.h"
 #include "core/platform/Registry.h"
@@ -9,7 +10,6 @@
 #include "core/ui/MessageBox.h"
 #include "data/FileObject.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -122,15 +122,14 @@ bool OmegaObject::zzz_OmegaInitialize()
         ui::MsgBox(QStringLiteral("Your copy of the Omega Research product is not recent enough to "
                                   "allow data import. You should get an upgrade to be able to "
                                   "import data files."),
-                   ui::vbCritical | ui::vbOKOnly, QStringLiteral(" "));
+                   ui::vbCritical | ui::vbOKOnly);
         return false;
     }
     if (outcome == 2) {
         ui::MsgBox(QStringLiteral("Unable to run Ridez Ezurudizud Import module: file fmgr32.dll is absent in ") +
                        Omega32Prog + QStringLiteral(" directory."),
-                   ui::vbCritical | ui::vbOKOnly, QStringLiteral(" "));
-        QCoreApplication::exit(0);
-        return false;
+                   ui::vbCritical | ui::vbOKOnly);
+        err::endProgram();
     }
     OmegaValid = true;
     return true;
