@@ -275,8 +275,6 @@ void FileObject::priceColumnsFromNames()
 
 // ---- Readers of other subsystems ----------------------------------------------------------------
 
-// AIQ stores are not on this platform: their reader finds nothing.
-void FileObject::zz_Read_AIQ_Columns() {}
 
 // ---- Registration ------------------------------------------------------------------------------
 

@@ -348,6 +348,9 @@ private:
     void putOmegaRecord(const PriceColumns& c, int32_t row, double date, float open, float high, float low,
                         float close, float volume, float openInt);
     void clearSparseColumns(const PriceColumns& c, int32_t rows);
+    // The business-day walk of an AIQ read from the ticker's first data date.
+    void readAiqRows(data::AiqReaderLibrary& lib, const QByteArray& firstDate, const QByteArray& lastDate,
+                     const QByteArray& aiqClass);
     // MetaStock library path; false when the library cannot open the directory.
     bool readMetaStockLibrary();
     // Hands a reader's rows to the series: the date column and outputs 1.. in order.

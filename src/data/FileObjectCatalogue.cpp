@@ -56,6 +56,9 @@ std::shared_ptr<Node> zzz_getfileobj(int32_t index, double freq, bool AfterHours
     case FileTypes::kOmega:
         f->SetupOmega(r.Symbol, r.description, r.Category, folder, bits);
         break;
+    case FileTypes::kDialData: case 7: case 8: case 9: case 10: case FileTypes::kAiqLast:
+        f->SetupAIQ(r.Symbol, r.description, folder, r.FileName, r.Category, bits, fileType, false);
+        break;
     case FileTypes::kMetaStock:
         f->SetupMetaStock(r.Symbol, r.description, folder, r.FileName, r.Category, bits);
         break;
@@ -88,21 +91,7 @@ std::shared_ptr<Node> zzz_getfileobj(int32_t index, double freq, bool AfterHours
         f->SetupKVXFeed(r.Symbol, r.description, r.Category, freq, startdate, bits, {});
         break;
     default:
-        if (fileType < 1 || fileType > FileTypes::kEsignal) {
-            ui::MsgBox(QStringLiteral("Filetype not recognized while getting file object"), ui::vbExclamation);
-        } else {
-            // Sources whose set-ups are not on this platform keep their identity.
-            f->Symbol = r.Symbol;
-            f->name = r.description;
-            f->Category = r.Category;
-            f->Path = folder;
-            f->FileName = r.FileName;
-            f->FileType = fileType;
-            f->AfterHoursFlag = AfterHoursFlag;
-            f->setFrequency(6.0);
-            f->setupCluster();
-            f->zzz_processcolumnbits(bits);
-        }
+        ui::MsgBox(QStringLiteral("Filetype not recognized while getting file object"), ui::vbExclamation);
         break;
     }
     // The record's column bits: 0 has become 61 at the first set-up.
