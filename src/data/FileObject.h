@@ -343,7 +343,9 @@ private:
     void resetCorrectionTables();
     // The TradeStation readers' common steps: a kept record into row `row`, and the clean-up of
     // the optional columns once the rows are read.
-    struct PriceColumns;
+    struct PriceColumns {
+        std::shared_ptr<ColumnObject> open, high, low, close, volume, openInt;
+    };
     PriceColumns priceColumns() const;
     void putOmegaRecord(const PriceColumns& c, int32_t row, double date, float open, float high, float low,
                         float close, float volume, float openInt);
@@ -353,6 +355,8 @@ private:
                      const QByteArray& aiqClass);
     // MetaStock library path; false when the library cannot open the directory.
     bool readMetaStockLibrary();
+    // The zero-volume rule on row r of a MetaStock read; returns the rows kept.
+    int32_t zeroVolumeRule(const PriceColumns& c, int32_t r, bool& VolumeFlag, bool& ReReadFlag);
     // Hands a reader's rows to the series: the date column and outputs 1.. in order.
     void storeSeries(const std::vector<double>& dates, const std::vector<std::vector<float>>& outputs);
     // Position of the price columns from the output names (the text readers).

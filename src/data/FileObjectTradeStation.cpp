@@ -15,10 +15,6 @@
 
 namespace corv {
 
-struct FileObject::PriceColumns {
-    std::shared_ptr<ColumnObject> open, high, low, close, volume, openInt;
-};
-
 namespace {
 
 // A record is kept only when its close is a usable price: not 0 and below a tenth of the
