@@ -241,6 +241,13 @@ void FileObject::zzz_processcolumnnames(const rt::KeyedList<QString>& ColumnName
     number_columns += data_->numberoutputs();
 }
 
+void FileObject::setupDailyColumns(int16_t& columnbits)
+{
+    setFrequency(6.0);
+    setupCluster();
+    zzz_processcolumnbits(columnbits);
+}
+
 void FileObject::storeSeries(const std::vector<double>& dates, const std::vector<std::vector<float>>& outputs)
 {
     const int32_t rows = int32_t(dates.size());

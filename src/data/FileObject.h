@@ -328,6 +328,8 @@ public:
     void setFrequency(double freq);
     // Sets up `data` at `frequency` (OR mode, values not saved).
     void setupCluster();
+    // A daily series whose output columns come from the column bits (0 stands for 61).
+    void setupDailyColumns(int16_t& columnbits);
 
 private:
     // Step 14 of Refresh: reads the series by its file type.

@@ -123,9 +123,7 @@ bool FileObject::SetupAIQ(const QString& SymbolName, const QString& desc, const 
     Path = pathname;
     FileName = file_name;
     FileType = file_type;
-    setFrequency(6.0);
-    setupCluster();
-    zzz_processcolumnbits(columnbits);
+    setupDailyColumns(columnbits);
     return true;
 }
 

@@ -98,9 +98,7 @@ bool FileObject::SetupOmega(const QString& szSymbol, const QString& desc, int16_
     FileName = Symbol;
     FileType = FileTypes::kOmega;
     // A TradeStation folder holds daily data only.
-    setFrequency(6.0);
-    setupCluster();
-    zzz_processcolumnbits(columnbits);
+    setupDailyColumns(columnbits);
     return true;
 }
 

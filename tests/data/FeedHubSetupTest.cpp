@@ -8,6 +8,7 @@
 #include "model/ColumnObject.h"
 
 #include "DataTestFixture.h"
+#include "RecordingFeedServer.h"
 
 #include <gtest/gtest.h>
 
@@ -48,25 +49,11 @@ public:
     }
 };
 
-class ScriptedServer : public RTServer {
-public:
-    QStringList calls;
-    void RequestSymbol(const QString& ticker, const QString& description, const QString& category, double frequency,
-                       double& startdate, QString& columnNames) override
-    {
-        calls << QStringLiteral("RequestSymbol %1|%2|%3|%4|%5|%6")
-                     .arg(ticker, description, category)
-                     .arg(frequency)
-                     .arg(startdate)
-                     .arg(columnNames);
-    }
-};
-
 class FeedHubSetupTest : public test::DataFormatTest {
 protected:
     std::shared_ptr<ui::ScriptedMessageBox> box = ui::ScriptedMessageBox::install();
     std::shared_ptr<ScriptedHub> hub = std::make_shared<ScriptedHub>();
-    std::shared_ptr<ScriptedServer> server = std::make_shared<ScriptedServer>();
+    std::shared_ptr<test::RecordingFeedServer> server = std::make_shared<test::RecordingFeedServer>();
     int serverLoads = 0;
 
     FeedHubSetupTest()
