@@ -241,6 +241,13 @@ void FileObject::zzz_processcolumnnames(const rt::KeyedList<QString>& ColumnName
     number_columns += data_->numberoutputs();
 }
 
+void FileObject::setupDailyColumns(int16_t& columnbits)
+{
+    setFrequency(6.0);
+    setupCluster();
+    zzz_processcolumnbits(columnbits);
+}
+
 void FileObject::storeSeries(const std::vector<double>& dates, const std::vector<std::vector<float>>& outputs)
 {
     const int32_t rows = int32_t(dates.size());
@@ -275,9 +282,6 @@ void FileObject::priceColumnsFromNames()
 
 // ---- Readers of other subsystems ----------------------------------------------------------------
 
-// TradeStation files and AIQ stores are not on this platform: their readers find nothing.
-void FileObject::zz_Read_OMEGA_Columns() {}
-void FileObject::zz_Read_AIQ_Columns() {}
 
 // ---- Registration ------------------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "model/Node.h"
 #include "model/datacluster.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -97,7 +98,23 @@ public:
     {
         return 0;
     }
+    // The number of columns of the hub's table of the ticker at the interval, its date column
+    // included.
+    virtual int32_t KVXGETNUMCOLS2(const QString& /*ticker*/, float /*useInterval*/) { return 0; }
+    // Writes the label of column `column` (2 to the column count) into the 20-byte buffer,
+    // ended by a NUL byte when shorter; the result is not used.
+    virtual int32_t KVXGETLABEL2(const QString& /*ticker*/, float /*useInterval*/, int32_t /*column*/,
+                                 QByteArray& /*label*/)
+    {
+        return 0;
+    }
 };
+
+namespace data {
+class TradeStationFileAccess;
+class Omega2000Server;
+class AiqReaderLibrary;
+} // namespace data
 
 // What a data source uses of the subsystems above and beside it; installed per AppContext by
 // the owners of those subsystems.
@@ -119,6 +136,13 @@ struct FileObjectServices {
     std::function<double(const QString& path, const QString& symbol, const QString& fileName, int16_t fileType,
                          double frequency)>
         getFileDate;
+    // Mainform.RealTimeServer_Load: loads the configured server's feed window into rtServer.
+    std::function<void()> RealTimeServer_Load;
+    // The TradeStation file-access object (null: none was set up, the stand-in answers), the
+    // TradeStation 2000i server request and the AIQ reader library (null: their least forms).
+    std::shared_ptr<data::TradeStationFileAccess> omegaFiles;
+    std::shared_ptr<data::Omega2000Server> omega2000;
+    std::shared_ptr<data::AiqReaderLibrary> aiq;
     // Program-wide flags of the main window and the data sources dialog.
     bool ForceRecalculateFlag = false;
     bool DataSourcesChangedFlag = false;
@@ -262,6 +286,10 @@ public:
     bool SetupUMDS(const QString& szSymbol, const QString& desc, int16_t cat, double freq);
     bool SetupOmega2000(const QString& szSymbol, const QString& desc, int16_t cat, const QString& szPath,
                         int16_t& columnbits, double freq);
+    // A feed hub series; False when the hub has no usable table for the ticker.
+    bool SetupKVXFeed(const QString& ticker, const QString& description, int16_t cat, double freq,
+                      double startdate, int16_t& columnbits, const rt::KeyedList<QString>& ColumnNames);
+    bool zz_Read_KVXFeed_File_Info(double startdate);
 
     // ---- Bar completion checks and time shift (called by the real-time hub) ------------------
     void CheckLastBar(double ServerTime);
@@ -269,9 +297,17 @@ public:
     void ShiftTimes(double Shift);
     bool zzz_CheckLastBarExpired(double barDate, double ServerTime);
 
-    // ---- Readers of sources that are not on this platform (they find nothing) ------------
-    void zz_Read_OMEGA_Columns();
+    // ---- TradeStation data folders and the TradeStation 2000i history ---------------------
+    bool SetupOmega(const QString& szSymbol, const QString& desc, int16_t cat, const QString& szPath,
+                    int16_t& columnbits);
+    bool zz_Read_OMEGA_Columns();
+    bool zz_Read_OMEGA2000_Columns();
+
+    // ---- AIQ and Dial/Data stores ------------------------------------------------------------
+    bool SetupAIQ(const QString& SymbolName, const QString& desc, const QString& pathname, const QString& file_name,
+                  int16_t cat, int16_t& columnbits, int16_t file_type, bool InstalledAIQPreviously);
     void zz_Read_AIQ_Columns();
+    bool zz_Read_AIQ_File_Info(bool InstalledAIQPreviously);
 
     // ---- Local history files of server series -----------------------------------------------
     // The program folder's "Servers/Data/", the ticker, ".", the frequency text and ".tqr".
@@ -292,6 +328,8 @@ public:
     void setFrequency(double freq);
     // Sets up `data` at `frequency` (OR mode, values not saved).
     void setupCluster();
+    // A daily series whose output columns come from the column bits (0 stands for 61).
+    void setupDailyColumns(int16_t& columnbits);
 
 private:
     // Step 14 of Refresh: reads the series by its file type.
@@ -305,6 +343,22 @@ private:
     void addPriceColumns(bool bidAsk);
     void finishServerSetup(const char* unexpectedMessage);
     void resetCorrectionTables();
+    // The TradeStation readers' common steps: a kept record into row `row`, and the clean-up of
+    // the optional columns once the rows are read.
+    struct PriceColumns {
+        std::shared_ptr<ColumnObject> open, high, low, close, volume, openInt;
+    };
+    PriceColumns priceColumns() const;
+    void putOmegaRecord(const PriceColumns& c, int32_t row, double date, float open, float high, float low,
+                        float close, float volume, float openInt);
+    void clearSparseColumns(const PriceColumns& c, int32_t rows);
+    // The business-day walk of an AIQ read from the ticker's first data date.
+    void readAiqRows(data::AiqReaderLibrary& lib, const QByteArray& firstDate, const QByteArray& lastDate,
+                     const QByteArray& aiqClass);
+    // MetaStock library path; false when the library cannot open the directory.
+    bool readMetaStockLibrary();
+    // The zero-volume rule on row r of a MetaStock read; returns the rows kept.
+    int32_t zeroVolumeRule(const PriceColumns& c, int32_t r, bool& VolumeFlag, bool& ReReadFlag);
     // Hands a reader's rows to the series: the date column and outputs 1.. in order.
     void storeSeries(const std::vector<double>& dates, const std::vector<std::vector<float>>& outputs);
     // Position of the price columns from the output names (the text readers).

@@ -53,6 +53,12 @@ std::shared_ptr<Node> zzz_getfileobj(int32_t index, double freq, bool AfterHours
     case FileTypes::kAscii:
         f->SetupASCII(folder, r.FileName, r.Category);
         break;
+    case FileTypes::kOmega:
+        f->SetupOmega(r.Symbol, r.description, r.Category, folder, bits);
+        break;
+    case FileTypes::kDialData: case 7: case 8: case 9: case 10: case FileTypes::kAiqLast:
+        f->SetupAIQ(r.Symbol, r.description, folder, r.FileName, r.Category, bits, fileType, false);
+        break;
     case FileTypes::kMetaStock:
         f->SetupMetaStock(r.Symbol, r.description, folder, r.FileName, r.Category, bits);
         break;
@@ -81,25 +87,13 @@ std::shared_ptr<Node> zzz_getfileobj(int32_t index, double freq, bool AfterHours
     case FileTypes::kEsignal:
         f->SetupEsignal(r.Symbol, r.description, r.Category, freq);
         break;
+    case FileTypes::kKVXFeed:
+        f->SetupKVXFeed(r.Symbol, r.description, r.Category, freq, startdate, bits, {});
+        break;
     default:
-        if (fileType < 1 || fileType > FileTypes::kEsignal) {
-            ui::MsgBox(QStringLiteral("Filetype not recognized while getting file object"), ui::vbExclamation);
-        } else {
-            // Sources whose set-ups are not on this platform keep their identity.
-            f->Symbol = r.Symbol;
-            f->name = r.description;
-            f->Category = r.Category;
-            f->Path = folder;
-            f->FileName = r.FileName;
-            f->FileType = fileType;
-            f->AfterHoursFlag = AfterHoursFlag;
-            f->setFrequency(fileType == FileTypes::kKVXFeed ? freq : 6.0);
-            f->setupCluster();
-            f->zzz_processcolumnbits(bits);
-        }
+        ui::MsgBox(QStringLiteral("Filetype not recognized while getting file object"), ui::vbExclamation);
         break;
     }
-    (void)startdate;
     // The record's column bits: 0 has become 61 at the first set-up.
     record(index).columnbits = bits;
     f->instarrayindex = index;

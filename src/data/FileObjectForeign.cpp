@@ -1,6 +1,7 @@
 // MetaStock securities and CSI data files as data sources.
 #include "data/FileObject.h"
 
+#include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
 #include "core/helpers/Frequency.h"
 #include "core/helpers/Progress.h"
@@ -76,14 +77,122 @@ bool FileObject::SetupMetaStock(const QString& ticker, const QString& desc, cons
     return true;
 }
 
+namespace {
+
+// A library price rounded to the nearest 0.0001, halves to even.
+float libraryPrice(float v)
+{
+    return float(rt::roundHalfEven(double(v) * 10000) / 10000);
+}
+
+// The date of a library date number; 0 for none and for a number that makes no date.
+double libraryDate(std::int32_t ldate)
+{
+    if (ldate <= 0)
+        return 0;
+    return err::tryRun([ldate] { return Metastock::CVEquisDate(ldate); }).value_or(0);
+}
+
+} // namespace
+
+bool FileObject::readMetaStockLibrary()
+{
+    // Security lock type of a read.
+    constexpr std::int32_t kLockType = 16;
+    // A record count that does not fit the library's 16-bit answer.
+    constexpr std::int32_t kLargeCount = 65500;
+    if (!Metastock::MetaStock_OpenDir(folderOf(Path)))
+        return false;
+    Metastock::MetaStockFileLibrary& lib = *Metastock::libraryState().library;
+    const PriceColumns c = priceColumns();
+    bool VolumeFlag = false;
+    for (;;) {
+        bool ReReadFlag = false;
+        const std::int32_t hSecurity = Metastock::MetaStock_hSecurity(Symbol);
+        if (hSecurity != 0) {
+            bool locked = std::int16_t(lib.MSFL1_LockSecurity(hSecurity, kLockType)) == 0;
+            if (!locked) {
+                lib.MSFL1_UnlockSecurity(hSecurity);
+                locked = std::int16_t(lib.MSFL1_LockSecurity(hSecurity, kLockType)) == 0;
+            }
+            if (locked) {
+                lib.MSFL1_SeekBeginData(hSecurity);
+                std::int16_t inumrecs = 0;
+                lib.MSFL1_GetDataRecordCount(hSecurity, inumrecs);
+                const std::int32_t lnumrecs = inumrecs < 0 ? kLargeCount : inumrecs;
+                data_->setNumberRows(lnumrecs);
+                std::int32_t data_row = 0;
+                double lastdatevalue = 0;
+                for (std::int32_t i = 1; i <= lnumrecs; ++i) {
+                    Metastock::PriceRec rec;
+                    if (std::int16_t(lib.MSFL1_ReadDataRec(hSecurity, rec)) < 0)
+                        break;
+                    const double datevalue = libraryDate(rec.ldate);
+                    if (datevalue != 0 && datevalue >= lastdatevalue) {
+                        ++data_row;
+                        *data_->IndexColumn()->RowPointer(data_row) =
+                            datevalue + (time_column > 0 ? Metastock::CVEquisTime(rec.lTime) : 0);
+                        lastdatevalue = datevalue;
+                        for (const auto& [column, v] : {std::pair{c.high.get(), rec.fHigh}, {c.low.get(), rec.fLow},
+                                                        {c.close.get(), rec.fClose}, {c.volume.get(), rec.fVolume},
+                                                        {c.openInt.get(), rec.fOpenInt}})
+                            if (column)
+                                column->setRow(data_row, libraryPrice(v));
+                        if (c.open) {
+                            const float open = rec.fOpen != 0 ? libraryPrice(rec.fOpen)
+                                               : c.close ? c.close->row(data_row > 1 ? data_row - 1 : data_row)
+                                                         : 0;
+                            c.open->setRow(data_row, open);
+                        }
+                        data_row = zeroVolumeRule(c, data_row, VolumeFlag, ReReadFlag);
+                        if (ReReadFlag)
+                            break;
+                    }
+                    if (i % 100 == 0)
+                        setReadPercent(int(rt::roundHalfEven(double(i) * 100 / lnumrecs)));
+                }
+                if (!ReReadFlag) {
+                    data_->setNumberRows(data_row);
+                    setReadPercent(100);
+                }
+            }
+            lib.MSFL1_UnlockSecurity(hSecurity);
+        }
+        Metastock::MetaStock_CloseDir();
+        if (!ReReadFlag)
+            return true;
+        if (!Metastock::MetaStock_OpenDir(folderOf(Path)))
+            return true;
+    }
+}
+
+std::int32_t FileObject::zeroVolumeRule(const PriceColumns& c, std::int32_t r, bool& VolumeFlag, bool& ReReadFlag)
+{
+    if (!c.volume)
+        return r;
+    const float volume = c.volume->row(r);
+    if (volume == 0 && VolumeFlag) {
+        bool repeat = r > 1;
+        for (ColumnObject* p : {c.open.get(), c.high.get(), c.low.get(), c.close.get()})
+            if (p && repeat)
+                repeat = p->row(r) == p->row(r - 1);
+        if ((c.close && c.close->row(r) == 32767) || repeat)
+            return r - 1;
+    } else if (volume != 0 && !VolumeFlag) {
+        VolumeFlag = true;
+        ReReadFlag = r > 1;
+    }
+    return r;
+}
+
 void FileObject::zz_Read_MetaStock_Columns()
 {
     CORV_PROC("FileObject", "zz_Read_MetaStock_Columns");
     ProgressScope progress(programProgress(), readingCaption());
-    // The MetaStock File Library is not on this platform: with the library setting on, a
-    // directory the library cannot open is read from its data files directly.
-    if (Metastock::settingsGlobals().NewMetaStock && Metastock::MetaStock_OpenDir(folderOf(Path)))
-        Metastock::MetaStock_CloseDir();
+    // With the library setting on, a directory the MetaStock File Library cannot open (always so
+    // where the library is not installed) is read from its data files directly.
+    if (Metastock::settingsGlobals().NewMetaStock && readMetaStockLibrary())
+        return;
     QByteArray bytes;
     if (!readWholeFile(filePath(), bytes))
         return;

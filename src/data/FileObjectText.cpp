@@ -80,9 +80,7 @@ bool FileObject::SetupTQRASCII(const QString& file_path, const QString& file_nam
     name = desc;
     Category = cat;
     FileType = FileTypes::kTqrAscii;
-    setFrequency(6.0);
-    setupCluster();
-    zzz_processcolumnbits(columnbits);
+    setupDailyColumns(columnbits);
     return true;
 }
 

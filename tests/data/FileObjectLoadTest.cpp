@@ -6,6 +6,7 @@
 #include "model/DateColumnObject.h"
 
 #include "DataTestFixture.h"
+#include "RecordingFeedServer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,24 +35,6 @@ public:
     }
 };
 
-class FakeServer : public RTServer {
-public:
-    QStringList calls;
-    void AddItem(FileObject&, const QString& ticker, double frequency) override
-    {
-        calls << QStringLiteral("AddItem %1 %2").arg(ticker).arg(frequency);
-    }
-    void RequestSymbol(const QString& ticker, const QString& description, const QString& category, double frequency,
-                       double& startdate, QString& columnNames) override
-    {
-        calls << QStringLiteral("RequestSymbol %1|%2|%3|%4|%5|%6")
-                     .arg(ticker, description, category)
-                     .arg(frequency)
-                     .arg(startdate)
-                     .arg(columnNames);
-    }
-};
-
 class LoadTest : public test::DataFormatTest {
 protected:
     QTemporaryDir dir;
@@ -59,7 +42,7 @@ protected:
     int lastBarReads = 0;
     int historyReads = 0;
     std::shared_ptr<FakeHub> hub = std::make_shared<FakeHub>();
-    std::shared_ptr<FakeServer> server = std::make_shared<FakeServer>();
+    std::shared_ptr<test::RecordingFeedServer> server = std::make_shared<test::RecordingFeedServer>();
 
     void SetUp() override
     {
