@@ -9,11 +9,17 @@
 #include "core/platform/Folders.h"
 #include "core/rt/Strings.h"
 #include "core/settings/DirectoryList.h"
+#include "core/err/ProcFrame.h"
+#include "data/FileModule.h"
+#include "data/FileObject.h"
+#include "data/GetFiles.h"
 #include "data/InstType.h"
 #include "data/TickerListFile.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cmath>
 
 namespace corv::FileModule {
 
@@ -125,50 +131,211 @@ DirectoryScanner& directoryScanner()
 
 void AddPathInstruments(int32_t pos)
 {
+    CORV_PROC("FileModule", "AddPathInstruments");
     auto& d = directoryGlobals();
-    if (pos < 1 || pos > d.DirInst.count() || !d.DirInst.item(pos))
+    if (pos < 1 || pos > d.DirInst.count() || pos > d.DirPath.count() || !d.DirInst.item(pos))
         return;
-    const int16_t cat = d.DirCategory.item(pos);
-    if (cat < -1 || cat > 20)
-        return;
-    auto& col = InstType::typeinstcol(cat);
-    forEachDirInstrument(*d.DirInst.item(pos), [&](int32_t i) {
-        if (i < 1 || i > InstType::instCount())
+    const int16_t type = d.DirFileType.item(pos);
+    const auto& dialCats = globals().DialDataDownloadCategories;
+    auto target = [&](int32_t position) -> InstType::TickerCollection& {
+        int16_t cat = d.DirCategory.item(pos);
+        if (type == FileTypes::kDialData)
+            cat = position <= dialCats.count() ? dialCats.item(position) : int16_t(-1);
+        return *InstType::typeinstcol(cat >= -1 && cat <= 20 ? cat : -1);
+    };
+    int32_t position = 0;
+    forEachDirInstrument(*d.DirInst.item(pos), [&](int32_t n) {
+        ++position;
+        if (n < 1 || n > InstType::instCount())
             return;
-        InstType::InstRecord& r = InstType::record(i);
-        if (r.pathindex == -1)
-            return;
+        auto& col = target(position);
+        InstType::InstRecord& r = InstType::record(n);
+        const int32_t* found = col.find(r.Symbol);
         r.pathindex = int16_t(pos);
-        if (!col->contains(r.Symbol))
-            col->add(i, r.Symbol);
+        if (!found || *found == 0)
+            col.add(n, r.Symbol);
+        else
+            InstType::InstTypeAdd(n, *found);
     });
 }
 
-void SetPathInstruments()
+void SetCorvaneTraderDirectories()
+{
+    CORV_PROC("FileModule", "SetCorvaneTraderDirectories");
+    static const char* const folders[] = {"data",          "data/stock", "data/INDEX",    "data/MUTUAL",
+                                          "data/INDGROUP", "data/CASH",  "data/EXCHRATE", "data/Future_c",
+                                          "data/Future",   "data/Example Data"};
+    auto& d = directoryGlobals();
+    const QString app = platform::Folders::AppPath();
+    for (const char* folder : folders) {
+        const QString path = app + QLatin1Char('/') + QLatin1String(folder);
+        if (!platform::FileSys::exists(path))
+            continue;
+        const QString entry = path + QLatin1Char('/');
+        const int16_t cat = DetermineCategory(entry);
+        for (int16_t type : {FileTypes::kAscii, FileTypes::kTqrBinary}) {
+            d.DirPath.add(entry);
+            d.DirCategory.add(cat);
+            d.DirFileType.add(type);
+        }
+    }
+}
+
+namespace {
+
+// Removes every later entry that repeats the folder text (letter case counts), category and
+// file type of an earlier one.
+void removeDuplicateEntries()
 {
     auto& d = directoryGlobals();
-    for (int32_t i = d.DirInst.count() + 1; i <= d.DirPath.count(); ++i) {
-        std::shared_ptr<rt::Collection> list;
-        if (const auto& scan = directoryScanner().scan)
-            list = scan(d.DirPath.item(i), int16_t(i), d.DirCategory.item(i), d.DirFileType.item(i));
-        d.DirInst.add(list ? list : std::make_shared<rt::Collection>());
+    for (int32_t i = 1; i <= d.DirPath.count(); ++i) {
+        for (int32_t j = d.DirPath.count(); j > i; --j) {
+            if (d.DirFileType.item(i) == d.DirFileType.item(j) && d.DirPath.item(i) == d.DirPath.item(j) &&
+                d.DirCategory.item(i) == d.DirCategory.item(j)) {
+                d.DirPath.remove(j);
+                d.DirCategory.remove(j);
+                d.DirFileType.remove(j);
+            }
+        }
     }
+}
+
+void removeEntry(int32_t i)
+{
+    auto& d = directoryGlobals();
+    d.DirPath.remove(i);
+    d.DirCategory.remove(i);
+    d.DirFileType.remove(i);
+    if (i <= d.DirInst.count())
+        d.DirInst.remove(i);
+}
+
+GetFiles::InstList discoverEntry(int32_t i)
+{
+    auto& d = directoryGlobals();
+    const QString path = d.DirPath.item(i);
+    const int16_t cat = d.DirCategory.item(i);
+    const int16_t type = d.DirFileType.item(i);
+    if (const auto& scan = directoryScanner().scan)
+        return scan(path, int16_t(i), cat, type);
+    return GetFiles::discover(path, int16_t(i), cat, type);
+}
+
+} // namespace
+
+void SetPathInstruments()
+{
+    CORV_PROC("FileModule", "SetPathInstruments");
+    auto& d = directoryGlobals();
+    const QString cd = d.cdrompath.toUpper();
+    removeDuplicateEntries();
+    d.DirInst = {};
+    auto& g = InstType::catalogue();
+    for (int32_t i = 1; i <= d.DirPath.count();) {
+        caption().show(QStringLiteral("Mapping ") + d.DirPath.item(i).toLower());
+        UpdateCorvaneTraderCDROMDirectory(d.DirPath.item(i));
+        const int16_t cat = d.DirCategory.item(i);
+        g.Instruments = InstType::typeinstcol(cat >= -1 && cat <= 20 ? cat : -1);
+        auto list = discoverEntry(i);
+        g.Instruments.reset();
+        if (!list)
+            list = std::make_shared<rt::Collection>();
+        d.DirInst.add(list);
+        const bool onCd = !cd.isEmpty() && d.DirPath.item(i).left(cd.size()).toUpper() == cd;
+        if (list->isEmpty() && !onCd)
+            removeEntry(i);
+        else
+            ++i;
+    }
+    caption().hide();
 }
 
 void MakeInstruments()
 {
+    CORV_PROC("FileModule", "MakeInstruments");
+    caption().show(QStringLiteral("Processing symbols"));
     auto& g = InstType::catalogue();
-    for (auto& col : g.typeinstcol) {
-        if (!col)
-            continue;
-        for (int32_t k = col->count(); k >= 1; --k) {
-            const int32_t i = col->item(k);
-            if (i >= 1 && i <= InstType::instCount() && InstType::record(i).pathindex == -1)
+    auto withdrawn = [](int32_t i) { return i >= 1 && i <= InstType::instCount() && InstType::record(i).pathindex == -1; };
+    int32_t total = 0;
+    for (auto& col : g.typeinstcol)
+        if (col)
+            for (int32_t k = 1; k <= col->count(); ++k)
+                total += withdrawn(col->item(k)) ? 1 : 0;
+    if (total > 0) {
+        int32_t done = 0;
+        caption().percent(QStringLiteral("Unmapping symbols"), 0);
+        for (auto& col : g.typeinstcol) {
+            if (!col)
+                continue;
+            for (int32_t k = col->count(); k >= 1; --k) {
+                if (!withdrawn(col->item(k)))
+                    continue;
                 col->remove(k);
+                if (++done % 50 == 0)
+                    caption().percent(QStringLiteral("Unmapping symbols"), int(std::lround(done * 100.0 / total)));
+            }
         }
+        caption().percent(QStringLiteral("Unmapping symbols"), 100);
+        caption().hidePercent();
     }
     for (int32_t pos = 1; pos <= directoryGlobals().DirPath.count(); ++pos)
         AddPathInstruments(pos);
+    caption().hide();
+}
+
+void UpdateCorvaneTraderCDROMDirectory(const QString& path)
+{
+    // A data CD-ROM carries the marker folder data/index at its top; without a drive letter here,
+    // the top of a mounted volume is the first component of the path below /media or /mnt.
+    auto& d = directoryGlobals();
+    if (path.isEmpty()) {
+        if (d.installedfrompath.isEmpty() && !d.cdrompath.isEmpty() &&
+            !platform::FileSys::isDir(d.cdrompath + QStringLiteral("/data/index")))
+            d.cdrompath.clear();
+        return;
+    }
+    const QStringList parts = platform::FileSys::splitPath(path);
+    const QString root = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    for (int n = 1; n <= parts.size(); ++n) {
+        const QString top = root + parts.mid(0, n).join(QLatin1Char('/'));
+        if (!top.isEmpty() && platform::FileSys::isDir(top + QStringLiteral("/data/index")) &&
+            (top.startsWith(QLatin1String("/media/")) || top.startsWith(QLatin1String("/mnt/")))) {
+            d.cdrompath = top;
+            return;
+        }
+    }
+}
+
+CaptionSink& caption()
+{
+    auto& c = AppContext::current().state<CaptionSink>();
+    return c;
+}
+
+void CaptionSink::show(const QString& text)
+{
+    shown = text;
+    if (onCaption)
+        onCaption(text);
+}
+
+void CaptionSink::hide()
+{
+    shown.clear();
+    if (onCaption)
+        onCaption(QString());
+}
+
+void CaptionSink::percent(const QString& text, int value)
+{
+    if (onPercent)
+        onPercent(text, value);
+}
+
+void CaptionSink::hidePercent()
+{
+    if (onPercent)
+        onPercent(QString(), -1);
 }
 
 } // namespace corv::FileModule
@@ -191,7 +358,6 @@ std::shared_ptr<rt::Collection> GetRealTimeFiles(const QString& pathname, int16_
     const double tickData = 27.0;
     auto addRecord = [&](const QString& tick, const QString& desc) {
         const int32_t i = InstType::zzz_getinfopackage(desc, tick, desc, pathindex, 124, tickData, cat, false);
-        InstType::AddInst(tick, i);
         result->add(rt::Variant::fromLong(i));
     };
     int lineNumber = 0;

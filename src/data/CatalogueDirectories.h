@@ -1,11 +1,8 @@
 #pragma once
 // Data directories of the instrument catalogue: category guessing, default category folders,
-// mapping the directories' instruments into the per-category ticker collections, the real-time
-// servers' ticker lists and the user-defined ticker lists.
-//
-// LEAST FORM: what the object graph's data-source re-creation and ticker removal use. Discovery
-// of instruments in a newly mapped directory is left to a scanner that the catalogue installs
-// (none by default: a new directory brings no instruments).
+// building the instrument table from the directory list (the discovery pass) and mapping the
+// directories' instruments into the per-category ticker collections (the mapping pass), the
+// real-time servers' ticker lists and the user-defined ticker lists.
 
 #include "core/rt/KeyedList.h"
 
@@ -38,8 +35,9 @@ QString realTimeServerFolder();
 // 0 for any other server.
 int16_t listFileType(int16_t server);
 
-// Scanner of a newly mapped data directory: answers the directory's instrument list (indexes of
-// new instrument-table records). Installed by the catalogue; without one a directory brings none.
+// Replaces the discovery procedure of every directory when installed (tests, and callers that
+// probe folders themselves): answers the directory's instrument list. Without one the table
+// build calls the discovery procedure of the directory's file type.
 struct DirectoryScanner {
     std::function<std::shared_ptr<rt::Collection>(const QString& path, int16_t pathindex, int16_t cat,
                                                   int16_t fileType)>
@@ -66,15 +64,40 @@ void forEachDirInstrument(const rt::Collection& list, F&& f)
         f(i);
 }
 
-// Maps the instruments of directory `pos` into the ticker collection of its category.
+// The status-bar caption and progress bar of the long catalogue operations. The main window
+// installs the two callbacks; `shown` keeps the caption for tests. A percent of -1 hides the bar.
+struct CaptionSink {
+    QString shown;
+    std::function<void(const QString&)> onCaption;
+    std::function<void(const QString&, int)> onPercent;
+    void show(const QString& text);
+    void hide();
+    void percent(const QString& text, int value);
+    void hidePercent();
+};
+CaptionSink& caption();
+
+// Maps the instruments of directory `pos` into the ticker collection of its category (per
+// instrument for the Dial/Data download folder): each record takes the position as its
+// pathindex and registers its ticker, or joins the record already registered.
 void AddPathInstruments(int32_t pos);
 
-// Maps the symbols of every data directory that has no instrument list yet.
+// Appends the default folders that exist under the program folder, each with file types 1 and 4.
+void SetCorvaneTraderDirectories();
+
+// The discovery pass: drops repeated entries, discovers every directory by its file type, keeps
+// each instrument list in DirInst and removes entries that yield nothing (unless on the data
+// CD-ROM).
 void SetPathInstruments();
 
-// Rebuilds the per-category collections: drops the instruments marked for unmapping (pathindex
-// -1), then maps the instruments of every data directory again.
+// The mapping pass: drops the instruments marked for unmapping (pathindex -1) from the ticker
+// collections, then maps the instruments of every data directory again.
 void MakeInstruments();
+
+// Records the data CD-ROM when `path` lies on a mounted volume that carries the marker folder
+// data/index; with an empty path forgets a CD-ROM path that no longer carries it while the
+// program was not installed from a CD-ROM.
+void UpdateCorvaneTraderCDROMDirectory(const QString& path);
 
 } // namespace corv::FileModule
 

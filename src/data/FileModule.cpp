@@ -2,7 +2,15 @@
 
 #include "core/AppContext.h"
 #include "core/err/Error.h"
+#include "core/err/HandlerEntry.h"
 #include "core/err/ProcFrame.h"
+#include "core/helpers/Globals.h"
+#include "core/platform/Folders.h"
+#include "core/settings/DirectoryList.h"
+#include "core/startup/StartupState.h"
+#include "core/ui/MessageBox.h"
+#include "data/CatalogueDirectories.h"
+#include "data/DataSourcesForm.h"
 
 namespace corv::FileModule {
 
@@ -23,7 +31,46 @@ void SetupOmega()
 void SetDefaultFiles()
 {
     CORV_PROC("FileModule", "SetDefaultFiles");
-    globals().defaultFilesSet = true;
+    Globals& g = globals();
+    auto& d = directoryGlobals();
+    const int16_t server = QORTEX1::globals().RealTimeServer;
+    const bool firstRun = !QORTEX1::startupGlobals().ini_read_flag;
+    UpdateCorvaneTraderCDROMDirectory(d.installedfrompath);
+    if ((d.DirPath.isEmpty() && server != 6) || firstRun) {
+        const int32_t n = d.DirPath.count();
+        SetCorvaneTraderDirectories();
+        if (n == 0)
+            SetDialDataDownloadDirectory(false);
+    }
+    SetOmegaImportDirectory(false);
+    SetPathInstruments();
+    g.defaultFilesSet = true;
+    if (d.DirPath.count() > 0 || server == 6)
+        return;
+    if (g.hideSplash)
+        g.hideSplash();
+    ui::MsgBox(QStringLiteral("Corvane Trader did not find any data files in '") +
+                   (platform::Folders::AppPath() + QStringLiteral("\\data\\...")).toUpper() +
+                   QStringLiteral("'.  You must define the data directories to be used before Corvane Trader can run."),
+               ui::vbOKOnly | ui::vbExclamation, QORTEX1::startupGlobals().MSGBOXTITLE);
+    DataSourcesForm::ShowModal(4);
+    if (d.DirPath.count() > 0)
+        return;
+    if (g.endProgram)
+        g.endProgram();
+    else
+        err::endProgram();
+}
+
+void SetDialDataDownloadDirectory(bool /*rescan*/)
+{
+    // The Dial/Data download program does not exist here: its folder never holds downloads.
+}
+
+void SetOmegaImportDirectory(bool /*rescan*/)
+{
+    // No TradeStation exports its data to this program here (SetupOmega finds none).
+    globals().OmegaImport16Update = 0;
 }
 
 void RealTimeCheck()

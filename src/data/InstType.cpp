@@ -2,7 +2,11 @@
 
 #include "core/AppContext.h"
 #include "core/err/Error.h"
+#include "core/err/ProcFrame.h"
 #include "core/rt/Convert.h"
+#include "core/settings/DirectoryList.h"
+#include "data/CatalogueDirectories.h"
+#include "data/FileObject.h"
 #include "model/Node.h"
 #include "model/OutputObject.h"
 
@@ -77,40 +81,191 @@ bool IsEmptyInstFileObj(int32_t index)
     return !r.mergeobjcol || r.mergeobjcol->isEmpty();
 }
 
-int32_t zzz_getinfopackage(const QString& FileName, const QString& ticker, const QString& name,
-                           int16_t pathindex, int32_t columnbits, double freq, int16_t cat, bool flag)
+void reserveRecords(int32_t room, int32_t step)
+{
+    auto& g = catalogue();
+    if (int64_t(g.instarrayubound) < int64_t(instCount()) + room) {
+        if (int64_t(g.instarrayubound) + step > INT32_MAX - 1)
+            err::raise(6); // overflow
+        g.instarrayubound += step;
+        g.instarray.reserve(size_t(g.instarrayubound) + 1);
+    }
+}
+
+namespace {
+
+InstRecord& appendRecord()
 {
     auto& t = catalogue().instarray;
     if (t.empty())
         t.resize(1);
-    if (t.size() % 500 == 0)
-        t.reserve(t.size() + 500);
-    InstRecord r;
-    r.FileName = FileName;
+    reserveRecords(1, 500);
+    t.emplace_back();
+    return t.back();
+}
+
+int32_t fillRecord(InstRecord& r, const QString& FileName, const QString& ticker, const QString& name,
+                   int32_t columnbits, double freq, int16_t cat)
+{
     r.Symbol = ticker;
-    r.description = name;
-    r.pathindex = pathindex;
+    r.description = name.isEmpty() ? ticker : name;
+    r.FileName = FileName;
     r.columnbits = columnbits;
-    r.minfrequency = freq;
+    r.frequency = r.minfrequency = r.maxfrequency = freq;
     r.Category = cat;
-    t.push_back(std::move(r));
-    (void)flag;
-    return int32_t(t.size()) - 1;
+    return instCount();
+}
+
+void registerRecord(int32_t index, int16_t pathindex)
+{
+    if (pathindex <= 0)
+        return;
+    record(index).pathindex = pathindex;
+    // Callers that keep records of their own set no current collection and register nothing.
+    if (catalogue().Instruments)
+        AddInst(record(index).Symbol, index);
+}
+
+} // namespace
+
+int32_t zzz_getinfopackage(const QString& FileName, const QString& ticker, const QString& name,
+                           int16_t pathindex, int32_t columnbits, double freq, int16_t cat, bool flag)
+{
+    CORV_PROC("InstType", "zzz_getinfopackage");
+    InstRecord& r = appendRecord();
+    r.DataSaved = flag;
+    const int32_t index = fillRecord(r, FileName, ticker, name, columnbits, freq, cat);
+    registerRecord(index, pathindex);
+    return index;
+}
+
+int32_t zzz_getinfopackage3(const QString& FileName, const QString& ticker, const QString& name, int32_t columnbits,
+                            const std::shared_ptr<rt::KeyedList<QString>>& ColumnNames, int16_t pathindex,
+                            double freq, int16_t cat)
+{
+    CORV_PROC("InstType", "zzz_getinfopackage3");
+    InstRecord& r = appendRecord();
+    if (columnbits == 0)
+        r.ColumnNames = ColumnNames;
+    const int32_t index = fillRecord(r, FileName, ticker, name, columnbits, freq, cat);
+    registerRecord(index, pathindex);
+    return index;
 }
 
 void AddInst(const QString& ticker, int32_t index)
 {
+    CORV_PROC("InstType", "AddInst");
     auto& g = catalogue();
     if (!g.Instruments)
-        g.Instruments = std::make_shared<TickerCollection>();
-    if (!g.Instruments->contains(ticker))
+        err::raise(91);
+    const int32_t* found = g.Instruments->find(ticker);
+    if (!found || *found == 0)
         g.Instruments->add(index, ticker);
+    else
+        InstTypeAdd(index, *found);
+}
+
+void RemoveInst(const QString& ticker)
+{
+    auto& g = catalogue();
+    if (g.Instruments && g.Instruments->contains(ticker))
+        g.Instruments->remove(ticker);
 }
 
 bool IsUniqueInstTicker(const QString& ticker)
 {
     const auto& g = catalogue();
     return !g.Instruments || !g.Instruments->contains(ticker);
+}
+
+void InstTypeAdd(int32_t addindex, int32_t origindex)
+{
+    CORV_PROC("InstType", "InstTypeAdd");
+    if (origindex == addindex || addindex == 0)
+        return;
+    const InstRecord& added = record(addindex);
+    auto sameSource = [&](const InstRecord& r) {
+        return r.FileName == added.FileName && r.pathindex == added.pathindex;
+    };
+    InstRecord& primary = record(origindex);
+    if (sameSource(primary))
+        return;
+    for (int32_t m : primary.mergeindexes)
+        if (sameSource(record(m)))
+            return;
+    if (primary.mergecount == INT16_MAX)
+        err::raise(6);
+    const auto& dirs = FileModule::directoryGlobals();
+    if (added.pathindex < 1 || added.pathindex > dirs.DirFileType.count())
+        err::raise(9);
+    const bool quoteCom = dirs.DirFileType.item(added.pathindex) == FileTypes::kQuoteCom;
+    ++primary.mergecount;
+    primary.mergeindexes.push_back(addindex);
+    if (quoteCom)
+        primary.description = added.description;
+    ReCalcMinMaxFreq(origindex);
+    // Nodes already handed out take their data from the records they were built from; the new
+    // member reaches the instrument's nodes made after it joined.
+    record(addindex).mergedtoindex = origindex;
+}
+
+int16_t InstCategory(int32_t index)
+{
+    if (index == 0)
+        return -2;
+    const InstRecord& r = record(index);
+    const auto& dirs = FileModule::directoryGlobals();
+    if (r.pathindex < 1 || r.pathindex > dirs.DirCategory.count())
+        return -2;
+    const int16_t cat = dirs.DirCategory.item(r.pathindex);
+    if (cat != 19)
+        return cat;
+    if (dirs.DirInst.count() < r.pathindex || !dirs.DirInst.item(r.pathindex))
+        return -2;
+    const auto& cats = FileModule::globals().DialDataDownloadCategories;
+    int32_t position = 0;
+    int16_t result = 19;
+    bool found = false;
+    FileModule::forEachDirInstrument(*dirs.DirInst.item(r.pathindex), [&](int32_t i) {
+        ++position;
+        if (found || i < 1 || i > instCount() || record(i).Symbol != r.Symbol)
+            return;
+        found = true;
+        if (position <= cats.count())
+            result = cats.item(position);
+    });
+    return result;
+}
+
+void ReCalcMinMaxFreq(int32_t index)
+{
+    InstRecord& r = record(index);
+    r.minfrequency = r.maxfrequency = r.frequency;
+    for (int32_t m : r.mergeindexes) {
+        const InstRecord& member = record(m);
+        if (member.pathindex < 0)
+            continue;
+        if (member.frequency > r.minfrequency)
+            r.minfrequency = member.frequency;
+        else if (member.frequency < r.maxfrequency)
+            r.maxfrequency = member.frequency;
+    }
+}
+
+void UpdateMinMaxFreqs()
+{
+    for (int32_t i = 1; i <= instCount(); ++i)
+        if (record(i).pathindex >= 0)
+            ReCalcMinMaxFreq(i);
+}
+
+int32_t InstFileObjUniqueId(int32_t index)
+{
+    const InstRecord& r = record(index);
+    if (!r.mergeobjcol || r.mergeobjcol->isEmpty())
+        return 0;
+    const auto& n = r.mergeobjcol->item(1);
+    return n ? n->uniqueid : 0;
 }
 
 namespace {
