@@ -18,6 +18,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <cstring>
 
 #include <cmath>
 
@@ -100,11 +104,117 @@ QString DetermineCategoryPath(int16_t cat)
     return platform::Folders::AppPath() + QString::fromLatin1(sub);
 }
 
-QString zzz_FuturesName(const QString& ticker, const QString& description)
+namespace {
+
+// Display names of futures roots. The roots without an entry here name themselves.
+const QHash<QString, QString>& futuresRoots()
 {
+    static const QHash<QString, QString> roots = [] {
+        static const char* const rows[][2] = {
+            {"AD", "Australian Dollar"},          {"BO", "Soybean Oil"},
+            {"BP", "British Pound"},              {"C", "Corn"},
+            {"CC", "Cocoa"},                      {"CD", "Canadian Dollar"},
+            {"CL", "Crude Oil"},                  {"CT", "Cotton No. 2"},
+            {"DJ", "Dow Jones Industrial Index"}, {"DX", "U.S. Dollar Index"},
+            {"EC", "Euro FX"},                    {"ED", "Eurodollar Time Deposit"},
+            {"ES", "E-mini S&P 500"},             {"EYN", "3 Month Euro-Yen"},
+            {"FC", "Feeder Cattle"},              {"FV", "5-yr. U.S. Treasury Notes"},
+            {"GC", "Gold, 100 oz."},              {"GH", "Gold, 100 oz."},
+            {"HG", "Copper High Grade"},          {"HO", "Heating Oil"},
+            {"HU", "Unleaded Gasoline NY Harbor"}, {"IT", "3 Month Euro-Yen"},
+            {"JO", "Orange Juice, Frozen Conc."}, {"JY", "Japanese Yen"},
+            {"KC", "Coffee \"C\""},               {"KW", "Wheat"},
+            {"L6", "Lean Hogs Index CME"},        {"LB", "Random Length Lumber"},
+            {"LC", "Live Cattle"},                {"LH", "Lean Hogs"},
+            {"MF", "Basic Formula Price Fluid Milk"}, {"MIS", "Basic Formula Price Fluid Milk"},
+            {"MW", "Minnesota Wheat"},            {"N1", "Nasdaq 100 Stock Index"},
+            {"N10", "NY 10 Bond Index"},          {"N2", "Natural Gas Access Session"},
+            {"N20", "NY 20 Bond Index"},          {"N4", "Nasdaq Stock Index Globex"},
+            {"ND", "Nasdaq Stock Index"},         {"NG", "Natural Gas"},
+            {"NK", "Nikkei 225 Stock Average"},   {"NQ", "E-mini Nasdaq 100"},
+            {"O", "Oats"},                        {"OJ", "Orange Juice"},
+            {"PA", "Palladium"},                  {"PL", "Platinum"},
+            {"RR", "Rough Rice"},                 {"S", "Soybeans"},
+            {"SB", "Sugar No. 11"},               {"SEY", "3 Month Euro-Yen"},
+            {"SF", "Swiss Franc"},                {"SI", "Silver, 5000 oz."},
+            {"SM", "Soybean Meal"},               {"SP", "S&P 500 Stock Index"},
+            {"SV", "Silver, 5000 oz."},           {"TU", "2-yr. U.S. Treasury Notes"},
+            {"TY", "10-yr. U.S. Treasury Notes"}, {"U", "Unleaded Gasoline"},
+            {"US", "U.S. Treasury Bonds"},        {"W", "Wheat"},
+            {"YI", "Silver, 1000 oz."},
+        };
+        QHash<QString, QString> h;
+        for (const auto& r : rows)
+            h.insert(QString::fromLatin1(r[0]), QString::fromLatin1(r[1]));
+        return h;
+    }();
+    return roots;
+}
+
+} // namespace
+
+QString zzz_FuturesName(QString ticker, const QString& desc)
+{
+    static const char* const months = "FGHJKMNQUVXZ";
+    static const char* const puts = "ABCDEILOPRST";
+    static const char* const monthText[] = {"January", "February", "March",     "April",   "May",      "June",
+                                            "July",    "August",   "September", "October", "November", "December"};
+    ticker = ticker.trimmed().toUpper();
     if (ticker.isEmpty())
         return QString();
-    return description.isEmpty() ? ticker : description;
+    if (ticker.endsWith(QLatin1String("#F")))
+        return desc + QStringLiteral(" (Continuous)");
+    if (ticker.endsWith(QLatin1String("#F=1")))
+        return desc + QStringLiteral(" (Continuous Night Only)");
+    if (ticker.endsWith(QLatin1String("#F=2")))
+        return desc + QStringLiteral(" (Continuous Day Only)");
+    const qsizetype n = ticker.size();
+    QString root, yearcode;
+    QChar monthcode;
+    if (ticker.startsWith(QLatin1Char('-'))) {
+        // Combination keys of option strikes: the year takes two or three characters.
+        if (n < 4)
+            return desc.isEmpty() ? ticker : desc;
+        if (ticker.at(n - 4).isDigit()) {
+            yearcode = ticker.right(3);
+            monthcode = ticker.at(n - 4);
+            root = ticker.left(std::max<qsizetype>(0, n - 5));
+        } else {
+            yearcode = ticker.right(2);
+            monthcode = ticker.at(n - 3);
+            root = ticker.left(n - 4);
+        }
+    } else if (ticker.at(n - 1).isDigit()) {
+        if (n < 2)
+            return desc.isEmpty() ? ticker : desc;
+        yearcode = ticker.right(1);
+        monthcode = ticker.at(n - 2);
+        root = ticker.left(n - 2);
+    } else {
+        monthcode = ticker.at(n - 1);
+        root = ticker.left(n - 1);
+    }
+    QString name = desc;
+    if (name.isEmpty())
+        name = futuresRoots().value(root, root);
+    QString out = name + QStringLiteral(" (");
+    const char m = monthcode.toLatin1();
+    const char* at = m ? std::strchr(months, m) : nullptr;
+    const char* put = m ? std::strchr(puts, m) : nullptr;
+    if (at)
+        out += QLatin1String(monthText[at - months]);
+    else if (put)
+        out += QLatin1String(monthText[put - puts]);
+    else if (m == 'Y')
+        out += QStringLiteral("Cash/Spot");
+    if (m != 'Y' && yearcode.size() == 1 && yearcode.at(0).isDigit()) {
+        // A fixed ten-year window, 2004 to 2013.
+        const int digit = yearcode.at(0).digitValue();
+        out += QStringLiteral(" ") + QString::number(digit >= 4 ? 2000 + digit : 2010 + digit);
+    }
+    if (put)
+        out += QStringLiteral(" Put");
+    return out + QLatin1Char(')');
 }
 
 QString realTimeServerFolder()

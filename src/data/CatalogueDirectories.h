@@ -22,9 +22,10 @@ int16_t DetermineCategory(const QString& pathname);
 // category 19, the program folder followed by one separator).
 QString DetermineCategoryPath(int16_t cat);
 
-// The display name of a futures contract. LEAST FORM: the description, or the ticker itself when
-// the description is empty (the futures-root table comes with the catalogue).
-QString zzz_FuturesName(const QString& ticker, const QString& description);
+// The description of a futures ticker: the given description, or the name of the ticker's root
+// (the root itself when the table lacks it), followed in parentheses by the contract month and
+// year, "Cash/Spot", a put option's month or the continuous-contract mark.
+QString zzz_FuturesName(QString ticker, const QString& desc);
 
 // ---- Real-time servers' ticker lists -----------------------------------------------------------
 
