@@ -8,6 +8,7 @@
 #include "core/platform/Folders.h"
 #include "core/settings/DirectoryList.h"
 #include "core/startup/StartupState.h"
+#include "core/startup/StartupSteps.h"
 #include "core/ui/MessageBox.h"
 #include "data/CatalogueDirectories.h"
 #include "data/DataSourcesForm.h"
@@ -47,8 +48,11 @@ void SetDefaultFiles()
     g.defaultFilesSet = true;
     if (d.DirPath.count() > 0 || server == 6)
         return;
+    auto startupSteps = AppContext::current().service<startup::StartupSteps>();
     if (g.hideSplash)
         g.hideSplash();
+    else if (startupSteps && startupSteps->splashVisible())
+        startupSteps->hideSplash();
     ui::MsgBox(QStringLiteral("Corvane Trader did not find any data files in '") +
                    (platform::Folders::AppPath() + QStringLiteral("\\data\\...")).toUpper() +
                    QStringLiteral("'.  You must define the data directories to be used before Corvane Trader can run."),
@@ -58,6 +62,8 @@ void SetDefaultFiles()
         return;
     if (g.endProgram)
         g.endProgram();
+    else if (startupSteps)
+        startupSteps->endProgram();
     else
         err::endProgram();
 }

@@ -45,8 +45,8 @@ struct Globals {
     int16_t DialDataDownloadUpdate2 = 0;
     // One category per instrument of the Dial/Data download folder, in its list's order.
     rt::KeyedList<int16_t> DialDataDownloadCategories;
-    // Start-up without data: hides the splash window, and ends the program at once. Installed by
-    // the program's start-up (the defaults hide nothing and end the process); tests replace them.
+    // Start-up without data: hides the splash window, and ends the program at once. Without them
+    // the installed start-up steps do both (tests set them).
     std::function<void()> hideSplash;
     std::function<void()> endProgram;
 };

@@ -10,6 +10,8 @@
 #include "model/Node.h"
 #include "model/OutputObject.h"
 
+#include <limits>
+
 namespace corv::InstType {
 
 Globals& catalogue()
@@ -48,7 +50,17 @@ std::shared_ptr<TickerCollection>& typeinstcol(int32_t category, bool create)
 
 QString nodeCacheKey(double freq, bool AfterHoursFlag)
 {
-    return rt::CStr(freq) + (AfterHoursFlag ? QStringLiteral("AH") : QString());
+    // Charts ask again and again for the same few frequencies: the last key made is kept, so
+    // that a repeated request does not format the number anew.
+    thread_local double lastFreq = std::numeric_limits<double>::quiet_NaN();
+    thread_local bool lastAH = false;
+    thread_local QString lastKey;
+    if (freq != lastFreq || AfterHoursFlag != lastAH) {
+        lastKey = rt::CStr(freq) + (AfterHoursFlag ? QStringLiteral("AH") : QString());
+        lastFreq = freq;
+        lastAH = AfterHoursFlag;
+    }
+    return lastKey;
 }
 
 rt::KeyedList<std::shared_ptr<Node>>& mergeobjcol(InstRecord& r)
