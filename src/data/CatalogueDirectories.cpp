@@ -104,6 +104,40 @@ QString DetermineCategoryPath(int16_t cat)
     return platform::Folders::AppPath() + QString::fromLatin1(sub);
 }
 
+QString GetCategoryShareText(int16_t cat, bool plural, bool caps)
+{
+    static const char* const forms[][4] = {
+        {"Share", "share", "Shares", "shares"},
+        {"Contract", "contract", "Contracts", "contracts"},
+        {"Unit", "unit", "Units", "units"},
+        {"Share/Contract", "share/contract", "Shares/Contracts", "shares/contracts"},
+    };
+    int row = 3;
+    switch (cat) {
+    case 2: case 6: case 7: case 9: case 10: case 11: case 13: case 14: case 15: case 16: row = 0; break;
+    case 0: case 1: case 3: case 4: case 5: case 8: case 17: row = 1; break;
+    case 12: row = 2; break;
+    default: break;
+    }
+    return QLatin1String(forms[row][(plural ? 2 : 0) + (caps ? 0 : 1)]);
+}
+
+QString GetFileTypeText(int16_t FileType, const QString& pathname)
+{
+    static const char* const texts[] = {"",         "ASCII",     "Omega",       "Metastock",   "TQR Data",
+                                        "CDROM ASCII", "DialData", "AIQ Stock", "AIQ Index",  "AIQ Warrant",
+                                        "AIQ Future", "AIQ Fund",  "CSI",       "Data Server", "Omega2000",
+                                        "M3",        "",          "eSignal"};
+    if (FileType < 1 || FileType > 17)
+        return QString();
+    if (FileType == FileTypes::kTqrBinary) {
+        const QString& cd = directoryGlobals().cdrompath;
+        if (!cd.isEmpty() && pathname.left(cd.size()).compare(cd, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("CDROM");
+    }
+    return QLatin1String(texts[FileType]);
+}
+
 namespace {
 
 // Display names of futures roots. The roots without an entry here name themselves.

@@ -22,6 +22,14 @@ int16_t DetermineCategory(const QString& pathname);
 // category 19, the program folder followed by one separator).
 QString DetermineCategoryPath(int16_t cat);
 
+// The unit word of a category's quantities: "Share", "Contract", "Unit" or "Share/Contract"
+// (codes without a row of their own, 19 included), in the form the two flags choose.
+QString GetCategoryShareText(int16_t cat, bool plural, bool caps);
+
+// The display text of a data-source file type; the binary series files of a folder on the data
+// CD-ROM show "CDROM". Empty for the feed hub (16) and codes outside the table.
+QString GetFileTypeText(int16_t FileType, const QString& pathname);
+
 // The description of a futures ticker: the given description, or the name of the ticker's root
 // (the root itself when the table lacks it), followed in parentheses by the contract month and
 // year, "Cash/Spot", a put option's month or the continuous-contract mark.

@@ -12,6 +12,7 @@
 #include "core/ui/MessageBox.h"
 #include "data/CatalogueDirectories.h"
 #include "data/DataSourcesForm.h"
+#include "data/FileObject.h"
 
 namespace corv::FileModule {
 
@@ -83,6 +84,22 @@ void RealTimeCheck()
 {
     CORV_PROC("FileModule", "RealTimeCheck");
     globals().realTimeChecked = true;
+    auto& q = QORTEX1::globals();
+    if (q.RealTimeServer != -1)
+        return;
+    q.RealTimeServer = 0;
+    const auto& d = directoryGlobals();
+    for (int32_t i = 1; i <= d.DirFileType.count(); ++i)
+        if (d.DirFileType.item(i) == FileTypes::kQuoteCom)
+            return;
+    const int answer = ui::MsgBox(
+        QStringLiteral("A data server is not currently setup.  If you choose not to setup the data server at this "
+                       "time, you will need to manually setup the data server at a later time by selecting the "
+                       "'Data Sources ...' menu item from the 'Tools' menu.") +
+            QStringLiteral("\n\nWould you like to setup a data server at this time?"),
+        ui::vbYesNo | ui::vbQuestion, QORTEX1::startupGlobals().MSGBOXTITLE);
+    if (answer == ui::vbYes)
+        DataSourcesForm::ShowModal(5);
 }
 
 OmegaLink& omegaLink()

@@ -482,6 +482,30 @@ TEST_F(CatalogueTest, DialogThatMapsAFolderLetsTheStartGoOn)
     EXPECT_EQ(ends, 0);
 }
 
+TEST_F(CatalogueTest, ServerCheckAsksOnceWhenNoServerWasEverChosen)
+{
+    auto& q = QORTEX1::globals();
+    int hiddenTabs = -1;
+    DataSourcesForm::globals().showModal = [&] { hiddenTabs = DataSourcesForm::globals().HiddenTabs; };
+    q.RealTimeServer = -1;
+    boxes->answers = {ui::vbYes};
+    FileModule::RealTimeCheck();
+    ASSERT_EQ(boxes->calls.size(), 1u);
+    EXPECT_EQ(boxes->calls[0].prompt,
+              "A data server is not currently setup.  If you choose not to setup the data server at this time, you "
+              "will need to manually setup the data server at a later time by selecting the 'Data Sources ...' menu "
+              "item from the 'Tools' menu.\n\nWould you like to setup a data server at this time?");
+    EXPECT_EQ(boxes->calls[0].buttons, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(hiddenTabs, 5);
+    EXPECT_EQ(q.RealTimeServer, 0);
+    FileModule::RealTimeCheck(); // chosen now: no question
+    q.RealTimeServer = -1;
+    addDir("/Servers/QuoteCom/STOCKS.LST", 2, 13); // a QuoteCom list: no question either
+    FileModule::RealTimeCheck();
+    EXPECT_EQ(boxes->calls.size(), 1u);
+    EXPECT_EQ(q.RealTimeServer, 0);
+}
+
 // ---- Futures names ---------------------------------------------------------------------------------------------
 
 TEST(FuturesName, DescribesMonthYearCashPutsAndContinuousContracts)
@@ -519,6 +543,34 @@ TEST(FuturesName, DescribesMonthYearCashPutsAndContinuousContracts)
         SCOPED_TRACE(row.ticker);
         EXPECT_EQ(FileModule::zzz_FuturesName(row.ticker, row.desc), row.expected);
     }
+}
+
+// ---- Category and file-type texts -------------------------------------------------------------------------------
+
+TEST_F(CatalogueTest, UnitWordsFileTypeTextsAndDefaultFolders)
+{
+    EXPECT_EQ(FileModule::GetCategoryShareText(2, true, true), "Shares");
+    EXPECT_EQ(FileModule::GetCategoryShareText(0, false, false), "contract");
+    EXPECT_EQ(FileModule::GetCategoryShareText(12, true, false), "units");
+    for (int16_t odd : {int16_t(19), int16_t(20), int16_t(100), int16_t(-2), int16_t(-1), int16_t(18)})
+        EXPECT_EQ(FileModule::GetCategoryShareText(odd, true, true), "Shares/Contracts") << odd;
+    EXPECT_EQ(FileModule::GetCategoryText(13, true, true), "CPC symbol");
+    EXPECT_EQ(FileModule::GetCategoryText(16, true, false), "candian stocks");
+
+    EXPECT_EQ(FileModule::GetFileTypeText(4, "/media/cd/data/stock"), "TQR Data");
+    FileModule::directoryGlobals().cdrompath = "/MEDIA/CD";
+    EXPECT_EQ(FileModule::GetFileTypeText(4, "/media/cd/data/stock"), "CDROM");
+    EXPECT_EQ(FileModule::GetFileTypeText(4, "/media/other"), "TQR Data");
+    EXPECT_EQ(FileModule::GetFileTypeText(5, "/anywhere"), "CDROM ASCII");
+    EXPECT_EQ(FileModule::GetFileTypeText(13, ""), "Data Server");
+    EXPECT_EQ(FileModule::GetFileTypeText(16, ""), "");
+    EXPECT_EQ(FileModule::GetFileTypeText(0, ""), "");
+    EXPECT_EQ(FileModule::GetFileTypeText(17, ""), "eSignal");
+
+    EXPECT_EQ(FileModule::DetermineCategoryPath(17), app + "/data/future_c");
+    EXPECT_EQ(FileModule::DetermineCategoryPath(13), app + "/data");
+    EXPECT_EQ(FileModule::DetermineCategoryPath(18), app + "/Omega");
+    EXPECT_EQ(FileModule::DetermineCategoryPath(19), app + "/");
 }
 
 // ---- Category guessing --------------------------------------------------------------------------------------------
