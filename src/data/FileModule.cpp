@@ -6,6 +6,9 @@
 #include "core/err/ProcFrame.h"
 #include "core/helpers/Globals.h"
 #include "core/platform/Folders.h"
+#include "core/platform/FileSys.h"
+#include "core/rt/Clock.h"
+#include "core/rt/DateTime.h"
 #include "core/settings/DirectoryList.h"
 #include "core/startup/StartupState.h"
 #include "core/startup/StartupSteps.h"
@@ -13,6 +16,9 @@
 #include "data/CatalogueDirectories.h"
 #include "data/DataSourcesForm.h"
 #include "data/FileObject.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 
 namespace corv::FileModule {
 
@@ -24,6 +30,11 @@ Globals& globals()
 void SetupOmega()
 {
     CORV_PROC("FileModule", "SetupOmega");
+    // The catalogue's first start-up step: data sources learn the dates of their data from here.
+    fileObjectServices().getFileDate = [](const QString& path, const QString& symbol, const QString& fileName,
+                                          int16_t fileType, double frequency) {
+        return GetFileDate(path, symbol, fileName, fileType, frequency);
+    };
     Globals& g = globals();
     g.omegaSetUp = true;
     g.omegaLink.reset();
@@ -100,6 +111,47 @@ void RealTimeCheck()
         ui::vbYesNo | ui::vbQuestion, QORTEX1::startupGlobals().MSGBOXTITLE);
     if (answer == ui::vbYes)
         DataSourcesForm::ShowModal(5);
+}
+
+double GetFileDate(const QString& Path, const QString& /*Symbol*/, const QString& FileName, int16_t FileType,
+                   double /*frequency*/)
+{
+    CORV_PROC("FileModule", "GetFileDate");
+    switch (FileType) {
+    case 0:
+    case FileTypes::kUmds: // the M3 market data server gives no date
+        return 0;
+    case FileTypes::kAscii:
+    case FileTypes::kMetaStock:
+    case FileTypes::kTqrBinary:
+    case FileTypes::kTqrAscii:
+    case FileTypes::kCsi: {
+        const QString real = platform::FileSys::findCaseInsensitive(Path + FileName);
+        if (real.isEmpty())
+            return 0;
+        const QDateTime t = QFileInfo(real).lastModified();
+        return t.isValid() ? rt::fromQDateTime(t) : 0.0;
+    }
+    case FileTypes::kQuoteCom:
+    case FileTypes::kKVXFeed:
+    case FileTypes::kEsignal:
+        return rt::Now();
+    case FileTypes::kOmega:
+        // No TradeStation object exists here (SetupOmega creates none).
+        ui::MsgBox(QStringLiteral("Error trying to access omega32.exe OLE object while getting file date.  Error "
+                                  "encountered was '") +
+                       QStringLiteral("Object variable or With block variable not set") + QLatin1Char('\''),
+                   ui::vbOKOnly, QORTEX1::startupGlobals().MSGBOXTITLE);
+        return 0;
+    case FileTypes::kOmega2000:
+        return 0; // the TradeStation 2000i Global Server is not available here
+    default:
+        if (FileType >= FileTypes::kDialData && FileType <= FileTypes::kAiqLast)
+            return 0; // the AIQ store does not answer here
+        ui::MsgBox(QStringLiteral("Unknown filetype in GetFileDate"), ui::vbOKOnly,
+                   QORTEX1::startupGlobals().MSGBOXTITLE);
+        return 0;
+    }
 }
 
 OmegaLink& omegaLink()

@@ -66,6 +66,13 @@ void RealTimeCheck();
 void SetDialDataDownloadDirectory(bool rescan);
 void SetOmegaImportDirectory(bool rescan);
 
+// How recent a source's data is (a date value; 0 when unknown): the modification time of a data
+// file, the present moment for live servers. TradeStation, AIQ and Dial/Data stores and the
+// TradeStation 2000i Global Server do not exist here and give 0 (TradeStation with its message);
+// an unknown file type gives 0 after "Unknown filetype in GetFileDate".
+double GetFileDate(const QString& Path, const QString& Symbol, const QString& FileName, int16_t FileType,
+                   double frequency);
+
 // The OLE link object; error 91 when the TradeStation set-up created none.
 OmegaLink& omegaLink();
 

@@ -5,6 +5,8 @@
 #include "core/helpers/Globals.h"
 #include "core/platform/FileSys.h"
 #include "core/platform/Folders.h"
+#include "core/rt/Clock.h"
+#include "core/rt/DateTime.h"
 #include "core/settings/DirectoryList.h"
 #include "core/startup/StartupState.h"
 #include "core/ui/MessageBox.h"
@@ -504,6 +506,27 @@ TEST_F(CatalogueTest, ServerCheckAsksOnceWhenNoServerWasEverChosen)
     FileModule::RealTimeCheck();
     EXPECT_EQ(boxes->calls.size(), 1u);
     EXPECT_EQ(q.RealTimeServer, 0);
+}
+
+TEST_F(CatalogueTest, DataDateOfFilesServersAndUnknownKinds)
+{
+    const QString dir = folder("dates");
+    write(dir + "/A.CSV", "x");
+    const QDateTime when(QDate(2024, 3, 15), QTime(13, 45, 30));
+    {
+        QFile f(dir + "/A.CSV");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    EXPECT_DOUBLE_EQ(FileModule::GetFileDate(dir + "/", "A", "a.csv", 1, 6), rt::fromQDateTime(when));
+    EXPECT_EQ(FileModule::GetFileDate(dir + "/", "B", "b.csv", 1, 6), 0.0);
+    EXPECT_EQ(FileModule::GetFileDate(dir + "/", "A", "a.csv", 0, 6), 0.0);
+    rt::installFakeClock(45000.5);
+    EXPECT_EQ(FileModule::GetFileDate("", "ES", "", 16, 27), 45000.5);
+    EXPECT_TRUE(boxes->calls.empty());
+    EXPECT_EQ(FileModule::GetFileDate("", "ES", "", 18, 6), 0.0);
+    ASSERT_EQ(boxes->calls.size(), 1u);
+    EXPECT_EQ(boxes->calls[0].prompt, "Unknown filetype in GetFileDate");
 }
 
 // ---- Futures names ---------------------------------------------------------------------------------------------
