@@ -31,10 +31,7 @@ void SetupOmega()
 {
     CORV_PROC("FileModule", "SetupOmega");
     // The catalogue's first start-up step: data sources learn the dates of their data from here.
-    fileObjectServices().getFileDate = [](const QString& path, const QString& symbol, const QString& fileName,
-                                          int16_t fileType, double frequency) {
-        return GetFileDate(path, symbol, fileName, fileType, frequency);
-    };
+    fileObjectServices().getFileDate = fileDateOfSource;
     Globals& g = globals();
     g.omegaSetUp = true;
     g.omegaLink.reset();
@@ -113,10 +110,18 @@ void RealTimeCheck()
         DataSourcesForm::ShowModal(5);
 }
 
-double GetFileDate(const QString& Path, const QString& /*Symbol*/, const QString& FileName, int16_t FileType,
-                   double /*frequency*/)
+double GetFileDate(const QString& Path, const QString& Symbol, const QString& FileName, int16_t FileType,
+                   double frequency)
 {
     CORV_PROC("FileModule", "GetFileDate");
+    if (const auto& f = fileObjectServices().getFileDate)
+        return f(Path, Symbol, FileName, FileType, frequency);
+    return fileDateOfSource(Path, Symbol, FileName, FileType, frequency);
+}
+
+double fileDateOfSource(const QString& Path, const QString& /*Symbol*/, const QString& FileName, int16_t FileType,
+                        double /*frequency*/)
+{
     switch (FileType) {
     case 0:
     case FileTypes::kUmds: // the M3 market data server gives no date

@@ -69,9 +69,13 @@ void SetOmegaImportDirectory(bool rescan);
 // How recent a source's data is (a date value; 0 when unknown): the modification time of a data
 // file, the present moment for live servers. TradeStation, AIQ and Dial/Data stores and the
 // TradeStation 2000i Global Server do not exist here and give 0 (TradeStation with its message);
-// an unknown file type gives 0 after "Unknown filetype in GetFileDate".
+// an unknown file type gives 0 after "Unknown filetype in GetFileDate". The data sources' installed
+// date service (fileObjectServices().getFileDate) answers in its place; the catalogue's start-up
+// (SetupOmega) installs fileDateOfSource there.
 double GetFileDate(const QString& Path, const QString& Symbol, const QString& FileName, int16_t FileType,
                    double frequency);
+double fileDateOfSource(const QString& Path, const QString& Symbol, const QString& FileName, int16_t FileType,
+                        double frequency);
 
 // The OLE link object; error 91 when the TradeStation set-up created none.
 OmegaLink& omegaLink();

@@ -1,10 +1,11 @@
-// Data cluster: set-up, per-frequency counts, date alignment of the inputs and the chart-page
-// cluster operations.
+// Data cluster: set-up, the per-frequency counts and row counts, and the chart-page cluster
+// operations.
 //
-// LEAST FORM: the date alignment, compression and chart-page cluster subsystem replaces these
-// operations; they do what the refresh, the saved form and the editing of inputs and outputs
-// rely on (union or common-date alignment through the indicator library within the date
-// limits; no compression to coarser frequencies).
+// A cluster keeps one set of output columns with a date column per bar frequency: its own set at
+// its own frequency and, for data sources and merged instruments, compressed sets at coarser
+// frequencies. A request at some frequency is answered from the own set when that frequency needs
+// no compression (the tick code 1, a frequency no coarser than the cluster's, or a legacy code of
+// the cluster's own frequency), else from the set of that frequency.
 
 #include "model/datacluster.h"
 
@@ -13,29 +14,23 @@
 #include "core/ui/MessageBox.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
-#include "core/rt/Missing.h"
 #include "model/Node.h"
-#include "model/ObjAlias.h"
 #include "model/OutputObject.h"
 #include "model/detail/Neighbours.h"
 
-#include <tqrind32/tqrind32.h>
-
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace corv {
 
 using modeldetail::frequencyAtLeastAsFine;
 using modeldetail::frequencyText;
 
-void datacluster::Setup(int16_t ormode, double freq, int16_t saveDataValues, int16_t)
+void datacluster::Setup(int16_t ormode, double freq, int16_t SaveDataValuesFlag, int16_t)
 {
     CORV_PROC("DataCluster", "Setup");
     ORModeFlag = ormode;
     frequency = freq == 0 ? 6.0 : freq;
-    SaveDataValues = saveDataValues;
+    SaveDataValues = SaveDataValuesFlag;
     std::shared_ptr<DateColumnObject> dates;
     if (!IndexColumnObj.isEmpty()) {
         if (const auto* d = IndexColumnObj.find(frequencyText(frequency)))
@@ -135,176 +130,6 @@ void datacluster::setNumberRowsFreq(double freq, int32_t count)
         for (const auto& c : *outs)
             err::tryRun([&] { c->setNumberRows(count); });
     }
-}
-
-// ---- Date alignment ---------------------------------------------------------------------
-
-namespace {
-
-// One input's source columns (the copy's columns for a copied source), when it takes part.
-struct AlignSource {
-    std::shared_ptr<ColumnObject> values;
-    std::shared_ptr<DateColumnObject> dates;
-    bool fill = false;
-    int32_t rows() const
-    {
-        return values && dates ? std::min<int32_t>(int32_t(values->values().size()), dates->NumberRows()) : 0;
-    }
-};
-
-std::vector<AlignSource> alignSources(datacluster& dc, const rt::Variant& alias)
-{
-    const auto map = ObjAlias::of(alias);
-    std::vector<AlignSource> in(size_t(dc.NumberInputs()));
-    for (int32_t i = 1; i <= dc.NumberInputs(); ++i) {
-        if (dc.InputUsedFlag.item(i) == 0 || i > dc.InputSourceOutObjs.count())
-            continue;
-        const auto& ref = dc.InputSourceOutObjs.item(i);
-        auto& a = in[size_t(i - 1)];
-        a.values = ref->col;
-        a.dates = ref->IndexCol;
-        if (map && ref->Source && map->OldObjUniqueId != 0 && ref->Source->uniqueid == map->OldObjUniqueId) {
-            a.values = map->GetColumnAlias(a.values);
-            a.dates = map->GetColumnAlias(a.dates);
-        }
-        if (a.rows() == 0) {
-            // A source without rows or without columns takes no part; it delivers no dates.
-            a.fill = false;
-            continue;
-        }
-        // Sources of a coarser frequency repeat their last value between their bars.
-        const double f = a.values->frequency;
-        a.fill = f != 0 && f != dc.frequency && !modeldetail::frequencyAtLeastAsFine(f, dc.frequency);
-    }
-    return in;
-}
-
-// The date column of the cluster frequency, made when missing.
-std::shared_ptr<DateColumnObject> alignedDates(datacluster& dc)
-{
-    auto index = dc.IndexColumn();
-    if (!index) {
-        index = std::make_shared<DateColumnObject>();
-        index->name = "Date";
-        index->uniquename = "@#$Date@#$";
-        index->frequency = dc.frequency;
-        dc.setIndexColumn(index);
-    }
-    return index;
-}
-
-// Lays the inputs out on one date axis through the library's column matching: the cluster's
-// date column in slot 0, source values in slots 1..a, the input columns in a+1..2a, source dates
-// in 2a+1..3a. The written columns start with room for every row the matching can produce and
-// grow by half whenever the library answers that one is full.
-void matchColumns(datacluster& dc, const rt::Variant& alias, bool unionOfDates)
-{
-    auto in = alignSources(dc, alias);
-    const int32_t a = int32_t(in.size());
-
-    // When every input ends before the first date, the first date is cleared.
-    double latest = -1e300;
-    bool any = false;
-    for (const auto& s : in) {
-        if (s.rows() > 0) {
-            latest = std::max(latest, s.dates->row(s.rows()));
-            any = true;
-        }
-    }
-    if (any && latest < dc.FirstDate)
-        dc.FirstDate = 0;
-
-    const auto index = alignedDates(dc);
-    std::vector<std::int32_t> excluded(static_cast<size_t>(a)), fill(static_cast<size_t>(a));
-    int64_t capacity = unionOfDates ? 0 : std::numeric_limits<int32_t>::max();
-    for (int32_t i = 0; i < a; ++i) {
-        const auto& s = in[size_t(i)];
-        excluded[size_t(i)] = s.rows() == 0 ? 1 : 0;
-        fill[size_t(i)] = s.fill ? 1 : 0;
-        if (excluded[size_t(i)] != 0)
-            continue;
-        if (unionOfDates)
-            capacity += s.rows();
-        else if (!s.fill)
-            capacity = std::min<int64_t>(capacity, s.rows());
-    }
-    const bool anyPart = std::any_of(excluded.begin(), excluded.end(), [](std::int32_t e) { return e == 0; });
-    if (a == 0 || !anyPart || 3LL * a >= 4000) {
-        index->setNumberRows(0);
-        for (const auto& col : dc.InputColumnObjs)
-            col->setNumberRows(0);
-        return;
-    }
-    if (capacity == std::numeric_limits<int32_t>::max()) // only fill inputs
-        capacity = 0;
-    for (const auto& s : in) {
-        if (s.rows() > 0)
-            capacity = std::max<int64_t>(capacity, unionOfDates ? 1 : 0);
-    }
-    capacity = std::max<int64_t>(capacity, 1);
-
-    const double f = dc.frequency;
-    const std::int32_t wholeDays = (f >= 2 && f <= 6 && f == std::floor(f)) ? 1 : 0;
-    float dummyValue = kMissingFloat;
-    double dummyDate = kMissingDouble;
-    float x = 0, y = 0;
-    std::int32_t rows = 0;
-    for (;;) {
-        const int32_t cap = int32_t(std::min<int64_t>(capacity, std::numeric_limits<int32_t>::max()));
-        index->setNumberRows(cap);
-        for (const auto& col : dc.InputColumnObjs)
-            col->setNumberRows(cap);
-        std::int32_t slot = 0;
-        double* axis = index->values().data();
-        Set_Parameter_Pointers2(&slot, axis, axis + (cap - 1), &x, &y);
-        for (int32_t i = 0; i < a; ++i) {
-            const auto& s = in[size_t(i)];
-            slot = i + 1;
-            if (s.rows() > 0) {
-                float* v = s.values->values().data();
-                Set_Parameter_Pointers2(&slot, v, v + (s.rows() - 1), &x, &y);
-            } else {
-                Set_Parameter_Pointers2(&slot, &dummyValue, &dummyValue, &x, &y);
-            }
-            slot = a + i + 1;
-            float* dest = dc.InputColumnObjs.item(i + 1)->values().data();
-            Set_Parameter_Pointers2(&slot, dest, dest + (cap - 1), &x, &y);
-            slot = 2 * a + i + 1;
-            if (s.rows() > 0) {
-                double* d = s.dates->values().data();
-                Set_Parameter_Pointers2(&slot, d, d + (s.rows() - 1), &x, &y);
-            } else {
-                Set_Parameter_Pointers2(&slot, &dummyDate, &dummyDate, &x, &y);
-            }
-        }
-        rows = unionOfDates ? or_match_columns2(a, dc.FirstDate, dc.lastdate, dc.DateRestrict != 0 ? 1 : 0,
-                                                excluded.data(), fill.data(), wholeDays)
-                            : and_match_columns2(a, dc.FirstDate, dc.lastdate, dc.DateRestrict != 0 ? 1 : 0, 0,
-                                                 excluded.data(), fill.data(), wholeDays);
-        if (rows != -1)
-            break;
-        if (capacity >= std::numeric_limits<int32_t>::max())
-            err::raise(7);
-        capacity += std::max<int64_t>(capacity / 2, 1);
-    }
-    rows = std::max<std::int32_t>(rows, 0);
-    index->setNumberRows(rows);
-    for (const auto& col : dc.InputColumnObjs)
-        col->setNumberRows(rows);
-}
-
-} // namespace
-
-void datacluster::zzz_InColumns_DLLOR_Match(const rt::Variant& alias, int16_t)
-{
-    CORV_PROC("DataCluster", "zzz_InColumns_DLLOR_Match");
-    matchColumns(*this, alias, true);
-}
-
-void datacluster::zzz_InColumns_DLLAND_Match(const rt::Variant& alias)
-{
-    CORV_PROC("DataCluster", "zzz_InColumns_DLLAND_Match");
-    matchColumns(*this, alias, false);
 }
 
 // ---- Chart-page clusters ----------------------------------------------------------------

@@ -141,15 +141,22 @@ void datacluster::FreeOutputMemory(int16_t GraphDataClusterFlag)
     }
 }
 
+bool datacluster::servedByOwnSet(double freq) const
+{
+    return freq == 1 || ownOrFiner(freq) || modeldetail::convertOldFrequency(freq) == frequency;
+}
+
 std::shared_ptr<DateColumnObject> datacluster::IndexColumnFreq(double freq)
 {
     CORV_PROC("DataCluster", "IndexColumnFreq");
     if (freq == 0 || frequency == 0)
         return nullptr;
-    if (freq == 1 || ownOrFiner(freq) || modeldetail::convertOldFrequency(freq) == frequency)
+    if (servedByOwnSet(freq))
         return IndexColumn();
-    const auto* dates = IndexColumnObj.find(frequencyText(freq));
-    return dates ? *dates : nullptr;
+    // A coarser frequency: its set is made on the first request.
+    if (NumberOutputsFreq(freq) == 0)
+        Make_Column_Compression(freq);
+    return IndexColumnObj.item(frequencyText(freq));
 }
 
 std::shared_ptr<ColumnObject> datacluster::OutputColumnFreq(double freq, const rt::Variant& i)
@@ -158,10 +165,14 @@ std::shared_ptr<ColumnObject> datacluster::OutputColumnFreq(double freq, const r
     if (freq == 0 || frequency == 0)
         return nullptr;
     std::shared_ptr<ColumnList> cols;
-    if (freq == 1 || ownOrFiner(freq) || modeldetail::convertOldFrequency(freq) == frequency) {
+    if (servedByOwnSet(freq)) {
         cols = OutputColumns();
-    } else if (const auto* c = OutputColumnObjs.find(frequencyText(freq))) {
-        cols = *c;
+    } else {
+        // A coarser frequency: its set is made on the first request.
+        if (NumberOutputsFreq(freq) == 0)
+            Make_Column_Compression(freq);
+        if (const auto* c = OutputColumnObjs.find(frequencyText(freq)))
+            cols = *c;
     }
     if (!cols)
         return nullptr;

@@ -126,6 +126,8 @@ public:
     virtual std::shared_ptr<ObjAlias> aliasMap() const { return nullptr; }
     // Indicator: cleared on a full indicator copy.
     virtual void setIgnoreSetParamSpace(int16_t /*value*/) {}
+    // Prediction: the number of rows its outputs reach past the last input date.
+    virtual int32_t RealLookForward() const;
 
     // ---- Saved form (classes with one override both) -----------------------------------
     rt::Variant propertyarray() override;

@@ -74,6 +74,8 @@ OutputList GetOutputObjects(const std::shared_ptr<Node>& Source, int16_t General
     OutputList list;
     const auto C = clusterOf(Source);
     // The cluster makes its columns at a coarser frequency on demand when it has none there.
+    if (C->NumberOutputsFreq(frequency) == 0)
+        C->Make_Column_Compression(frequency);
     const int16_t count = int16_t(C->NumberOutputsFreq(frequency));
     if (count > 0) {
         const auto dates = C->IndexColumnFreq(frequency);
@@ -161,6 +163,8 @@ std::shared_ptr<OutputObject> GetDateOutputObj(const std::shared_ptr<Node>& Sour
             break;
         }
     }
+    if (C->NumberOutputsFreq(frequency) == 0)
+        C->Make_Column_Compression(frequency);
     const auto dates = C->IndexColumnFreq(frequency);
     const auto column = C->OutputColumnFreq(frequency, rt::Variant::fromLong(objindex));
     auto o = std::make_shared<OutputObject>();

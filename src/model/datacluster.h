@@ -118,19 +118,38 @@ public:
     // Empties the columns of the nodes that feed the cluster (see the table in its definition).
     void FreeOutputMemory(int16_t GraphDataClusterFlag);
     // The date column and output column i (position or unique name) at freq: the own columns for
-    // the tick code 1 or a frequency no coarser than the cluster's, else the columns kept for freq;
-    // none when either frequency is 0 or there is no such column.
+    // the tick code 1 or a frequency no coarser than the cluster's, else the columns of the
+    // compressed set of freq, which the first request makes; none when either frequency is 0 or
+    // there is no such column.
     std::shared_ptr<DateColumnObject> IndexColumnFreq(double freq);
     std::shared_ptr<ColumnObject> OutputColumnFreq(double freq, const rt::Variant& i);
 
     // ---- Set-up, frequencies, alignment and chart-page clusters -------------------------
-    void Setup(int16_t ormode, double freq, int16_t saveDataValues, int16_t fourth = 0);
+    // frequencyGraphIndependentFlag is taken for the callers' sake and has no effect.
+    void Setup(int16_t ormode, double freq, int16_t SaveDataValuesFlag, int16_t frequencyGraphIndependentFlag = 0);
     void zzz_AddOutputFreq(double freq, const QString& name);
     int32_t NumberOutputsFreq(double freq);
     int32_t NumberRowsFreq(double freq);
     void setNumberRowsFreq(double freq, int32_t count);
+    // Date matching of the inputs: the union of their dates (ORModeFlag set) or their common
+    // dates. alias: an ObjAlias or empty; CircularRefreshFlag -1 leaves out the union's margin.
     void zzz_InColumns_DLLOR_Match(const rt::Variant& alias, int16_t CircularRefreshFlag);
     void zzz_InColumns_DLLAND_Match(const rt::Variant& alias);
+
+    // ---- Compression to coarser frequencies ---------------------------------------------
+    // Recompresses every coarser set that has columns: always when ForceRefresh is set, else
+    // only a set that has no rows yet. Nothing while the cluster has no rows.
+    void RefreshCompression(int16_t ForceRefresh);
+    // Prepares the empty set of a coarser destfrequency: its date column and, for a data source
+    // or a merged instrument, one compressed column per own output column.
+    void Make_Column_Compression(double destfrequency);
+    // Rebuilds the set of destfrequency from the own columns in one pass.
+    void zzz_OutColumns_COMPRESS(double& destfrequency);
+    // The period of destfrequency that contains current_date: next_date the date that closes it,
+    // compare_date the moment from which rows belong to the next period. Both are left as they
+    // are for a destination without a period rule.
+    static void zzz_next_compress_date(double destfrequency, double current_date, double& next_date,
+                                       double& compare_date);
     void Setup_ChartPageCluster(const std::shared_ptr<datacluster>& dc);
     void ChartPageCluster_AddCluster(const std::shared_ptr<datacluster>& page);
     void ChartPageCluster_AddInput(int32_t dcuniqueid, const std::shared_ptr<OutputObject>& outobj,
@@ -209,6 +228,9 @@ private:
     }
     // Whether freq is the cluster frequency or a finer one (remembered for the cluster's own).
     bool ownOrFiner(double freq) const;
+    // Whether a request at freq is answered from the own set: the tick code 1, a frequency no
+    // coarser than the cluster's, or a legacy code of the cluster's own frequency.
+    bool servedByOwnSet(double freq) const;
 
     mutable double keyFreq_ = -1e308;
     mutable QString keyText_;

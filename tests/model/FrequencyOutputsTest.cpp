@@ -164,7 +164,10 @@ TEST_F(FrequencyOutputsTest, PerFrequencyLookUps)
     EXPECT_EQ(src->dc->IndexColumnFreq(1), dc.IndexColumnObj.item("6"));
     EXPECT_EQ(src->dc->IndexColumnFreq(QORTEX1::FrequencyNew_Create(14, 5)), dc.IndexColumnObj.item("6"));
     EXPECT_EQ(src->dc->IndexColumnFreq(5), weekly);
-    EXPECT_EQ(src->dc->IndexColumnFreq(4), nullptr); // nothing made for monthly bars
+    // Monthly bars: the set is made on the first request.
+    const auto monthly = src->dc->IndexColumnFreq(4);
+    ASSERT_TRUE(monthly);
+    EXPECT_EQ(monthly, dc.IndexColumnObj.item("4"));
     EXPECT_EQ(src->dc->IndexColumnFreq(0), nullptr);
     EXPECT_EQ(src->dc->OutputColumnFreq(5, rt::Variant::fromString("Close"))->frequency, 5);
     EXPECT_EQ(src->dc->OutputColumnFreq(6, rt::Variant::fromLong(1)), src->dc->OutputColumn(rt::Variant::fromLong(1)));

@@ -1,0 +1,825 @@
+// Data cluster: compression of the own output columns into bars of coarser frequencies.
+//
+// A data source's cluster (and a merged instrument's) keeps, besides its own columns, one
+// compressed set per coarser frequency that a consumer asked for: a date column and one column
+// per own output column, each with the position of the own column it is computed from and a
+// combination code (1 last, 2 first, 3 highest, 4 lowest, 5 sum, 6 number of values, 7 average).
+// A set is made empty on the first request and filled by the compression pass, which groups
+// consecutive own rows into time bars (calendar periods), tick bars (a count of values), volume
+// bars (a volume total) or range bars (a price range) and writes one row per bar.
+
+#include "model/datacluster.h"
+
+#include "core/err/Error.h"
+#include "core/err/ProcFrame.h"
+#include "core/helpers/Frequency.h"
+#include "core/helpers/PriceNames.h"
+#include "core/rt/Convert.h"
+#include "core/rt/DateTime.h"
+#include "core/rt/Missing.h"
+#include "core/ui/MessageBox.h"
+#include "model/ColumnObject.h"
+#include "model/DateColumnObject.h"
+#include "model/OutputObject.h"
+#include "model/detail/Neighbours.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace corv {
+
+using modeldetail::frequencyText;
+
+namespace {
+
+// 86399/86400 of a day: 23:59:59 of the closing day of a period of a day or longer.
+constexpr double kDayEnd = 0.999988425925926;
+constexpr double kSecondsPerDay = 86400.0;
+// Days from 1899-12-30 to 1970-01-01.
+constexpr int64_t kUnixEpochSerial = 25569;
+
+// Combination codes of compressed columns.
+enum Combination : int16_t {
+    kLast = 1,
+    kFirst = 2,
+    kHighest = 3,
+    kLowest = 4,
+    kSum = 5,
+    kCount = 6,
+    kAverage = 7,
+};
+
+int64_t floorDiv(int64_t a, int64_t b)
+{
+    const int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// A date split into its day and time of day, the time rounded to the nearest second.
+struct DateParts {
+    int64_t day = 0; // whole days since 1899-12-30: midnight of the calendar day
+    int hour = 0, minute = 0, second = 0;
+};
+
+// Serial day of a calendar date (proleptic Gregorian).
+int64_t serialOf(int64_t y, int m, int d)
+{
+    y -= m <= 2 ? 1 : 0;
+    const int64_t era = floorDiv(y, 400);
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 + kUnixEpochSerial;
+}
+
+// Year and month of a serial day.
+void yearMonthOf(int64_t day, int64_t& year, int& month)
+{
+    const int64_t z = day - kUnixEpochSerial + 719468;
+    const int64_t era = floorDiv(z, 146097);
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+// Weekday of a serial day, Sunday = 1 .. Saturday = 7 (day 0 was a Saturday).
+int weekdayOf(int64_t day) { return int(((day + 6) % 7 + 7) % 7) + 1; }
+
+DateParts splitDate(double serial)
+{
+    DateParts p;
+    // A negative serial keeps a positive time part (-1.25 is 06:00 of day -1).
+    const double whole = std::trunc(serial);
+    const double linear = serial >= 0 ? serial : whole - (serial - whole);
+    const int64_t secs = int64_t(std::floor(linear * kSecondsPerDay + 0.5));
+    p.day = secs >= 0 ? secs / 86400 : floorDiv(secs, 86400);
+    const int64_t tod = secs - p.day * 86400;
+    p.hour = int(tod / 3600);
+    p.minute = int(tod / 60 % 60);
+    p.second = int(tod % 60);
+    return p;
+}
+
+// The intraday boundary counts of a bar size: for each hour (minute, second) of the row, the
+// hour (minute, second) at which its bar ends, u - (u mod n) + n. The count is a 16-bit whole
+// number: a bar size that pushes it past 32,767 is an overflow, reported when it is used.
+struct BoundaryTable {
+    std::array<int64_t, 60> ends{};
+    void fill(int64_t n, int units)
+    {
+        for (int u = 0; u < units; ++u)
+            ends[size_t(u)] = u - u % n + n;
+    }
+    int64_t operator()(int unit) const
+    {
+        const int64_t count = ends[size_t(unit)];
+        if (count > std::numeric_limits<int16_t>::max())
+            err::raise(6);
+        return count;
+    }
+};
+
+// A midnight plus a time of day given in seconds (may run past the end of the day).
+double atSeconds(int64_t day, int64_t seconds) { return double(day) + double(seconds) / kSecondsPerDay; }
+
+// The destination's period rule: its base code (legacy minute codes as base 14) and bar size.
+struct PeriodRule {
+    int32_t base = 0;
+    int64_t size = 1;
+
+    explicit PeriodRule(double destfrequency)
+    {
+        double f = destfrequency;
+        base = QORTEX1::FrequencyNew_GetBaseFrequency(f);
+        switch (base) {
+        case 15: size = 30; break;
+        case 16: size = 20; break;
+        case 17: size = 15; break;
+        case 18: size = 10; break;
+        case 19: size = 5; break;
+        case 20: size = 2; break;
+        case QORTEX1::kFreqHours:
+        case QORTEX1::kFreqMinutes:
+        case QORTEX1::kFreqSeconds: size = std::max<int64_t>(1, int64_t(QORTEX1::FrequencyNew_GetBarSize(f))); break;
+        default: break;
+        }
+        ends.fill(size, base == QORTEX1::kFreqHours ? 24 : 60);
+    }
+
+    BoundaryTable ends;
+
+
+    bool hasRule() const
+    {
+        switch (base) {
+        case QORTEX1::kFreqTick:
+        case QORTEX1::kFreqYearly:
+        case QORTEX1::kFreqMonthly:
+        case QORTEX1::kFreqWeekly:
+        case QORTEX1::kFreqDaily:
+        case QORTEX1::kFreqHours:
+        case QORTEX1::kFreqMinutes:
+        case QORTEX1::kFreqSeconds: return true;
+        default: return base >= 15 && base <= 20;
+        }
+    }
+
+    // The period containing current; false (outputs untouched) without a rule.
+    bool periodEnd(double current, double& next, double& compare) const
+    {
+        if (!hasRule() || !(current >= rt::kMinDateSerial && current <= rt::kMaxDateSerial))
+            return false;
+        const DateParts p = splitDate(current);
+        int64_t year = 0;
+        int month = 0;
+        switch (base) {
+        case QORTEX1::kFreqTick:
+        case QORTEX1::kFreqDaily: next = double(p.day); break;
+        case QORTEX1::kFreqYearly:
+            yearMonthOf(p.day, year, month);
+            next = double(serialOf(year, 12, 31));
+            break;
+        case QORTEX1::kFreqMonthly: {
+            yearMonthOf(p.day, year, month);
+            int64_t last = serialOf(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1) - 1;
+            const int w = weekdayOf(last);
+            if (w == 7)
+                last -= 1;
+            else if (w == 1)
+                last -= 2;
+            next = double(last);
+            break;
+        }
+        case QORTEX1::kFreqWeekly: {
+            const int w = weekdayOf(p.day);
+            next = double(p.day + (w < 7 ? 6 - w : 6));
+            break;
+        }
+        case QORTEX1::kFreqHours: next = atSeconds(p.day, ends(p.hour) * 3600); break;
+        case QORTEX1::kFreqMinutes:
+            next = atSeconds(p.day, int64_t(p.hour) * 3600 + ends(p.minute) * 60);
+            break;
+        default: // seconds
+            next = atSeconds(p.day, int64_t(p.hour) * 3600 + int64_t(p.minute) * 60 + ends(p.second));
+            break;
+        }
+        compare = base <= QORTEX1::kFreqDaily ? next + kDayEnd : next;
+        return true;
+    }
+};
+
+// Cuts a date to its whole days, the fraction dropped towards zero.
+double wholeDays(double d) { return std::trunc(d); }
+
+// One run of the compression pass over the own rows into the set of one destination frequency.
+class Compressor {
+public:
+    Compressor(datacluster& dc, double destfrequency) : dc_(dc), dest_(destfrequency), rule_(destfrequency) {}
+
+    void run()
+    {
+        setUpSources();
+        setUpDestinations();
+        chooseMode();
+        capacity_ = initialCapacity();
+        resize(capacity_);
+        walk();
+        dc_.setNumberRowsFreq(dest_, outRows_);
+    }
+
+private:
+    enum class Mode { Time, Tick, Volume, Range };
+
+    // Set-up, steps 1 and 2: the own columns, classified by name, and the accumulators.
+    void setUpSources()
+    {
+        const auto outs = dc_.OutputColumns();
+        const int32_t n = outs ? outs->count() : 0;
+        cols_.assign(size_t(n), nullptr);
+        rows_.assign(size_t(n), 0);
+        acc_.assign(size_t(n), Accumulator{});
+        needs_.assign(size_t(n), 0);
+        for (int32_t i = 1; i <= n; ++i) {
+            const auto& c = outs->item(i);
+            if (c && c->NumberRows() > 0) {
+                cols_[size_t(i - 1)] = c->values().data();
+                rows_[size_t(i - 1)] = std::min<int64_t>(c->NumberRows(), int64_t(c->values().size()));
+                live_.push_back(size_t(i - 1));
+            }
+            const QString name = c ? c->name : QString();
+            if (QORTEX1::IsVolume(name))
+                volcol_ = i;
+            else if (QORTEX1::IsHigh(name))
+                highcol_ = i;
+            else if (QORTEX1::IsLow(name))
+                lowcol_ = i;
+            else if (QORTEX1::IsClose(name) || closecol_ == 0)
+                closecol_ = i;
+        }
+        const auto dates = dc_.IndexColumn();
+        rowTotal_ = dates ? dates->NumberRows() : 0;
+        dates_ = dates && rowTotal_ > 0 ? dates->values().data() : nullptr;
+        if (!dates_)
+            rowTotal_ = 0;
+    }
+
+    // Set-up, step 4: the destination columns with their sources and combination codes. They are
+    // taken from the set of the destination itself: a destination that the frequency rules count
+    // as no coarser than the cluster's (yearly, quarterly) would otherwise be answered with the
+    // own columns, which the pass must never write.
+    void setUpDestinations()
+    {
+        const QString key = frequencyText(dest_);
+        const auto& set = dc_.OutputColumnObjs.item(key);
+        const auto& inputs = dc_.OutputInput.item(key);
+        const auto& funcs = dc_.OutputFunc.item(key);
+        const int32_t m = set->count();
+        for (int32_t i = 1; i <= m; ++i) {
+            Destination d;
+            d.column = set->item(i);
+            if (!d.column)
+                err::raise(91, "A compressed column of the data cluster is missing");
+            const int32_t x = i <= inputs->count() ? inputs->item(i).toLong() : 0;
+            d.source = x >= 1 && x <= int32_t(cols_.size()) ? x - 1 : -1;
+            d.code = i <= funcs->count() ? int16_t(funcs->item(i).toLong()) : int16_t(0);
+            if (d.source >= 0) {
+                uint8_t& need = needs_[size_t(d.source)];
+                if (d.code == kSum || d.code == kAverage)
+                    need |= kNeedSum;
+                else if (d.code == kHighest)
+                    need |= kNeedMax;
+                else if (d.code == kLowest)
+                    need |= kNeedMin;
+            }
+            outs_.push_back(std::move(d));
+        }
+    }
+
+    // Room for the bars before the pass: 1.2 times the source rows, or for time bars of a
+    // known length 1.2 times the rows scaled by the ratio of the bar lengths (and at least 16),
+    // so that a daily or weekly set does not take room for a million bars; a set that needs
+    // more grows by the factor 1.2 as it is written.
+    int32_t initialCapacity() const
+    {
+        const double full = rt::roundHalfEven(double(rowTotal_) * 1.2);
+        const double own = barDays(dc_.frequency);
+        const double dest = barDays(dest_);
+        if (mode_ != Mode::Time || own <= 0 || dest <= 0 || dest < own)
+            return int32_t(full);
+        return int32_t(std::min(full, std::ceil(double(rowTotal_) * own / dest * 1.2) + 16));
+    }
+
+    // Length of a time bar in days; 0 for tick, event and unknown frequencies.
+    static double barDays(double frequency)
+    {
+        double f = frequency;
+        const int32_t base = QORTEX1::FrequencyNew_GetBaseFrequency(f);
+        switch (base) {
+        case QORTEX1::kFreqYearly: return 365;
+        case QORTEX1::kFreqQuarterly: return 91;
+        case QORTEX1::kFreqMonthly: return 28;
+        case QORTEX1::kFreqWeekly: return 7;
+        case QORTEX1::kFreqDaily: return 1;
+        case QORTEX1::kFreqHours: return QORTEX1::FrequencyNew_GetBarSize(f) / 24;
+        case QORTEX1::kFreqMinutes: return QORTEX1::FrequencyNew_GetBarSize(f) / 1440;
+        case QORTEX1::kFreqSeconds: return QORTEX1::FrequencyNew_GetBarSize(f) / 86400;
+        default: return base >= 15 && base <= 20 ? 30.0 / 86400 : 0;
+        }
+    }
+
+    // Step 3: mode and period length from the destination's base code.
+    void chooseMode()
+    {
+        double f = dest_;
+        const double size = QORTEX1::FrequencyNew_GetBarSize(f);
+        switch (rule_.base) {
+        case QORTEX1::kFreqHours: dateinc_ = size / 24; break;
+        case QORTEX1::kFreqMinutes: dateinc_ = size / 1440; break;
+        case QORTEX1::kFreqSeconds: dateinc_ = size / 86400; break;
+        case QORTEX1::kFreqShares: mode_ = Mode::Volume; threshold_ = size; break;
+        case QORTEX1::kFreqRange: mode_ = Mode::Range; threshold_ = size; break;
+        case QORTEX1::kFreqTicks: mode_ = Mode::Tick; threshold_ = size; break;
+        default:
+            if (rule_.base >= 15 && rule_.base <= 20)
+                dateinc_ = double(rule_.size) / 86400;
+            else // the filler step never applies to daily and coarser destinations
+                dateinc_ = 3650000;
+            break;
+        }
+    }
+
+    // Sizes the destination set and takes the addresses of its rows; every column must take
+    // the count, since the walk writes through the addresses.
+    void resize(int32_t rows)
+    {
+        dc_.setNumberRowsFreq(dest_, rows);
+        const auto& dates = dc_.IndexColumnObj.item(frequencyText(dest_));
+        if (dates->NumberRows() < rows)
+            err::raise(7, "The compressed date column could not take the bars");
+        destDates_ = rows > 0 ? dates->values().data() : nullptr;
+        for (auto& d : outs_) {
+            if (d.column->NumberRows() < rows || int32_t(d.column->values().size()) < rows)
+                err::raise(7, "A compressed column could not take the bars");
+            d.rows = rows > 0 ? d.column->values().data() : nullptr;
+        }
+    }
+
+    // Steps 5 to 10: one pass over the own rows.
+    void walk()
+    {
+        double current = 0;
+        for (int64_t r = 1;;) {
+            const double lastCurrent = current;
+            current = r <= rowTotal_ ? dates_[r - 1] : kMissingDouble;
+            if (barComplete(r, current)) {
+                writeBar(false, current, lastCurrent);
+                if (mode_ == Mode::Time)
+                    writeFillers(current, lastCurrent);
+                if (mode_ == Mode::Time && current != kMissingDouble)
+                    rule_.periodEnd(current, nextDate_, compareDate_);
+                resetBar();
+            }
+            if (current == kMissingDouble)
+                break;
+            if (mode_ != Mode::Time || nextDate_ == 0) {
+                takeRow(r);
+                ++r;
+                continue;
+            }
+            // Time bars: this row and the rows that follow it, up to the first one at or after
+            // the period's end, complete nothing and join the bar; they are taken column by column.
+            const int64_t e = runEnd(r + 1);
+            takeRun(r, e - 1);
+            current = dates_[e - 2];
+            r = e;
+        }
+    }
+
+    // The first row from r on that is dated at or after the period's end (or not a date), or
+    // the row after the last; four rows are tested at a time.
+    int64_t runEnd(int64_t r) const
+    {
+        const double* d = dates_ - 1; // 1-based rows
+        const double c = compareDate_;
+        while (r + 3 <= rowTotal_ && (d[r] < c) & (d[r + 1] < c) & (d[r + 2] < c) & (d[r + 3] < c))
+            r += 4;
+        while (r <= rowTotal_ && d[r] < c)
+            ++r;
+        return r;
+    }
+
+    float valueAt(int32_t col, int64_t r) const
+    {
+        const size_t k = size_t(col - 1);
+        return cols_[k] && r <= rows_[k] ? cols_[k][r - 1] : kMissingFloat;
+    }
+
+    // Step 6: whether the bar formed from the rows before r is complete.
+    bool barComplete(int64_t r, double current)
+    {
+        switch (mode_) {
+        case Mode::Tick: return !acc_.empty() && double(acc_[0].count) >= threshold_;
+        case Mode::Volume:
+            if (volcol_ > 0)
+                return acc_[size_t(volcol_ - 1)].sum >= float(threshold_);
+            return !acc_.empty() && double(acc_[0].count) >= threshold_;
+        case Mode::Range:
+            if (highcol_ > 0 && lowcol_ > 0) {
+                const size_t h = size_t(highcol_ - 1), l = size_t(lowcol_ - 1);
+                return acc_[h].count > 0 && float(double(acc_[h].max) - double(acc_[l].min)) >= float(threshold_);
+            }
+            if (closecol_ > 0) {
+                const size_t c = size_t(closecol_ - 1);
+                if (acc_[c].count == 0 || !(float(double(acc_[c].max) - double(acc_[c].min)) >= float(threshold_)) ||
+                    r > rowTotal_)
+                    return false;
+                const float v = valueAt(closecol_, r);
+                return v > acc_[c].max || v < acc_[c].min;
+            }
+            return false;
+        case Mode::Time:
+            if (nextDate_ == 0) {
+                rule_.periodEnd(current, nextDate_, compareDate_);
+                return false;
+            }
+            return current == kMissingDouble || current >= compareDate_;
+        }
+        return false;
+    }
+
+    // The date of the bar being written.
+    double barDate(bool filler, double current, double lastCurrent) const
+    {
+        if (mode_ != Mode::Time) {
+            // A bar completed by the last rows has no following row: it carries its last row's date.
+            return current == kMissingDouble ? lastCurrent : current;
+        }
+        if (!filler && dest_ <= 6 && dc_.frequency > 6 && nextDate_ < lastCurrent &&
+            wholeDays(nextDate_) == wholeDays(lastCurrent))
+            return lastCurrent;
+        return nextDate_;
+    }
+
+    // Step 7: one bar (or a filler bar) into every destination column.
+    void writeBar(bool filler, double current, double lastCurrent)
+    {
+        ++outRows_;
+        if (outRows_ > capacity_) {
+            const int64_t grown = std::max<int64_t>(int64_t(rt::roundHalfEven(capacity_ * 1.2)), int64_t(capacity_) + 1);
+            if (grown > std::numeric_limits<int32_t>::max())
+                err::raise(7);
+            capacity_ = int32_t(grown);
+            resize(capacity_);
+        }
+        const size_t row = size_t(outRows_ - 1);
+        destDates_[row] = barDate(filler, current, lastCurrent);
+        for (const auto& d : outs_) {
+            const size_t x = size_t(d.source);
+            const bool hasValues = d.source >= 0 && acc_[x].count > 0;
+            if (!hasValues && !filler) {
+                d.rows[row] = kMissingFloat;
+                continue;
+            }
+            const float lastValue = d.source >= 0 ? acc_[x].last : 0.0f;
+            switch (d.code) {
+            case kLast: d.rows[row] = lastValue; break;
+            case kFirst: d.rows[row] = filler ? lastValue : acc_[x].first; break;
+            case kHighest: d.rows[row] = filler ? lastValue : acc_[x].max; break;
+            case kLowest: d.rows[row] = filler ? lastValue : acc_[x].min; break;
+            case kSum: d.rows[row] = filler ? 0.0f : acc_[x].sum; break;
+            case kCount: d.rows[row] = filler ? 0.0f : float(acc_[x].count); break;
+            case kAverage: d.rows[row] = filler ? 0.0f : float(double(acc_[x].sum) / double(acc_[x].count)); break;
+            default: break; // the row is not written
+            }
+        }
+    }
+
+    // Step 8: empty bars for the periods skipped within one calendar day.
+    void writeFillers(double current, double lastCurrent)
+    {
+        while (current != kMissingDouble && wholeDays(nextDate_) == wholeDays(current)) {
+            nextDate_ += dateinc_;
+            if (!(current > nextDate_))
+                break;
+            for (auto& a : acc_)
+                a.count = 0;
+            writeBar(true, current, lastCurrent);
+        }
+    }
+
+    // Step 9: empty accumulators for the next bar (the first value is set by the bar's first value).
+    void resetBar()
+    {
+        for (auto& a : acc_) {
+            a.sum = 0;
+            a.count = 0;
+            a.max = -kMissingFloat;
+            a.min = kMissingFloat;
+            a.last = 0;
+        }
+    }
+
+    // Step 10: row r into the bar; only exactly the missing value is left out.
+    void takeRow(int64_t r)
+    {
+        for (const size_t k : live_) {
+            if (r > rows_[k])
+                continue;
+            const float v = cols_[k][r - 1];
+            if (v == kMissingFloat)
+                continue;
+            acc_[k].last = v;
+            acc_[k].sum += v;
+            acc_[k].max = v > acc_[k].max ? v : acc_[k].max;
+            acc_[k].min = v < acc_[k].min ? v : acc_[k].min;
+            if (++acc_[k].count == 1)
+                acc_[k].first = v;
+        }
+    }
+
+    // Rows a..b of every own column into the bar, computing only what the destination columns
+    // read; the same values as taking the rows one by one.
+    void takeRun(int64_t a, int64_t b)
+    {
+        for (const size_t k : live_) {
+            const float* p = cols_[k] - 1; // 1-based rows
+            const int64_t hi = std::min(b, rows_[k]);
+            if (hi < a)
+                continue;
+            Accumulator& acc = acc_[k];
+            const uint8_t needs = needs_[k];
+            int32_t n;
+            if (needs & kNeedSum)
+                n = sumOf(p, a, hi, acc.sum);
+            else if (needs & kNeedMax)
+                n = extremeOf<true>(p, a, hi, acc.max);
+            else if (needs & kNeedMin)
+                n = extremeOf<false>(p, a, hi, acc.min);
+            else
+                n = countOf(p, a, hi);
+            if (n == 0)
+                continue;
+            if ((needs & kNeedMax) && (needs & kNeedSum))
+                extremeOf<true>(p, a, hi, acc.max);
+            if ((needs & kNeedMin) && (needs & (kNeedSum | kNeedMax)))
+                extremeOf<false>(p, a, hi, acc.min);
+            if (acc.count == 0) {
+                int64_t i = a;
+                while (p[i] == kMissingFloat)
+                    ++i;
+                acc.first = p[i];
+            }
+            int64_t j = hi;
+            while (p[j] == kMissingFloat)
+                --j;
+            acc.last = p[j];
+            acc.count += n;
+        }
+    }
+
+    // The number of values of rows a..b that are not missing.
+    static int32_t countOf(const float* p, int64_t a, int64_t b)
+    {
+        int32_t n = 0;
+        for (int64_t i = a; i <= b; ++i)
+            n += p[i] != kMissingFloat ? 1 : 0;
+        return n;
+    }
+
+    // Adds the values of rows a..b in row order, as Singles; answers their number.
+    static int32_t sumOf(const float* p, int64_t a, int64_t b, float& sum)
+    {
+        int32_t n = 0;
+        float s = sum;
+        for (int64_t i = a; i <= b; ++i) {
+            const float v = p[i];
+            if (v != kMissingFloat) {
+                s += v;
+                ++n;
+            }
+        }
+        sum = s;
+        return n;
+    }
+
+    // The highest (or lowest) of the extreme and the values of rows a..b; answers their number.
+    // A value replaces the extreme only when strictly beyond it, as in the one-by-one walk; four
+    // lanes at a time give the same extreme.
+    template <bool Highest>
+    static int32_t extremeOf(const float* p, int64_t a, int64_t b, float& extreme)
+    {
+        const auto better = [](float v, float e) { return Highest ? v > e : v < e; };
+        float e = extreme;
+        int32_t n = 0;
+        int64_t i = a;
+#if defined(__SSE2__)
+        // max/min of a lane take the first operand only when it is strictly beyond the second.
+        __m128 ev = _mm_set1_ps(e);
+        const __m128 missing = _mm_set1_ps(kMissingFloat);
+        __m128i counts = _mm_setzero_si128();
+        for (; i + 3 <= b; i += 4) {
+            const __m128 v = _mm_loadu_ps(p + i);
+            const __m128 ok = _mm_cmpneq_ps(v, missing);
+            counts = _mm_sub_epi32(counts, _mm_castps_si128(ok));
+            const __m128 candidate = _mm_or_ps(_mm_and_ps(ok, v), _mm_andnot_ps(ok, ev));
+            ev = Highest ? _mm_max_ps(candidate, ev) : _mm_min_ps(candidate, ev);
+        }
+        alignas(16) float lanes[4];
+        alignas(16) int32_t laneCounts[4];
+        _mm_store_ps(lanes, ev);
+        _mm_store_si128(reinterpret_cast<__m128i*>(laneCounts), counts);
+        for (int j = 0; j < 4; ++j) {
+            e = better(lanes[j], e) ? lanes[j] : e;
+            n += laneCounts[j];
+        }
+#endif
+        for (; i <= b; ++i) {
+            const float v = p[i];
+            if (v != kMissingFloat) {
+                ++n;
+                e = better(v, e) ? v : e;
+            }
+        }
+        extreme = e;
+        return n;
+    }
+
+    struct Destination {
+        std::shared_ptr<ColumnObject> column;
+        float* rows = nullptr;
+        int32_t source = -1; // 0-based own column, -1 none
+        int16_t code = 0;
+    };
+
+    datacluster& dc_;
+    double dest_;
+    PeriodRule rule_;
+    Mode mode_ = Mode::Time;
+    double dateinc_ = 0;
+    double threshold_ = 0;
+    int32_t volcol_ = 0, highcol_ = 0, lowcol_ = 0, closecol_ = 0;
+
+    static constexpr uint8_t kNeedSum = 1, kNeedMax = 2, kNeedMin = 4;
+    // Per own column: the accumulators that the destination columns read.
+    std::vector<uint8_t> needs_;
+    std::vector<const float*> cols_;
+    std::vector<int64_t> rows_;
+    std::vector<size_t> live_;
+    // Per own column, over the rows of the bar being formed.
+    struct Accumulator {
+        float sum = 0;
+        float first = 0;
+        float last = 0;
+        float max = -kMissingFloat;
+        float min = kMissingFloat;
+        int32_t count = 0;
+    };
+    std::vector<Accumulator> acc_;
+    const double* dates_ = nullptr;
+    int64_t rowTotal_ = 0;
+
+    std::vector<Destination> outs_;
+    double* destDates_ = nullptr;
+    int32_t capacity_ = 0;
+    int32_t outRows_ = 0;
+    double nextDate_ = 0, compareDate_ = 0;
+};
+
+// Which of open, high and low a series has among its columns (a name counts for the first of
+// the three tests it passes).
+struct PricesPresent {
+    bool open = false, high = false, low = false;
+};
+
+PricesPresent pricesPresent(const ColumnList& columns)
+{
+    PricesPresent p;
+    for (const auto& c : columns) {
+        if (QORTEX1::IsOpen(c->name))
+            p.open = true;
+        else if (QORTEX1::IsHigh(c->name))
+            p.high = true;
+        else if (QORTEX1::IsLow(c->name))
+            p.low = true;
+    }
+    return p;
+}
+
+// The combination code of an own column in a compressed set, by its name.
+int16_t combinationOf(const QString& name)
+{
+    if (QORTEX1::IsHigh(name))
+        return kHighest;
+    if (QORTEX1::IsLow(name))
+        return kLowest;
+    if (QORTEX1::IsOpen(name))
+        return kFirst;
+    const QString upper = name.toUpper();
+    if (QORTEX1::IsVolume(name) || upper == QLatin1String("U") || upper == QLatin1String("D"))
+        return kSum;
+    if (QORTEX1::IsOpenInterest(name))
+        return kLast;
+    if (QORTEX1::IsBidAskSumStat(name))
+        return kSum;
+    if (QORTEX1::IsBidAskAvgStat(name))
+        return kAverage;
+    return kLast;
+}
+
+} // namespace
+
+void datacluster::zzz_next_compress_date(double destfrequency, double current_date, double& next_date,
+                                         double& compare_date)
+{
+    CORV_PROC("DataCluster", "zzz_next_compress_date");
+    const PeriodRule rule(destfrequency);
+    if (rule.base == QORTEX1::kFreqShares || rule.base == QORTEX1::kFreqRange || rule.base == QORTEX1::kFreqTicks) {
+        ui::MsgBox("Next Compress Date unexpected frequency", ui::vbOKOnly, modeldetail::msgBoxTitle());
+        return;
+    }
+    rule.periodEnd(current_date, next_date, compare_date);
+}
+
+void datacluster::Make_Column_Compression(double destfrequency)
+{
+    CORV_PROC("DataCluster", "Make_Column_Compression");
+    if (destfrequency == frequency || frequency < destfrequency || frequency == 1)
+        return;
+    const QString key = frequencyText(destfrequency);
+    if (!IndexColumnObj.contains(key)) {
+        auto dates = std::make_shared<DateColumnObject>();
+        IndexColumnObj.add(dates, key);
+    }
+    auto& dates = IndexColumnObj.item(key);
+    dates->name = "Date";
+    dates->uniquename = OutputObject::kDateUniqueName;
+    // Only a data source's cluster (no inputs) and a merged instrument's are compressed.
+    if (!(InputColumnObjs.count() == 0 || mergeobjectflag == kTrue))
+        return;
+    const auto own = OutputColumns();
+    const int32_t n = own ? own->count() : 0;
+    // Tick-by-tick data: open, high and low are made from the close unless the series has them.
+    const bool tickByTick = frequency == 27.0;
+    const PricesPresent present = tickByTick && own ? pricesPresent(*own) : PricesPresent{};
+    SetupFrequency(destfrequency);
+    const auto add = [&](int32_t source, int16_t code, const QString& name) {
+        OutputInput.item(key)->add(rt::Variant::fromInteger(int16_t(source)));
+        OutputFunc.item(key)->add(rt::Variant::fromInteger(code));
+        zzz_AddOutputFreq(destfrequency, name);
+    };
+    for (int32_t i = 1; i <= n; ++i) {
+        const QString name = own->item(i)->name;
+        if (QORTEX1::IsClose(name)) {
+            if (tickByTick) {
+                if (!present.open)
+                    add(i, kFirst, QStringLiteral("Open"));
+                if (!present.high)
+                    add(i, kHighest, QStringLiteral("High"));
+                if (!present.low)
+                    add(i, kLowest, QStringLiteral("Low"));
+            }
+            add(i, kLast, name);
+            continue;
+        }
+        add(i, combinationOf(name), name);
+    }
+}
+
+void datacluster::zzz_OutColumns_COMPRESS(double& destfrequency)
+{
+    CORV_PROC("DataCluster", "zzz_OutColumns_COMPRESS");
+    if (!(frequency >= destfrequency) || frequency == 1.0)
+        return;
+    Compressor(*this, destfrequency).run();
+}
+
+void datacluster::RefreshCompression(int16_t ForceRefresh)
+{
+    CORV_PROC("DataCluster", "RefreshCompression");
+    if (NumberRows() <= 0)
+        return;
+    const int32_t sets = OutputFrequency.count();
+    for (int32_t j = 1; j <= sets; ++j) {
+        double f = OutputFrequency.item(j);
+        if (f == frequency)
+            continue;
+        const QString key = frequencyText(f);
+        if (OutputColumnObjs.item(key)->count() == 0 || OutputInput.item(key)->count() == 0)
+            continue;
+        if (ForceRefresh != 0 || NumberRowsFreq(f) == 0)
+            zzz_OutColumns_COMPRESS(f);
+    }
+}
+
+} // namespace corv

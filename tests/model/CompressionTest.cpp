@@ -1,0 +1,513 @@
+// Data cluster: set-up, period boundaries of compressed bars, the compressed sets made on first
+// request and the compression pass into time, tick, volume and range bars.
+
+#include "ModelTestSupport.h"
+
+#include "core/helpers/Frequency.h"
+#include "core/rt/DateTime.h"
+
+#include <random>
+
+using namespace corv;
+using namespace corv::test;
+
+namespace {
+
+const float M = kMissingFloat;
+const double kMinute1 = QORTEX1::FrequencyNew_Create(14, 1);
+const double kMinute5 = QORTEX1::FrequencyNew_Create(14, 5);
+const double kTickByTick = 27.0;
+
+double at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return rt::DateSerial(y, mo, d) + rt::TimeSerial(h, mi, s);
+}
+
+class CompressionTest : public ModelTest {
+protected:
+    // A data source at `frequency` with named columns and the given rows.
+    static std::shared_ptr<datacluster> source(double frequency, const QStringList& names,
+                                               const std::vector<double>& dates,
+                                               const std::vector<std::vector<float>>& columns)
+    {
+        auto dc = std::make_shared<datacluster>();
+        dc->Setup(0, frequency, 0);
+        for (const auto& n : names)
+            dc->AddOutput(n);
+        dc->setNumberRows(int32_t(dates.size()));
+        std::copy(dates.begin(), dates.end(), dc->IndexColumn()->values().begin());
+        for (size_t j = 0; j < columns.size(); ++j)
+            std::copy(columns[j].begin(), columns[j].end(), dc->OutputColumn(V(int(j + 1)))->values().begin());
+        return dc;
+    }
+
+    static std::vector<double> datesAt(datacluster& dc, double f)
+    {
+        const auto v = dc.IndexColumnFreq(f)->values();
+        return {v.begin(), v.end()};
+    }
+    static std::vector<float> columnAt(datacluster& dc, double f, int i)
+    {
+        return valuesOf(*dc.OutputColumnFreq(f, V(i)));
+    }
+    static std::vector<int32_t> listOf(const rt::Collection& c)
+    {
+        std::vector<int32_t> out;
+        for (const auto& v : c)
+            out.push_back(v.toLong());
+        return out;
+    }
+    static QStringList namesAt(datacluster& dc, double f)
+    {
+        QStringList out;
+        for (int32_t i = 1; i <= dc.NumberOutputsFreq(f); ++i)
+            out << dc.OutputColumnFreq(f, V(i))->uniquename;
+        return out;
+    }
+
+    // Makes the set of f and fills it.
+    static void compress(datacluster& dc, double f)
+    {
+        ASSERT_TRUE(dc.IndexColumnFreq(f));
+        dc.RefreshCompression(-1);
+    }
+};
+
+} // namespace
+
+// ---- Set-up -------------------------------------------------------------------------------
+
+TEST_F(CompressionTest, SetupKeepsOrRenewsTheDateColumn)
+{
+    datacluster dc;
+    dc.Setup(-1, kMinute5, 0);
+    auto dates = dc.IndexColumn();
+    EXPECT_EQ(dates->DataType, 5); // intraday
+    EXPECT_EQ(dates->frequency, kMinute5);
+    dates->setNumberRows(3);
+    dc.Setup(0, kMinute5, -1);
+    EXPECT_EQ(dc.IndexColumn(), dates);
+    EXPECT_EQ(dates->NumberRows(), 3);
+    EXPECT_EQ(dates->SaveDataValues, -1);
+    // A date column of another name is replaced by a new, empty one.
+    dates->name = "date";
+    dc.Setup(0, kMinute5, 0);
+    EXPECT_NE(dc.IndexColumn(), dates);
+    EXPECT_EQ(dc.IndexColumn()->NumberRows(), 0);
+    EXPECT_EQ(dc.IndexColumn()->name, "Date");
+    // Set-up detaches the cluster from a chart-page cluster.
+    dc.ChartPageClusterFlag = -1;
+    dc.chartpagecluster = std::make_shared<datacluster>();
+    dc.Setup(0, 6, 0);
+    EXPECT_EQ(dc.ChartPageClusterFlag, 0);
+    EXPECT_EQ(dc.chartpagecluster, nullptr);
+    EXPECT_EQ(dc.IndexColumn()->DataType, 0);
+}
+
+// ---- Period boundaries ----------------------------------------------------------------------
+
+TEST_F(CompressionTest, PeriodBoundaries)
+{
+    const double wed = at(2003, 1, 15, 10, 17, 42);
+    const double end = 0.999988425925926;
+    struct Row {
+        const char* name;
+        double frequency;
+        double date;
+        double next;
+        double compare;
+    };
+    const Row rows[] = {
+        {"daily", 6, wed, at(2003, 1, 15), at(2003, 1, 15) + end},
+        {"tick code", 1, wed, at(2003, 1, 15), at(2003, 1, 15) + end},
+        {"weekly from a Wednesday", 5, wed, at(2003, 1, 17), at(2003, 1, 17) + end},
+        {"weekly from a Friday", 5, at(2003, 1, 17, 9), at(2003, 1, 17), at(2003, 1, 17) + end},
+        {"weekly from a Saturday", 5, at(2003, 1, 18, 9), at(2003, 1, 24), at(2003, 1, 24) + end},
+        {"weekly from a Sunday", 5, at(2003, 1, 19), at(2003, 1, 24), at(2003, 1, 24) + end},
+        {"monthly ending on a Friday", 4, wed, at(2003, 1, 31), at(2003, 1, 31) + end},
+        {"monthly ending on a Saturday", 4, at(2003, 5, 2), at(2003, 5, 30), at(2003, 5, 30) + end},
+        {"monthly ending on a Sunday", 4, at(2003, 8, 2), at(2003, 8, 29), at(2003, 8, 29) + end},
+        {"monthly in December", 4, at(2003, 12, 2), at(2003, 12, 31), at(2003, 12, 31) + end},
+        {"yearly", 2, wed, at(2003, 12, 31), at(2003, 12, 31) + end},
+        {"1-hour", QORTEX1::FrequencyNew_Create(7, 1), wed, at(2003, 1, 15, 11), at(2003, 1, 15, 11)},
+        {"4-hour", QORTEX1::FrequencyNew_Create(7, 4), wed, at(2003, 1, 15, 12), at(2003, 1, 15, 12)},
+        {"1-hour before midnight", QORTEX1::FrequencyNew_Create(7, 1), at(2003, 1, 15, 23, 30), at(2003, 1, 16),
+         at(2003, 1, 16)},
+        {"5-minute", kMinute5, wed, at(2003, 1, 15, 10, 20), at(2003, 1, 15, 10, 20)},
+        {"5-minute on a boundary", kMinute5, at(2003, 1, 15, 10, 20), at(2003, 1, 15, 10, 25),
+         at(2003, 1, 15, 10, 25)},
+        {"legacy 5-minute code", 12, wed, at(2003, 1, 15, 10, 20), at(2003, 1, 15, 10, 20)},
+        {"7-minute at 10:58", QORTEX1::FrequencyNew_Create(14, 7), at(2003, 1, 15, 10, 58), at(2003, 1, 15, 11, 3),
+         at(2003, 1, 15, 11, 3)},
+        {"7-minute at 11:01", QORTEX1::FrequencyNew_Create(14, 7), at(2003, 1, 15, 11, 1), at(2003, 1, 15, 11, 7),
+         at(2003, 1, 15, 11, 7)},
+        {"90-minute", QORTEX1::FrequencyNew_Create(14, 90), at(2003, 1, 15, 10, 17), at(2003, 1, 15, 11, 30),
+         at(2003, 1, 15, 11, 30)},
+        {"15-second", QORTEX1::FrequencyNew_Create(21, 15), wed, at(2003, 1, 15, 10, 17, 45),
+         at(2003, 1, 15, 10, 17, 45)},
+        {"legacy 15-second code", 17, wed, at(2003, 1, 15, 10, 17, 45), at(2003, 1, 15, 10, 17, 45)},
+        {"quarterly: no rule", 3, wed, -5, -6},
+        {"code 23: no rule", 23, wed, -5, -6},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        double next = -5, compare = -6;
+        datacluster::zzz_next_compress_date(row.frequency, row.date, next, compare);
+        EXPECT_EQ(next, row.next);
+        EXPECT_EQ(compare, row.compare);
+    }
+    EXPECT_TRUE(prompts().isEmpty());
+}
+
+TEST_F(CompressionTest, EventBarsHaveNoPeriodAndOverflowIsReported)
+{
+    for (const int base : {22, 24, 27}) {
+        SCOPED_TRACE(base);
+        double next = -5, compare = -6;
+        datacluster::zzz_next_compress_date(QORTEX1::FrequencyNew_Create(base, 10), 45000.5, next, compare);
+        EXPECT_EQ(next, -5);
+        EXPECT_EQ(compare, -6);
+    }
+    EXPECT_EQ(prompts(), (QStringList{"Next Compress Date unexpected frequency", "Next Compress Date unexpected frequency",
+                                      "Next Compress Date unexpected frequency"}));
+    double next = 0, compare = 0;
+    EXPECT_EQ(errorOf([&] {
+                  datacluster::zzz_next_compress_date(QORTEX1::FrequencyNew_Create(14, 40000), 45000.5, next, compare);
+              }),
+              6);
+}
+
+// ---- Compressed column set-up ---------------------------------------------------------------
+
+TEST_F(CompressionTest, CompressedColumnsAndTheirCodes)
+{
+    struct Row {
+        const char* name;
+        double frequency;
+        QStringList own;
+        QStringList names;
+        std::vector<int32_t> sources;
+        std::vector<int32_t> codes;
+    };
+    const Row rows[] = {
+        {"daily prices", 6, {"Open", "High", "Low", "Close", "Volume", "OpenInt"},
+         {"Open", "High", "Low", "Close", "Volume", "OpenInt"}, {1, 2, 3, 4, 5, 6}, {2, 3, 4, 1, 5, 1}},
+        {"tick-by-tick close and volume", kTickByTick, {"Close", "Volume"},
+         {"Open", "High", "Low", "Close", "Volume"}, {1, 1, 1, 1, 2}, {2, 3, 4, 1, 5}},
+        {"tick-by-tick with its own open", kTickByTick, {"O", "Close"}, {"O", "High", "Low", "Close"},
+         {1, 2, 2, 2}, {2, 3, 4, 1}},
+        {"n-tick bars synthesise nothing", QORTEX1::FrequencyNew_Create(27, 5), {"Close"}, {"Close"}, {1}, {1}},
+        {"up, down and bid/ask statistics", 6, {"U", "d", "Bid Volume", "bid volume", "Avg Bid Trade Volume"},
+         {"U", "d", "Bid Volume", "bid volume #2", "Avg Bid Trade Volume"}, {1, 2, 3, 4, 5}, {5, 5, 5, 1, 7}},
+        {"two closes", 6, {"Close", "Close"}, {"Close", "Close #2"}, {1, 2}, {1, 1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto dc = source(row.frequency, row.own, {}, {});
+        const double dest = 5;
+        EXPECT_EQ(dc->NumberOutputsFreq(dest), 0);
+        dc->NeedsRefreshing = 0;
+        dc->Make_Column_Compression(dest);
+        const QString key = "5";
+        EXPECT_EQ(namesAt(*dc, dest), row.names);
+        EXPECT_EQ(listOf(*dc->OutputInput.item(key)), row.sources);
+        EXPECT_EQ(listOf(*dc->OutputFunc.item(key)), row.codes);
+        EXPECT_EQ(dc->NeedsRefreshing, -1);
+        const auto first = dc->OutputColumnFreq(dest, V(1));
+        EXPECT_EQ(first->frequency, dest);
+        EXPECT_EQ(first->SaveDataValues, 0);
+        EXPECT_EQ(first->NumberRows(), 0);
+        const auto dates = dc->IndexColumnFreq(dest);
+        EXPECT_EQ(dates->name, "Date");
+        EXPECT_EQ(dates->uniquename, "@#$Date@#$");
+        EXPECT_EQ(dc->NumberRowsFreq(dest), 0);
+    }
+}
+
+TEST_F(CompressionTest, OnlyCoarserDestinationsOfSourcesGetColumns)
+{
+    // A cluster with inputs that is not a merged instrument: an empty date column, no columns.
+    auto ind = source(6, {"Out"}, {}, {});
+    ind->AddInput(std::make_shared<OutputObject>(), "In", 0, 0);
+    EXPECT_EQ(ind->OutputColumnFreq(5, V(1)), nullptr);
+    const auto weekly = ind->IndexColumnFreq(5);
+    ASSERT_TRUE(weekly);
+    EXPECT_EQ(ind->IndexColumnFreq(5), weekly);
+    EXPECT_EQ(ind->NumberOutputsFreq(5), 0);
+    // The same cluster of a merged instrument is compressed.
+    ind->mergeobjectflag = -1;
+    ASSERT_TRUE(ind->OutputColumnFreq(5, V(1)));
+    EXPECT_EQ(ind->IndexColumnFreq(5), weekly);
+
+    struct Row {
+        const char* name;
+        double own;
+        double dest;
+    };
+    const Row untouched[] = {
+        {"the own frequency", 6, 6},
+        {"a finer destination", 5, 6},
+        {"the plain tick code", 1, 6},
+    };
+    for (const auto& row : untouched) {
+        SCOPED_TRACE(row.name);
+        auto dc = source(row.own, {"Close"}, {}, {});
+        const int32_t sets = dc->OutputFrequency.count();
+        const int32_t dates = dc->IndexColumnObj.count();
+        dc->Make_Column_Compression(row.dest);
+        EXPECT_EQ(dc->OutputFrequency.count(), sets);
+        EXPECT_EQ(dc->IndexColumnObj.count(), dates);
+    }
+    // Finer and tick requests on a daily cluster are served by its own columns.
+    auto daily = source(6, {"Close"}, {}, {});
+    for (const double f : {1.0, kMinute5, 6.0})
+        EXPECT_EQ(daily->OutputColumnFreq(f, V(1)), daily->OutputColumn(V(1)));
+    // A tick-by-tick cluster serves daily and 1-minute requests from compressed sets.
+    auto ticks = source(kTickByTick, {"Close"}, {}, {});
+    EXPECT_NE(ticks->OutputColumnFreq(6, V(1)), ticks->OutputColumn(V(1)));
+    EXPECT_NE(ticks->OutputColumnFreq(kMinute1, V(1)), ticks->OutputColumn(V(1)));
+    EXPECT_EQ(ticks->OutputFrequency.count(), 3);
+}
+
+// ---- Refresh of the compressed sets ---------------------------------------------------------
+
+TEST_F(CompressionTest, SetsAreFilledOnceUnlessForced)
+{
+    const std::vector<double> days{at(2024, 3, 4), at(2024, 3, 5), at(2024, 3, 11)};
+    auto dc = source(6, {"Close"}, days, {{1, 2, 3}});
+    // Nothing before the first request, and counting does not create a set.
+    EXPECT_EQ(dc->NumberOutputsFreq(5), 0);
+    EXPECT_EQ(dc->OutputFrequency.count(), 1);
+    ASSERT_TRUE(dc->OutputColumnFreq(5, V(1)));
+    EXPECT_EQ(dc->NumberRowsFreq(5), 0);
+    dc->RefreshCompression(0);
+    EXPECT_EQ(datesAt(*dc, 5), (std::vector<double>{at(2024, 3, 8), at(2024, 3, 15)}));
+    EXPECT_EQ(columnAt(*dc, 5, 1), (std::vector<float>{2, 3}));
+    // Filled sets are recomputed only when forced.
+    dc->OutputColumn(V(1))->setRow(3, 30);
+    dc->RefreshCompression(0);
+    EXPECT_EQ(columnAt(*dc, 5, 1), (std::vector<float>{2, 3}));
+    dc->RefreshCompression(-1);
+    EXPECT_EQ(columnAt(*dc, 5, 1), (std::vector<float>{2, 30}));
+    // A cluster without rows is left alone, also when forced.
+    dc->setNumberRows(0);
+    dc->RefreshCompression(-1);
+    EXPECT_EQ(dc->NumberRowsFreq(5), 2);
+}
+
+// ---- Compression pass: time bars ------------------------------------------------------------
+
+TEST_F(CompressionTest, FiveMinuteBarsWithFillersWithinTheDay)
+{
+    for (const bool nextMorning : {false, true}) {
+        SCOPED_TRACE(nextMorning ? "last row the next morning" : "last row the same day");
+        std::vector<double> dates;
+        std::vector<std::vector<float>> cols(5);
+        auto addRow = [&](double date, float x) {
+            dates.push_back(date);
+            for (auto [c, v] : {std::pair{0, x}, {1, x + 0.5f}, {2, x - 0.5f}, {3, x + 0.25f}, {4, 10.0f}})
+                cols[size_t(c)].push_back(v);
+        };
+        for (int m = 31; m <= 44; ++m)
+            addRow(at(2024, 3, 4, 9, m), float(m));
+        const double last = nextMorning ? at(2024, 3, 5, 10, 6) : at(2024, 3, 4, 10, 6);
+        addRow(last, 66);
+        auto dc = source(kMinute1, {"Open", "High", "Low", "Close", "Volume"}, dates, cols);
+        compress(*dc, kMinute5);
+
+        std::vector<double> wantDates{at(2024, 3, 4, 9, 35), at(2024, 3, 4, 9, 40), at(2024, 3, 4, 9, 45)};
+        std::vector<std::vector<float>> want{{31, 35, 40}, {34.5f, 39.5f, 44.5f}, {30.5f, 34.5f, 39.5f},
+                                             {34.25f, 39.25f, 44.25f}, {40, 50, 50}};
+        if (!nextMorning) {
+            // Skipped periods within the day: every price the last value of its column in the
+            // 09:45 bar (the 09:44 row), no volume.
+            const float lastOf[] = {44, 44.5f, 43.5f, 44.25f, 0};
+            for (const int m : {50, 55, 60, 65}) {
+                wantDates.push_back(at(2024, 3, 4, 9, 0) + m / 1440.0);
+                for (size_t c = 0; c < 5; ++c)
+                    want[c].push_back(lastOf[c]);
+            }
+        }
+        wantDates.push_back(nextMorning ? at(2024, 3, 5, 10, 10) : at(2024, 3, 4, 10, 10));
+        for (auto [c, v] : {std::pair{0, 66.0f}, {1, 66.5f}, {2, 65.5f}, {3, 66.25f}, {4, 10.0f}})
+            want[size_t(c)].push_back(v);
+
+        ASSERT_EQ(dc->NumberRowsFreq(kMinute5), int32_t(wantDates.size()));
+        const auto got = datesAt(*dc, kMinute5);
+        for (size_t r = 0; r < wantDates.size(); ++r)
+            EXPECT_NEAR(got[r], wantDates[r], 1e-9) << "bar " << r + 1;
+        for (int c = 1; c <= 5; ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(columnAt(*dc, kMinute5, c), want[size_t(c - 1)]);
+        }
+    }
+}
+
+TEST_F(CompressionTest, TimeBarsOfCoarserPeriods)
+{
+    struct Row {
+        const char* name;
+        double own;
+        double dest;
+        std::vector<double> dates;
+        std::vector<float> close;
+        std::vector<float> volume;
+        std::vector<double> wantDates;
+        std::vector<float> wantClose;
+        std::vector<float> wantVolume;
+    };
+    const Row rows[] = {
+        {"intraday rows to a daily bar dated with the last row", kMinute5,
+         6, {at(2024, 3, 4, 9, 35), at(2024, 3, 4, 15, 55), at(2024, 3, 5, 9, 35)}, {1, 2, 3}, {10, 20, 30},
+         {at(2024, 3, 4, 15, 55), at(2024, 3, 5, 9, 35)}, {2, 3}, {30, 30}},
+        {"daily rows to weekly bars dated Friday", 6, 5,
+         {at(2024, 3, 4), at(2024, 3, 7), at(2024, 3, 11), at(2024, 3, 15)}, {1, 2, 3, 4}, {1, 1, 1, 1},
+         {at(2024, 3, 8), at(2024, 3, 15)}, {2, 4}, {2, 2}},
+        {"daily rows to monthly bars", 6, 4, {at(2024, 1, 2), at(2024, 1, 31), at(2024, 2, 1)}, {1, 2, 3},
+         {1, 1, 1}, {at(2024, 1, 31), at(2024, 2, 29)}, {2, 3}, {2, 1}},
+        {"daily rows to yearly bars", 6, 2, {at(2023, 6, 1), at(2024, 6, 1)}, {1, 2}, {5, 6},
+         {at(2023, 12, 31), at(2024, 12, 31)}, {1, 2}, {5, 6}},
+        {"one row", 6, 5, {at(2024, 3, 6)}, {7}, {1}, {at(2024, 3, 8)}, {7}, {1}},
+        {"rows of one date share a bar", 6, 5, {at(2024, 3, 6), at(2024, 3, 6)}, {7, 8}, {1, 2},
+         {at(2024, 3, 8)}, {8}, {3}},
+        {"a column missing in a whole period", 6, 5, {at(2024, 3, 4), at(2024, 3, 5), at(2024, 3, 11)},
+         {1, 2, 3}, {M, M, 4}, {at(2024, 3, 8), at(2024, 3, 15)}, {2, 3}, {M, 4}},
+        {"quarterly has no period rule", 6, 3, {at(2024, 3, 4)}, {1}, {1}, {}, {}, {}},
+        {"a finer destination changes nothing", 5, 6, {at(2024, 3, 4)}, {1}, {1}, {}, {}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto dc = source(row.own, {"Close", "Volume"}, row.dates, {row.close, row.volume});
+        dc->SetupFrequency(row.dest);
+        dc->OutputInput.item(modeldetail::frequencyText(row.dest))->add(V(1));
+        dc->OutputFunc.item(modeldetail::frequencyText(row.dest))->add(V(1));
+        dc->zzz_AddOutputFreq(row.dest, "Close");
+        dc->OutputInput.item(modeldetail::frequencyText(row.dest))->add(V(2));
+        dc->OutputFunc.item(modeldetail::frequencyText(row.dest))->add(V(5));
+        dc->zzz_AddOutputFreq(row.dest, "Volume");
+        dc->IndexColumnObj.add(std::make_shared<DateColumnObject>(), modeldetail::frequencyText(row.dest));
+        double dest = row.dest;
+        dc->zzz_OutColumns_COMPRESS(dest);
+        const auto key = modeldetail::frequencyText(row.dest);
+        const auto dates = dc->IndexColumnObj.item(key)->values();
+        EXPECT_EQ(std::vector<double>(dates.begin(), dates.end()), row.wantDates);
+        EXPECT_EQ(valuesOf(*dc->OutputColumnObjs.item(key)->item(1)), row.wantClose);
+        EXPECT_EQ(valuesOf(*dc->OutputColumnObjs.item(key)->item(2)), row.wantVolume);
+    }
+}
+
+TEST_F(CompressionTest, CombinationCodesOverOneBar)
+{
+    // Own columns 1 (values) and 2 (no rows); destination columns with every code.
+    auto dc = source(6, {"X", "Empty"}, {at(2024, 3, 4), at(2024, 3, 5), at(2024, 3, 6)}, {{4, M, 2}});
+    dc->OutputColumn(V(2))->setNumberRows(0);
+    const QString key = "5";
+    dc->SetupFrequency(5);
+    dc->IndexColumnObj.add(std::make_shared<DateColumnObject>(), key);
+    for (int code = 1; code <= 8; ++code) {
+        for (int src : {1, 2}) {
+            dc->OutputInput.item(key)->add(V(src));
+            dc->OutputFunc.item(key)->add(V(code));
+            dc->zzz_AddOutputFreq(5, "C");
+        }
+    }
+    double dest = 5;
+    dc->zzz_OutColumns_COMPRESS(dest);
+    const std::vector<float> want{2, 4, 4, 2, 6, 2, 3, 0};
+    for (int code = 1; code <= 8; ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(dc->OutputColumnObjs.item(key)->item(2 * code - 1)->row(1), want[size_t(code - 1)]);
+        EXPECT_EQ(dc->OutputColumnObjs.item(key)->item(2 * code)->row(1), M); // no values in the bar
+    }
+}
+
+// ---- Compression pass: event bars -----------------------------------------------------------
+
+TEST_F(CompressionTest, TickVolumeAndRangeBars)
+{
+    struct Row {
+        const char* name;
+        double dest;
+        QStringList names;
+        std::vector<std::vector<float>> cols;
+        int32_t rowCount;
+        std::vector<double> wantDates;
+        std::vector<float> wantLast; // the destination column made from the last own column
+    };
+    const Row rows[] = {
+        {"3-tick bars from 10 rows", QORTEX1::FrequencyNew_Create(27, 3), {"Close"},
+         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, 10, {4, 7, 10}, {3, 6, 9}},
+        {"3-tick bars completed by the last row", QORTEX1::FrequencyNew_Create(27, 3), {"Close"},
+         {{1, 2, 3, 4, 5, 6, 7, 8, 9}}, 9, {4, 7, 9}, {3, 6, 9}},
+        {"1000-share bars", QORTEX1::FrequencyNew_Create(22, 1000), {"Close", "Volume"},
+         {{1, 2, 3, 4}, {400, 400, 300, 200}}, 4, {4}, {1100}},
+        {"range bars of high and low", QORTEX1::FrequencyNew_Create(24, 2), {"High", "Low", "Close"},
+         {{10, 11, 11, 12.5f, 12}, {9, 9.5f, 10, 11, 11}, {9.5f, 10, 10.5f, 12, 11.5f}}, 5, {3, 5}, {10, 12}},
+        {"range bars of a close only", QORTEX1::FrequencyNew_Create(24, 2), {"Close"},
+         {{10, 12, 11, 11.5f, 13}}, 5, {5}, {11.5f}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<double> dates;
+        for (int r = 1; r <= row.rowCount; ++r)
+            dates.push_back(r);
+        auto dc = source(kTickByTick, row.names, dates, row.cols);
+        compress(*dc, row.dest);
+        EXPECT_EQ(datesAt(*dc, row.dest), row.wantDates);
+        EXPECT_EQ(columnAt(*dc, row.dest, dc->NumberOutputsFreq(row.dest)), row.wantLast);
+    }
+}
+
+TEST_F(CompressionTest, EmptySources)
+{
+    // A source without rows leaves its sets alone; one whose columns are empty writes missing values.
+    auto dc = source(6, {"Close"}, {at(2024, 3, 4), at(2024, 3, 11)}, {});
+    dc->OutputColumn(V(1))->setNumberRows(0);
+    compress(*dc, 5);
+    EXPECT_EQ(datesAt(*dc, 5), (std::vector<double>{at(2024, 3, 8), at(2024, 3, 15)}));
+    EXPECT_EQ(columnAt(*dc, 5, 1), (std::vector<float>{M, M}));
+}
+
+TEST_F(CompressionTest, LongPeriodsWithMissingValues)
+{
+    // Three sessions of 390 one-minute rows with scattered missing values; the volume is missing
+    // all through the second session. Daily bars must hold exactly what a row-by-row walk gives.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> price(50, 150);
+    std::vector<double> dates;
+    std::vector<std::vector<float>> cols(5);
+    for (int day = 0; day < 3; ++day) {
+        for (int m = 1; m <= 390; ++m) {
+            dates.push_back(at(2024, 3, 4 + day, 9, 30) + m / 1440.0);
+            for (size_t c = 0; c < 5; ++c) {
+                const bool missing = random() % 10 == 0 || (c == 4 && day == 1);
+                cols[c].push_back(missing ? M : price(random));
+            }
+        }
+    }
+    auto dc = source(kMinute1, {"Open", "High", "Low", "Close", "Volume"}, dates, cols);
+    compress(*dc, 6);
+    ASSERT_EQ(dc->NumberRowsFreq(6), 3);
+    for (int day = 0; day < 3; ++day) {
+        SCOPED_TRACE(day);
+        float first = 0, last = 0, high = -M, low = M, sum = 0;
+        int n = 0;
+        for (size_t c = 0; c < 5; ++c) {
+            first = 0, last = 0, high = -M, low = M, sum = 0, n = 0;
+            for (size_t r = size_t(day) * 390; r < size_t(day + 1) * 390; ++r) {
+                const float v = cols[c][r];
+                if (v == M)
+                    continue;
+                if (n++ == 0)
+                    first = v;
+                last = v;
+                sum += v;
+                high = std::max(high, v);
+                low = std::min(low, v);
+            }
+            const float want[] = {first, high, low, last, sum};
+            EXPECT_EQ(dc->OutputColumnFreq(6, V(int(c + 1)))->row(day + 1), n ? want[c] : M) << "column " << c + 1;
+        }
+        EXPECT_EQ(dc->IndexColumnFreq(6)->row(day + 1), dates[size_t(day) * 390 + 389]);
+    }
+}
