@@ -7,8 +7,10 @@
 #include "core/settings/DirectoryList.h"
 #include "data/CatalogueDirectories.h"
 #include "data/FileObject.h"
+#include "data/InstrumentObject.h"
 #include "model/Node.h"
 #include "model/OutputObject.h"
+#include "model/datacluster.h"
 
 #include <limits>
 
@@ -78,10 +80,11 @@ std::shared_ptr<Node> instfileobj(int32_t index, double freq, bool AfterHoursFla
     auto& cache = mergeobjcol(r);
     if (const auto* cached = cache.find(key))
         return *cached;
-    const auto& make = nodeFactory().make;
-    if (!make)
-        err::raise(91, QStringLiteral("No data-source node class is installed"));
-    auto node = make(index, freq, AfterHoursFlag, startdate);
+    // Without another installed, the nodes are merged instruments over the record's and its
+    // members' data sources, or synthetic instruments for bracketed tickers.
+    if (!nodeFactory().make)
+        InstallInstrumentFactory();
+    auto node = nodeFactory().make(index, freq, AfterHoursFlag, startdate);
     if (node)
         mergeobjcol(record(index)).add(node, key);
     return node;
@@ -190,6 +193,42 @@ bool IsUniqueInstTicker(const QString& ticker)
     return !g.Instruments || !g.Instruments->contains(ticker);
 }
 
+namespace {
+
+// A member joins a record whose nodes are already handed out: its data source is added to them
+// (a server member's per node at the node's frequency; a file member's once, to each node whose
+// frequency is not above the file's).
+void joinCachedNodes(int32_t addindex, int32_t origindex)
+{
+    auto cache = record(origindex).mergeobjcol;
+    if (!cache || cache->isEmpty())
+        return;
+    std::vector<std::shared_ptr<Node>> nodes;
+    for (const auto& n : *cache)
+        nodes.push_back(n);
+    auto frequencyOf = [](const std::shared_ptr<Node>& n) {
+        const auto dc = n ? n->cluster() : nullptr;
+        return dc ? dc->frequency : 0.0;
+    };
+    auto addTo = [](const std::shared_ptr<Node>& n, const std::shared_ptr<Node>& source) {
+        if (auto* inst = dynamic_cast<InstrumentObject*>(n.get()))
+            inst->SetupAdd(source);
+    };
+    if (record(addindex).pathindex == 9999) {
+        for (const auto& n : nodes)
+            addTo(n, zzz_getfileobj(addindex, frequencyOf(n), false, nodes, 0));
+        return;
+    }
+    const auto source = zzz_getfileobj(addindex, frequencyOf(nodes.front()), false, nodes, 0);
+    const auto* file = dynamic_cast<const FileObject*>(source.get());
+    const double fileFrequency = file ? file->frequency : 0.0;
+    for (const auto& n : nodes)
+        if (frequencyOf(n) <= fileFrequency)
+            addTo(n, source);
+}
+
+} // namespace
+
 void InstTypeAdd(int32_t addindex, int32_t origindex)
 {
     CORV_PROC("InstType", "InstTypeAdd");
@@ -216,8 +255,7 @@ void InstTypeAdd(int32_t addindex, int32_t origindex)
     if (quoteCom)
         primary.description = added.description;
     ReCalcMinMaxFreq(origindex);
-    // Nodes already handed out take their data from the records they were built from; the new
-    // member reaches the instrument's nodes made after it joined.
+    joinCachedNodes(addindex, origindex);
     record(addindex).mergedtoindex = origindex;
 }
 

@@ -16,7 +16,9 @@
 #include "data/FileObject.h"
 #include "data/GetFiles.h"
 #include "data/InstType.h"
+#include "data/MergeObject.h"
 #include "data/MetaStockFiles.h"
+#include "data/TqrSeriesFile.h"
 #include "programs/exampledata/ExampleSeries.h"
 
 #include "TestSupport.h"
@@ -418,11 +420,39 @@ TEST_F(CatalogueTest, FirstStartFindsTheExampleInstruments)
     EXPECT_EQ(kw.frequency, QORTEX1::FrequencyNew_Create(14, 1));
     EXPECT_EQ(kw.description, "Kestrel Grain Example Future");
 
-    // The discovered record's data source reads the generated bars.
-    const auto node = InstType::zzz_getfileobj(lookup(2, "ZALD"), 6.0, false, {}, 0);
+    // The discovered record's data source reads the generated bars, and the cache hands the
+    // same node to a second request.
+    const int32_t zald = lookup(2, "ZALD");
+    const auto node = InstType::zzz_getfileobj(zald, 6.0, false, {}, 0);
     auto* f = dynamic_cast<FileObject*>(node.get());
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Symbol, "ZALD");
+    const auto merged = InstType::instfileobj(zald, 6.0, false, false, false, 0);
+    ASSERT_NE(dynamic_cast<MergeObject*>(merged.get()), nullptr);
+    EXPECT_EQ(InstType::instfileobj(zald, 6.0, false, false, false, 0), merged);
+    EXPECT_EQ(InstType::InstFileObjUniqueId(zald), merged->uniqueid);
+}
+
+TEST_F(CatalogueTest, AMemberJoiningAHandedOutInstrumentReachesItsNodes)
+{
+    const QString a = folder("A"), b = folder("B");
+    const std::vector<double> daily = {45000, 45001, 45002};
+    const std::vector<float> close = {1, 2, 3};
+    for (const QString& dir : {a, b})
+        ASSERT_TRUE(data::TqrSeriesFile::writeFile(dir + "/ZALD.Daily.tqr", "ZALD", "Aldermoor", {"Date", "Close"}, 0,
+                                                   daily, {std::span<const float>(close)}));
+    addDir(a + "/", 2, 4);
+    addDir(b + "/", 2, 4);
+    auto& g = InstType::catalogue();
+    g.Instruments = InstType::typeinstcol(2);
+    const int32_t p = InstType::zzz_getinfopackage("ZALD.Daily", "ZALD", "", 1, 0, 6.0, 2, false);
+    const auto node = InstType::instfileobj(p, 6.0, false, false, false, 0);
+    auto* m = dynamic_cast<MergeObject*>(node.get());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetNumberFiles(), 1);
+    InstType::zzz_getinfopackage("ZALD.Daily", "ZALD", "", 2, 0, 6.0, 2, false);
+    g.Instruments.reset();
+    EXPECT_EQ(m->GetNumberFiles(), 2);
 }
 
 TEST_F(CatalogueTest, FirstRunAppendsTheDefaultsOnceMoreAndTheBuildKeepsEachOnce)
