@@ -7,7 +7,11 @@
 #include "core/settings/DirectoryList.h"
 #include "data/CatalogueDirectories.h"
 #include "data/FileObject.h"
+#include "core/helpers/Frequency.h"
+#include "core/helpers/Globals.h"
+#include "data/HedgeObject.h"
 #include "data/InstrumentObject.h"
+#include "data/MergeObject.h"
 #include "model/Node.h"
 #include "model/OutputObject.h"
 #include "model/datacluster.h"
@@ -72,18 +76,94 @@ rt::KeyedList<std::shared_ptr<Node>>& mergeobjcol(InstRecord& r)
     return *r.mergeobjcol;
 }
 
-std::shared_ptr<Node> instfileobj(int32_t index, double freq, bool AfterHoursFlag, bool /*emptyfileobjflag*/,
-                                  bool /*AllowHigherFrequencies*/, double startdate)
+namespace {
+
+bool isExpressionTicker(const QString& ticker)
 {
+    return ticker.startsWith(QLatin1Char('[')) && ticker.indexOf(QLatin1Char(']')) == ticker.size() - 1;
+}
+
+// The record's sources for a request: its own and its members' data sources, without server
+// sources made for another request and, unless higher frequencies are allowed, without sources
+// finer than asked while others remain; an exact match keeps only the equivalent frequencies.
+std::vector<std::shared_ptr<Node>> requestSources(int32_t index, double freq, bool AfterHoursFlag, bool AllowHigher,
+                                                  double startdate)
+{
+    std::vector<std::shared_ptr<Node>> cached;
+    if (const auto& c = record(index).mergeobjcol)
+        for (const auto& n : *c)
+            cached.push_back(n);
+    std::vector<std::shared_ptr<Node>> sources;
+    sources.push_back(zzz_getfileobj(index, freq, AfterHoursFlag, cached, startdate));
+    const std::vector<int32_t> members = record(index).mergeindexes;
+    for (int32_t m : members)
+        if (record(m).pathindex != -1)
+            sources.push_back(zzz_getfileobj(m, freq, AfterHoursFlag, cached, startdate));
+    auto fileOf = [](const std::shared_ptr<Node>& n) { return dynamic_cast<const FileObject*>(n.get()); };
+    auto dropFromEnd = [&](auto&& drop) {
+        for (size_t k = sources.size(); k-- > 0;)
+            if (const FileObject* f = fileOf(sources[k]); f && drop(*f))
+                sources.erase(sources.begin() + std::ptrdiff_t(k));
+    };
+    dropFromEnd([&](const FileObject& f) {
+        if (f.FileType == FileTypes::kQuoteCom)
+            return f.frequency != freq && f.AfterHoursFlag != AfterHoursFlag;
+        return (f.FileType == FileTypes::kOmega2000 || f.FileType == FileTypes::kUmds ||
+                f.FileType == FileTypes::kEsignal) &&
+               f.frequency != freq;
+    });
+    if (!AllowHigher)
+        dropFromEnd([&](const FileObject& f) { return sources.size() > 1 && f.frequency < freq; });
+    const bool dde = QORTEX1::globals().RealTimeServerName == QLatin1String("Dexarch");
+    bool exact = false;
+    for (const auto& n : sources)
+        if (const FileObject* f = fileOf(n); f && f->frequency == freq && !(dde && f->FileType == FileTypes::kKVXFeed))
+            exact = true;
+    if (exact)
+        dropFromEnd([&](const FileObject& f) { return !QORTEX1::FrequencyNew_EquivalentFrequencyCheck(f.frequency, freq); });
+    return sources;
+}
+
+std::shared_ptr<Node> makeInstrumentNode(int32_t index, double freq, bool AfterHoursFlag, bool emptyfileobjflag,
+                                         bool AllowHigher, double startdate)
+{
+    const QString key = nodeCacheKey(freq, AfterHoursFlag);
+    std::shared_ptr<Node> node;
+    if (isExpressionTicker(record(index).Symbol)) {
+        auto h = std::make_shared<HedgeObject>();
+        const InstRecord r = record(index);
+        h->Setup(index, r.Symbol, r.description, freq, InstCategory(index));
+        node = h;
+    } else {
+        auto sources = requestSources(index, freq, AfterHoursFlag, AllowHigher, startdate);
+        auto m = std::make_shared<MergeObject>();
+        if (sources.empty())
+            return m; // nothing to merge: not set up and not filed
+        m->Setup(sources, InstCategory(index), freq);
+        node = m;
+    }
+    if (!emptyfileobjflag) {
+        node->instarrayindex = index;
+        mergeobjcol(record(index)).add(node, key);
+    }
+    return node;
+}
+
+} // namespace
+
+std::shared_ptr<Node> instfileobj(int32_t index, double freq, bool AfterHoursFlag, bool emptyfileobjflag,
+                                  bool AllowHigherFrequencies, double startdate)
+{
+    CORV_PROC("InstType", "instfileobj");
     InstRecord& r = record(index);
     const QString key = nodeCacheKey(freq, AfterHoursFlag);
     auto& cache = mergeobjcol(r);
     if (const auto* cached = cache.find(key))
         return *cached;
-    // Without another installed, the nodes are merged instruments over the record's and its
-    // members' data sources, or synthetic instruments for bracketed tickers.
+    // An installed factory (tests, other node classes) makes the node; else the merged or
+    // synthetic instrument of the record.
     if (!nodeFactory().make)
-        InstallInstrumentFactory();
+        return makeInstrumentNode(index, freq, AfterHoursFlag, emptyfileobjflag, AllowHigherFrequencies, startdate);
     auto node = nodeFactory().make(index, freq, AfterHoursFlag, startdate);
     if (node)
         mergeobjcol(record(index)).add(node, key);

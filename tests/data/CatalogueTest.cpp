@@ -438,9 +438,11 @@ TEST_F(CatalogueTest, AMemberJoiningAHandedOutInstrumentReachesItsNodes)
     const QString a = folder("A"), b = folder("B");
     const std::vector<double> daily = {45000, 45001, 45002};
     const std::vector<float> close = {1, 2, 3};
-    for (const QString& dir : {a, b})
-        ASSERT_TRUE(data::TqrSeriesFile::writeFile(dir + "/ZALD.Daily.tqr", "ZALD", "Aldermoor", {"Date", "Close"}, 0,
-                                                   daily, {std::span<const float>(close)}));
+    // Two files of one name and one date are one file to a merged instrument: the member has
+    // finer bars.
+    for (const QString& file : {a + "/ZALD.Daily.tqr", b + "/ZALD.5 min.tqr"})
+        ASSERT_TRUE(data::TqrSeriesFile::writeFile(file, "ZALD", "Aldermoor", {"Date", "Close"}, 0, daily,
+                                                   {std::span<const float>(close)}));
     addDir(a + "/", 2, 4);
     addDir(b + "/", 2, 4);
     auto& g = InstType::catalogue();
@@ -450,9 +452,59 @@ TEST_F(CatalogueTest, AMemberJoiningAHandedOutInstrumentReachesItsNodes)
     auto* m = dynamic_cast<MergeObject*>(node.get());
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->GetNumberFiles(), 1);
-    InstType::zzz_getinfopackage("ZALD.Daily", "ZALD", "", 2, 0, 6.0, 2, false);
+    InstType::zzz_getinfopackage("ZALD.5 min", "ZALD", "", 2, 0, QORTEX1::FrequencyNew_Create(14, 5), 2, false);
     g.Instruments.reset();
     EXPECT_EQ(m->GetNumberFiles(), 2);
+}
+
+TEST_F(CatalogueTest, CacheHandsOutOneNodePerFrequencyAndSessionFromTheFittingSources)
+{
+    const QString a = folder("A"), b = folder("B"), c = folder("C");
+    const std::vector<double> dates = {45000, 45001, 45002};
+    const std::vector<float> close = {1, 2, 3};
+    auto series = [&](const QString& path) {
+        ASSERT_TRUE(data::TqrSeriesFile::writeFile(path, "ZALD", "Aldermoor", {"Date", "Close"}, 0, dates,
+                                                   {std::span<const float>(close)}));
+    };
+    series(a + "/ZALD.Daily.tqr");
+    series(b + "/ZALD.5 min.tqr");
+    series(c + "/ZALD.Daily.tqr");
+    addDir(a + "/", 2, 4);
+    addDir(b + "/", 2, 4);
+    addDir(c + "/", 2, 4);
+    FileModule::SetPathInstruments();
+    const int32_t p = lookup(2, "ZALD");
+    ASSERT_EQ(InstType::record(p).mergecount, 2);
+    const int32_t withdrawn = InstType::record(p).mergeindexes[1];
+    InstType::record(withdrawn).pathindex = -1; // the second daily file no longer counts
+    const double min5 = QORTEX1::FrequencyNew_Create(14, 5);
+    auto filesOf = [](const std::shared_ptr<Node>& n) {
+        auto* m = dynamic_cast<MergeObject*>(n.get());
+        return m ? m->GetNumberFiles() : -1;
+    };
+
+    const auto daily = InstType::instfileobj(p, 6.0, false, false, false, 0);
+    EXPECT_EQ(InstType::instfileobj(p, 6.0, false, false, false, 0), daily);
+    EXPECT_EQ(filesOf(daily), 1); // the 5-minute file is not equivalent to daily bars
+    const auto fine = InstType::instfileobj(p, min5, false, false, false, 0);
+    EXPECT_NE(fine, daily);
+    EXPECT_EQ(filesOf(fine), 1); // the daily file is coarser than asked
+    const auto both = InstType::instfileobj(p, min5, false, false, true, 0);
+    EXPECT_EQ(both, fine); // filed under the same key
+    const auto afterHours = InstType::instfileobj(p, 6.0, true, false, false, 0);
+    EXPECT_NE(afterHours, daily);
+    EXPECT_TRUE(InstType::record(p).mergeobjcol->contains("6AH"));
+    EXPECT_EQ(daily->instarrayindex, p);
+
+    const auto loose = InstType::instfileobj(p, 5.0, false, true, false, 0);
+    EXPECT_FALSE(InstType::record(p).mergeobjcol->contains("5")); // asked not to be filed
+
+    InstType::InstFileObjRelease(p, 0, -12345);
+    EXPECT_EQ(InstType::record(p).mergeobjcol->count(), 3);
+    for (const auto& n : {daily, fine, afterHours})
+        InstType::InstFileObjRelease(p, 0, n->uniqueid);
+    EXPECT_TRUE(InstType::IsEmptyInstFileObj(p));
+    EXPECT_EQ(InstType::InstFileObjUniqueId(p), 0);
 }
 
 TEST_F(CatalogueTest, FirstRunAppendsTheDefaultsOnceMoreAndTheBuildKeepsEachOnce)
