@@ -34,6 +34,15 @@ QString withSeparator(QString path)
     return path;
 }
 
+// The real folder of `pathname` when it holds a file matching `pattern`, else empty.
+QString folderHolding(const QString& pathname, const char* pattern)
+{
+    const QString folder = FileSys::findCaseInsensitive(pathname);
+    if (folder.isEmpty() || FileSys::list(folder + QLatin1Char('/') + QLatin1String(pattern)).isEmpty())
+        return QString();
+    return folder;
+}
+
 // One line without its line end; false at the end of the file. A longer line is cut at
 // kMaxLineBytes and the rest of it is passed over.
 bool readTextLine(QFile& f, QString& line)
@@ -179,8 +188,8 @@ InstList GetCSIFiles(QString& pathname, int16_t pathindex, int16_t cat)
     CORV_PROC("GetFiles", "GetCSIFiles");
     auto result = newList();
     pathname = withSeparator(pathname);
-    const QString folder = FileSys::findCaseInsensitive(pathname);
-    if (folder.isEmpty() || FileSys::list(folder + QStringLiteral("/*.dta")).isEmpty())
+    const QString folder = folderHolding(pathname, "*.dta");
+    if (folder.isEmpty())
         return result;
     QString master = FileSys::findCaseInsensitive(folder + QStringLiteral("/qmaster.dat"));
     if (master.isEmpty())
@@ -222,9 +231,8 @@ InstList GetMetaStockFiles(QString pathname, int16_t pathindex, int16_t cat)
 {
     CORV_PROC("GetFiles", "GetMetaStockFiles");
     auto result = newList();
-    pathname = withSeparator(pathname);
-    const QString folder = FileSys::findCaseInsensitive(pathname);
-    if (folder.isEmpty() || FileSys::list(folder + QStringLiteral("/*.dat")).isEmpty())
+    const QString folder = folderHolding(withSeparator(pathname), "*.dat");
+    if (folder.isEmpty())
         return result;
     for (const data::MetaStockEntry& e : data::MetaStockFiles::listDirectory(folder)) {
         result->add(rt::Variant::fromLong(InstType::zzz_getinfopackage(e.FileName, e.ticker, e.description, pathindex,

@@ -265,8 +265,9 @@ TEST_F(CatalogueTest, FrequencyWordsOfSeriesFileNames)
         bool ok = true;
         const double f = GetFiles::tqrFileFrequency(row.name, ok);
         EXPECT_EQ(ok, row.ok);
-        if (row.ok)
+        if (row.ok) {
             EXPECT_EQ(f, row.freq);
+        }
     }
 }
 
