@@ -612,6 +612,28 @@ TEST_F(CatalogueTest, DataDateOfFilesServersAndUnknownKinds)
     EXPECT_EQ(boxes->calls[0].prompt, "Unknown filetype in GetFileDate");
 }
 
+TEST_F(CatalogueTest, DialogProbesAFolderThenItsListIsAppliedAndADirectoryRemoved)
+{
+    const QString dir = folder("Stock Quotes");
+    write(dir + "/ZALD.Daily.tqr", tqrHead("TQR FORMAT", 3, "ZALD", "Aldermoor"));
+    const auto found = DataSourcesForm::ProcessDirectory(dir + "/");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].fileType, 4);
+    EXPECT_EQ(found[0].category, 2);
+    const int32_t n = found[0].instruments->item(1).toLong();
+    EXPECT_EQ(InstType::record(n).pathindex, 0);
+    EXPECT_TRUE(InstType::typeinstcol(2)->isEmpty());
+
+    DataSourcesForm::applyDirectories({{dir + "/", 2, 4, found[0].instruments}});
+    EXPECT_EQ(lookup(2, "ZALD"), n);
+    EXPECT_EQ(InstType::record(n).pathindex, 1);
+
+    DataSourcesForm::zzz_Remove_Dir(1);
+    EXPECT_EQ(InstType::record(n).pathindex, -1);
+    DataSourcesForm::applyDirectories({});
+    EXPECT_EQ(lookup(2, "ZALD"), 0);
+}
+
 // ---- Futures names ---------------------------------------------------------------------------------------------
 
 TEST(FuturesName, DescribesMonthYearCashPutsAndContinuousContracts)
