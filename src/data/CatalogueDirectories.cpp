@@ -500,8 +500,13 @@ std::shared_ptr<rt::Collection> GetRealTimeFiles(const QString& pathname, int16_
     if (cat >= -1 && cat <= 20)
         g.Instruments = InstType::typeinstcol(cat);
     const double tickData = 27.0;
+    // Until a line names its columns the series have the five price columns; from then on the
+    // named columns of the last list read.
+    int32_t columnbits = 124;
+    std::shared_ptr<rt::KeyedList<QString>> names;
     auto addRecord = [&](const QString& tick, const QString& desc) {
-        const int32_t i = InstType::zzz_getinfopackage(desc, tick, desc, pathindex, 124, tickData, cat, false);
+        const int32_t i =
+            InstType::zzz_getinfopackage3(desc, tick, desc, columnbits, names, pathindex, tickData, cat);
         result->add(rt::Variant::fromLong(i));
     };
     int lineNumber = 0;
@@ -510,6 +515,12 @@ std::shared_ptr<rt::Collection> GetRealTimeFiles(const QString& pathname, int16_
         const TickerList::Line e = TickerList::parseLine(raw);
         if (e.blank)
             continue;
+        if (!e.columnNames.isEmpty()) {
+            columnbits = 0;
+            names = std::make_shared<rt::KeyedList<QString>>();
+            for (const QString& n : e.columnNames)
+                names->add(n);
+        }
         if (TickerList::isCombination(e.Tick)) {
             const auto c = TickerList::parseCombination(e.Tick);
             if (!TickerList::combinationWithinCap(c, real, lineNumber))

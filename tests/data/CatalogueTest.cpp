@@ -634,6 +634,33 @@ TEST_F(CatalogueTest, DialogProbesAFolderThenItsListIsAppliedAndADirectoryRemove
     EXPECT_EQ(lookup(2, "ZALD"), 0);
 }
 
+TEST_F(CatalogueTest, ServerListsExpandTemplatesAndSwitchToNamedColumns)
+{
+    QORTEX1::globals().RealTimeServer = 7;
+    const QString dir = app + "/Servers/eSignal";
+    QDir().mkpath(dir);
+    write(dir + "/TEST.LST", "IBM,International Business Machines\r\nES{H|M}{3|4},S&P 500\r\n"
+                             "XYZ,\"Xyz Corp\" {Bid,Ask|Last},\r\nABC,\r\n");
+    addDir((dir + "/TEST.LST").toUpper(), 2, 17);
+    auto& g = InstType::catalogue();
+    const auto list = GetFiles::GetRealTimeFiles(dir + "/TEST.LST", 1, 2);
+    EXPECT_EQ(g.Instruments, nullptr);
+    QStringList rows;
+    for (int32_t i : indexes(*list)) {
+        const auto& r = InstType::record(i);
+        rows << r.Symbol + "|" + r.description + "|" + QString::number(r.columnbits) + "|" +
+                    (r.ColumnNames ? QString::number(r.ColumnNames->count()) : "-");
+    }
+    EXPECT_EQ(rows, (QStringList{"IBM|International Business Machines|124|-", "ESH3|S&P 500 (March 2013)|124|-",
+                                 "ESM3|S&P 500 (June 2013)|124|-", "ESH4|S&P 500 (March 2004)|124|-",
+                                 "ESM4|S&P 500 (June 2004)|124|-", "XYZ|Xyz Corp|0|3", "ABC|ABC|0|3"}));
+    const auto& xyz = InstType::record(list->item(6).toLong());
+    EXPECT_EQ(xyz.ColumnNames->item(2), "Ask");
+    EXPECT_EQ(xyz.ColumnNames, InstType::record(list->item(7).toLong()).ColumnNames);
+    EXPECT_EQ(lookup(2, "esh3"), list->item(2).toLong());
+    EXPECT_EQ(InstType::record(list->item(1).toLong()).frequency, 27.0);
+}
+
 // ---- Futures names ---------------------------------------------------------------------------------------------
 
 TEST(FuturesName, DescribesMonthYearCashPutsAndContinuousContracts)
