@@ -18,6 +18,7 @@
 #include "data/InstType.h"
 #include "data/MergeObject.h"
 #include "data/MetaStockFiles.h"
+#include "data/TickerListFile.h"
 #include "data/TqrSeriesFile.h"
 #include "programs/exampledata/ExampleSeries.h"
 
@@ -659,6 +660,49 @@ TEST_F(CatalogueTest, ServerListsExpandTemplatesAndSwitchToNamedColumns)
     EXPECT_EQ(xyz.ColumnNames, InstType::record(list->item(7).toLong()).ColumnNames);
     EXPECT_EQ(lookup(2, "esh3"), list->item(2).toLong());
     EXPECT_EQ(InstType::record(list->item(1).toLong()).frequency, 27.0);
+}
+
+TEST_F(CatalogueTest, MutatedServerListsAndMetaStockMastersGiveEntriesOrNothing)
+{
+    QORTEX1::globals().RealTimeServer = 7;
+    const QString dir = app + "/Servers/eSignal";
+    QDir().mkpath(dir);
+    const QByteArray lst = "IBM,International Business Machines\r\nES{H|M|U|Z}{3|4},S&P 500\r\n"
+                           "XYZ,\"Xyz Corp\" {Bid,Ask|Last},\r\nABC,\r\n\"Q\",\"Quoted\"\r\n";
+    // A MetaStock folder of one security (the shared real folder's master and data file, copied
+    // to be mutated); without the shared data only the lists are mutated.
+    const QString ms = folder("ms");
+    const QString real = test::sharedPath("realdata/metastock/atem_stooq");
+    const QByteArray master = test::readAll(real + "/MASTER");
+    const bool haveMs = !master.isEmpty();
+    if (haveMs)
+        write(ms + "/F1.DAT", test::readAll(real + "/F1.DAT"));
+    write(ms + "/MASTER", master);
+    ASSERT_EQ(GetFiles::GetMetaStockFiles(ms, 0, 2)->count(), haveMs ? 1 : 0);
+    write(dir + "/TEST.LST", lst);
+    ASSERT_EQ(GetFiles::GetRealTimeFiles(dir + "/TEST.LST", 0, 2)->count(), 12);
+    std::mt19937 rng(20261218);
+    auto mutate = [&](QByteArray bytes) {
+        const int kind = int(rng() % 3);
+        if (kind == 0)
+            bytes.truncate(int(rng() % (bytes.size() + 1)));
+        for (int k = 0, n = kind ? 1 + int(rng() % 8) : 0; k < n && !bytes.isEmpty(); ++k)
+            bytes[int(rng() % bytes.size())] = "{}|,\"\r\n\xff\x00A"[rng() % 10];
+        return bytes;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        if (round % 2 == 0 || !haveMs) {
+            write(dir + "/TEST.LST", mutate(lst));
+            const auto list = GetFiles::GetRealTimeFiles(dir + "/TEST.LST", 0, 2);
+            ASSERT_LE(list->count(), 5 * TickerList::kMaxCombinations);
+        } else {
+            write(ms + "/MASTER", mutate(master));
+            const auto list = GetFiles::GetMetaStockFiles(ms, 0, 2);
+            ASSERT_LE(list->count(), 1);
+            for (int32_t i : indexes(*list))
+                ASSERT_TRUE(platform::FileSys::isSafeName(InstType::record(i).FileName));
+        }
+    }
 }
 
 // ---- Futures names ---------------------------------------------------------------------------------------------
