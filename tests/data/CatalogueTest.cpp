@@ -735,6 +735,10 @@ TEST(FuturesName, DescribesMonthYearCashPutsAndContinuousContracts)
         {"", "anything", ""},
         {"   ", "anything", ""},
         {"KWN5", "", "Wheat (July 2005)"},
+        {"MISZ3", "", "Basic Formula Price Fluid Milk (December 2013)"},
+        {"SEYU2", "", "3 Month Euro-Yen (September 2012)"},
+        {"L6G4", "", "Lean Hogs Index CME (February 2004)"},
+        {"N2F3", "", "Natural Gas Access Session (January 2013)"},
         {"-SPH", "", " (November Put)"},
         {"-SP", "", "-SP"},
     };
