@@ -16,6 +16,7 @@
 #include "data/FileObject.h"
 #include "data/GetFiles.h"
 #include "data/InstType.h"
+#include "data/HedgeObject.h"
 #include "data/MergeObject.h"
 #include "data/MetaStockFiles.h"
 #include "data/TickerListFile.h"
@@ -507,6 +508,23 @@ TEST_F(CatalogueTest, CacheHandsOutOneNodePerFrequencyAndSessionFromTheFittingSo
         InstType::InstFileObjRelease(p, 0, n->uniqueid);
     EXPECT_TRUE(InstType::IsEmptyInstFileObj(p));
     EXPECT_EQ(InstType::InstFileObjUniqueId(p), 0);
+}
+
+TEST_F(CatalogueTest, BracketedTickersGetSyntheticInstruments)
+{
+    const QString a = folder("A");
+    const std::vector<double> dates = {45000, 45001, 45002};
+    const std::vector<float> close = {1, 2, 3};
+    ASSERT_TRUE(data::TqrSeriesFile::writeFile(a + "/ZALD.Daily.tqr", "ZALD", "Aldermoor", {"Date", "Close"}, 0, dates,
+                                               {std::span<const float>(close)}));
+    addDir(a + "/", 2, 4);
+    FileModule::SetPathInstruments();
+    const int32_t h = InstType::zzz_getinfopackage("", "[2*ZALD]", "", 0, 0, 6.0, 2, false);
+    const int32_t half = InstType::zzz_getinfopackage("", "[ZALD", "", 0, 0, 6.0, 2, false);
+    const auto node = InstType::instfileobj(h, 6.0, false, false, false, 0);
+    EXPECT_NE(dynamic_cast<HedgeObject*>(node.get()), nullptr);
+    EXPECT_EQ(InstType::instfileobj(h, 6.0, false, false, false, 0), node);
+    EXPECT_EQ(dynamic_cast<HedgeObject*>(InstType::instfileobj(half, 6.0, false, false, false, 0).get()), nullptr);
 }
 
 TEST_F(CatalogueTest, FirstRunAppendsTheDefaultsOnceMoreAndTheBuildKeepsEachOnce)
