@@ -12,7 +12,6 @@
 #include "core/ui/StopSignals.h"
 #include "data/InstType.h"
 #include "data/DataSourceRecreate.h"
-#include "data/InstrumentObject.h"
 #include "mainwindow/Mainform.h"
 
 #include <memory>
@@ -28,11 +27,8 @@ int main(int argc, char** argv)
     AppContext& ctx = AppContext::current();
     ctx.setService<err::ErrorDialogService>(std::make_shared<ErrorReportDialogService>());
     // Saved data sources are found again in the instrument catalogue when a chart is restored,
-    // and the catalogue drops a cached data-source node when its last reference ends. The
-    // catalogue hands out merged instruments over the data sources of an entry, or a synthetic
-    // instrument for a bracketed ticker expression.
+    // and the catalogue drops a cached data-source node when its last reference ends.
     ObjectModule::RegisterDataSourceRecreation();
-    InstallInstrumentFactory();
     InstType::installCacheRelease();
     auto steps = std::make_shared<AppStartupSteps>();
     ctx.setService<startup::StartupSteps>(steps);

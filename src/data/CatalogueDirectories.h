@@ -1,11 +1,8 @@
 #pragma once
 // Data directories of the instrument catalogue: category guessing, default category folders,
-// mapping the directories' instruments into the per-category ticker collections, the real-time
-// servers' ticker lists and the user-defined ticker lists.
-//
-// LEAST FORM: what the object graph's data-source re-creation and ticker removal use. Discovery
-// of instruments in a newly mapped directory is left to a scanner that the catalogue installs
-// (none by default: a new directory brings no instruments).
+// building the instrument table from the directory list (the discovery pass) and mapping the
+// directories' instruments into the per-category ticker collections (the mapping pass), the
+// real-time servers' ticker lists and the user-defined ticker lists.
 
 #include "core/rt/KeyedList.h"
 
@@ -25,9 +22,18 @@ int16_t DetermineCategory(const QString& pathname);
 // category 19, the program folder followed by one separator).
 QString DetermineCategoryPath(int16_t cat);
 
-// The display name of a futures contract. LEAST FORM: the description, or the ticker itself when
-// the description is empty (the futures-root table comes with the catalogue).
-QString zzz_FuturesName(const QString& ticker, const QString& description);
+// The unit word of a category's quantities: "Share", "Contract", "Unit" or "Share/Contract"
+// (codes without a row of their own, 19 included), in the form the two flags choose.
+QString GetCategoryShareText(int16_t cat, bool plural, bool caps);
+
+// The display text of a data-source file type; the binary series files of a folder on the data
+// CD-ROM show "CDROM". Empty for the feed hub (16) and codes outside the table.
+QString GetFileTypeText(int16_t FileType, const QString& pathname);
+
+// The description of a futures ticker: the given description, or the name of the ticker's root
+// (the root itself when the table lacks it), followed in parentheses by the contract month and
+// year, "Cash/Spot", a put option's month or the continuous-contract mark.
+QString zzz_FuturesName(QString ticker, const QString& desc);
 
 // ---- Real-time servers' ticker lists -----------------------------------------------------------
 
@@ -38,8 +44,9 @@ QString realTimeServerFolder();
 // 0 for any other server.
 int16_t listFileType(int16_t server);
 
-// Scanner of a newly mapped data directory: answers the directory's instrument list (indexes of
-// new instrument-table records). Installed by the catalogue; without one a directory brings none.
+// Replaces the discovery procedure of every directory when installed (tests, and callers that
+// probe folders themselves): answers the directory's instrument list. Without one the table
+// build calls the discovery procedure of the directory's file type.
 struct DirectoryScanner {
     std::function<std::shared_ptr<rt::Collection>(const QString& path, int16_t pathindex, int16_t cat,
                                                   int16_t fileType)>
@@ -66,15 +73,40 @@ void forEachDirInstrument(const rt::Collection& list, F&& f)
         f(i);
 }
 
-// Maps the instruments of directory `pos` into the ticker collection of its category.
+// The status-bar caption and progress bar of the long catalogue operations. The main window
+// installs the two callbacks; `shown` keeps the caption for tests. A percent of -1 hides the bar.
+struct CaptionSink {
+    QString shown;
+    std::function<void(const QString&)> onCaption;
+    std::function<void(const QString&, int)> onPercent;
+    void show(const QString& text);
+    void hide();
+    void percent(const QString& text, int value);
+    void hidePercent();
+};
+CaptionSink& caption();
+
+// Maps the instruments of directory `pos` into the ticker collection of its category (per
+// instrument for the Dial/Data download folder): each record takes the position as its
+// pathindex and registers its ticker, or joins the record already registered.
 void AddPathInstruments(int32_t pos);
 
-// Maps the symbols of every data directory that has no instrument list yet.
+// Appends the default folders that exist under the program folder, each with file types 1 and 4.
+void SetCorvaneTraderDirectories();
+
+// The discovery pass: drops repeated entries, discovers every directory by its file type, keeps
+// each instrument list in DirInst and removes entries that yield nothing (unless on the data
+// CD-ROM).
 void SetPathInstruments();
 
-// Rebuilds the per-category collections: drops the instruments marked for unmapping (pathindex
-// -1), then maps the instruments of every data directory again.
+// The mapping pass: drops the instruments marked for unmapping (pathindex -1) from the ticker
+// collections, then maps the instruments of every data directory again.
 void MakeInstruments();
+
+// Records the data CD-ROM when `path` lies on a mounted volume that carries the marker folder
+// data/index; with an empty path forgets a CD-ROM path that no longer carries it while the
+// program was not installed from a CD-ROM.
+void UpdateCorvaneTraderCDROMDirectory(const QString& path);
 
 } // namespace corv::FileModule
 

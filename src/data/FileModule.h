@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,13 +35,47 @@ struct Globals {
     std::shared_ptr<void> omegaFileAccess;  // the TradeStation file-access object
     bool defaultFilesSet = false;
     bool realTimeChecked = false;
+    // Where data lie besides the directory list; flags are -1 true, 0 false.
+    int16_t Omega16Enabled = 0;
+    int16_t Omega32Enabled = 0;
+    int16_t Omega2000Enabled = 0;
+    QString Omega2000Prog;
+    int16_t OmegaImport16Update = 0;
+    int16_t DialDataDownloadUpdate = 0;
+    int16_t DialDataDownloadUpdate2 = 0;
+    // One category per instrument of the Dial/Data download folder, in its list's order.
+    rt::KeyedList<int16_t> DialDataDownloadCategories;
+    // Start-up without data: hides the splash window, and ends the program at once. Without them
+    // the installed start-up steps do both (tests set them).
+    std::function<void()> hideSplash;
+    std::function<void()> endProgram;
 };
 
 Globals& globals();
 
 void SetupOmega();
+// Completes the directory list with the default folders (first run, or an empty list without the
+// feed hub), builds the instrument table, and without any data warns, shows the data sources
+// dialog and ends the program when the list stays empty.
 void SetDefaultFiles();
 void RealTimeCheck();
+
+// The Dial/Data download folder and the TradeStation export folder enter the list only when
+// those programs deliver data here; neither exists on this platform, so both leave the list as it
+// is (least forms of the TradeStation and Dial/Data directories).
+void SetDialDataDownloadDirectory(bool rescan);
+void SetOmegaImportDirectory(bool rescan);
+
+// How recent a source's data is (a date value; 0 when unknown): the modification time of a data
+// file, the present moment for live servers. TradeStation, AIQ and Dial/Data stores and the
+// TradeStation 2000i Global Server do not exist here and give 0 (TradeStation with its message);
+// an unknown file type gives 0 after "Unknown filetype in GetFileDate". The data sources' installed
+// date service (fileObjectServices().getFileDate) answers in its place; the catalogue's start-up
+// (SetupOmega) installs fileDateOfSource there.
+double GetFileDate(const QString& Path, const QString& Symbol, const QString& FileName, int16_t FileType,
+                   double frequency);
+double fileDateOfSource(const QString& Path, const QString& Symbol, const QString& FileName, int16_t FileType,
+                        double frequency);
 
 // The OLE link object; error 91 when the TradeStation set-up created none.
 OmegaLink& omegaLink();
@@ -53,16 +88,25 @@ class Node;
 
 namespace corv::InstType {
 
-// One record of the instrument table.
+// One record of the instrument table. A new record starts with every field zero or empty.
 struct InstRecord {
-    QString FileName;
     QString Symbol;      // the ticker
-    QString description;
-    int16_t pathindex = 0;     // position of its data directory; -1: to be unmapped
-    int32_t mergedtoindex = 0; // the instrument it was merged into, 0 when none
-    double minfrequency = 0;   // the largest frequency value of its data: its finest data
-    int16_t Category = 0;
+    QString description; // the name; the ticker when none was given
+    QString FileName;    // the data file's name as its discovery gave it (with pathindex: the source)
+    int16_t pathindex = 0;     // position of its data directory; 0 none, -1 withdrawn, 9999 QuoteCom
     int32_t columnbits = 0;
+    // Column names of a server entry with column bits 0; empty for every other record.
+    std::shared_ptr<rt::KeyedList<QString>> ColumnNames;
+    double frequency = 0;      // frequency value of the record's own data
+    bool DataSaved = false;    // made for data values stored inside a chart document
+    int16_t mergecount = 0;    // number of member records
+    double minfrequency = 0;   // the largest frequency value of the record and its members
+    double maxfrequency = 0;   // the smallest
+    std::vector<int32_t> mergeindexes; // the member records in joining order
+    int32_t mergedtoindex = 0; // for a member, its primary record; 0 otherwise
+    // Category kept for callers that file records without a directory; the category of a record
+    // with a directory is its directory's (InstType::InstCategory).
+    int16_t Category = 0;
     // The instrument's cached data-source nodes, keyed by the frequency as decimal text with
     // "AH" appended for after-hours data; created on first use.
     std::shared_ptr<rt::KeyedList<std::shared_ptr<Node>>> mergeobjcol;
@@ -77,6 +121,9 @@ struct Globals {
     std::array<std::shared_ptr<TickerCollection>, 22> typeinstcol;
     // The instrument table: records 1 .. count at positions 1 .. (position 0 unused).
     std::vector<InstRecord> instarray;
+    // Allocated upper bound of the table: grows in steps of 500 (discovery of a master index in
+    // larger steps), so that appending does not reallocate for every record.
+    int32_t instarrayubound = 0;
 };
 
 Globals& globals();

@@ -2,8 +2,8 @@
 // The instrument catalogue: the instrument table, the per-category ticker collections and the
 // cache of shared data-source nodes per instrument, frequency and after-hours setting.
 //
-// LEAST FORM: the operations the object graph's data-source re-creation and ticker removal use.
-// The table's discovery and merging of instruments come with the instrument catalogue.
+// A ticker registered a second time in one category joins the first record (the primary) as a
+// member, so that one instrument draws its data from several files and servers.
 
 #include "data/FileModule.h"
 
@@ -67,15 +67,45 @@ bool InstFileObjDependent(int32_t index);
 // reference onto a cached data-source node lets the catalogue drop the node.
 void installCacheRelease();
 
-// Appends a record and answers its index.
+// Appends a record and answers its index: the description defaults to the ticker, the three
+// frequencies are `freq`. With a positive pathindex the record keeps it and its ticker is
+// registered in the current ticker collection (when one is set). `cat` is kept in the record's
+// Category for records without a directory.
 int32_t zzz_getinfopackage(const QString& FileName, const QString& ticker, const QString& name,
                                   int16_t pathindex, int32_t columnbits, double freq, int16_t cat, bool flag);
 
-// Registers ticker -> index in the current ticker collection when the ticker is not there yet.
-// (Merging a second record of the same ticker into the first comes with the catalogue.)
+// The same with the column names of a server entry: kept (the same collection) when columnbits
+// is 0.
+int32_t zzz_getinfopackage3(const QString& FileName, const QString& ticker, const QString& name, int32_t columnbits,
+                            const std::shared_ptr<rt::KeyedList<QString>>& ColumnNames, int16_t pathindex,
+                            double freq, int16_t cat);
+
+// Grows the allocated bound of the table by `step` when fewer than `room` records are free.
+void reserveRecords(int32_t room, int32_t step);
+
+// Registers ticker -> index in the current ticker collection; a ticker already there makes the
+// record a member of the registered one (InstTypeAdd). Error 91 without a current collection.
 void AddInst(const QString& ticker, int32_t index);
+
+// Removes the ticker from the current ticker collection; nothing without one.
+void RemoveInst(const QString& ticker);
 
 // True when the current ticker collection holds no index for the ticker.
 bool IsUniqueInstTicker(const QString& ticker);
+
+// Makes record addindex a member of record origindex, unless it is the same record or the primary
+// already covers its file in its directory.
+void InstTypeAdd(int32_t addindex, int32_t origindex);
+
+// The record's category: its directory's, per instrument in the Dial/Data download folder; -2
+// when unknown.
+int16_t InstCategory(int32_t index);
+
+// Recomputes the record's frequency range over itself and its members that are not withdrawn.
+void ReCalcMinMaxFreq(int32_t index);
+void UpdateMinMaxFreqs();
+
+// uniqueid of the first node in the record's cache; 0 when it is empty.
+int32_t InstFileObjUniqueId(int32_t index);
 
 } // namespace corv::InstType

@@ -33,21 +33,6 @@ QORTEX1::FileCollectState& QORTEX1::fileCollect() { return AppContext::current()
 
 InstrumentServices& instrumentServices() { return AppContext::current().state<InstrumentServices>(); }
 
-double FileModule::GetFileDate(const QString& Path, const QString& Symbol, const QString& FileName, int16_t FileType,
-                               double frequency)
-{
-    if (const auto& f = fileObjectServices().getFileDate)
-        return f(Path, Symbol, FileName, FileType, frequency);
-    if (FileType >= 1 && FileType <= 12) {
-        const QString p = platform::FileSys::findCaseInsensitive(Path + FileName);
-        return p.isEmpty() ? 0.0 : rt::fromQDateTime(QFileInfo(p).lastModified());
-    }
-    if (FileType == 13 || FileType == 16 || FileType == 17)
-        return rt::Now();
-    if (FileType == 14 || FileType == 15)
-        return 0.0;
-    ui::MsgBox(QStringLiteral("Unknown filetype in GetFileDate"), ui::vbOKOnly, modeldetail::msgBoxTitle());
-    return 0.0;
-}
+// FileModule::GetFileDate lives with the catalogue (data/FileModule.cpp).
 
 } // namespace corv

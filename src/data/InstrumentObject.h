@@ -66,11 +66,6 @@ struct InstrumentServices {
 };
 InstrumentServices& instrumentServices();
 
-// Makes the instrument catalogue hand out instrument objects: a synthetic instrument for an
-// entry whose ticker is an expression in square brackets, else a merged instrument over the
-// data sources of the entry and of the entries merged into it.
-void InstallInstrumentFactory();
-
 namespace FileModule {
 // The last update date of a data source: a data file's modification time, the current time for
 // QuoteCom, feed-hub and eSignal series, 0 when it cannot be told. An unknown type shows

@@ -30,10 +30,24 @@ Line parseLine(const QString& raw)
     if (comma >= 1) {
         r.Tick = rt::Trim(line.left(comma));
         r.desc = rt::Trim(line.mid(comma + 1));
-        if (r.desc.contains(QLatin1Char('{')) && r.desc.contains(QLatin1Char('}'))) {
-            // The series' column names, which only the catalogue's loader uses.
-            r.desc = rt::Trim(r.desc.left(r.desc.indexOf(QLatin1Char('{'))));
-            if (r.desc.endsWith(QLatin1Char(',')))
+        const int open = r.desc.indexOf(QLatin1Char('{'));
+        const int close = open < 0 ? -1 : r.desc.indexOf(QLatin1Char('}'), open + 1);
+        if (open >= 0 && close >= 0) {
+            // The series' column names, separated by commas, then by bars.
+            QString rest = r.desc.mid(open + 1, close - open - 1);
+            if (!rest.isEmpty()) {
+                while (rest.contains(QLatin1Char(','))) {
+                    r.columnNames << rest.left(rest.indexOf(QLatin1Char(',')));
+                    rest = rest.mid(rest.indexOf(QLatin1Char(',')) + 1);
+                }
+                while (rest.contains(QLatin1Char('|'))) {
+                    r.columnNames << rest.left(rest.indexOf(QLatin1Char('|')));
+                    rest = rest.mid(rest.indexOf(QLatin1Char('|')) + 1);
+                }
+                r.columnNames << rest;
+            }
+            r.desc = rt::Trim(r.desc.left(open));
+            while (r.desc.endsWith(QLatin1Char(',')))
                 r.desc = rt::Trim(r.desc.left(r.desc.size() - 1));
         }
         r.desc = dropOneQuoteEachEnd(r.desc);

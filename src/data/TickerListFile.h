@@ -18,6 +18,8 @@ struct Line {
     bool blank = true;
     QString Tick;
     QString desc;
+    // The column names between braces in the description field; empty when none are given.
+    QStringList columnNames;
 };
 
 QString dropOneQuoteEachEnd(QString s);

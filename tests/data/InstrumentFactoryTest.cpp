@@ -1,4 +1,4 @@
-// The catalogue's instrument objects end to end: text files of one ticker in two directories
+// The catalogue's instrument objects, as its cache makes them, end to end: text files of one ticker in two directories
 // merged on one price level, and a synthetic instrument over catalogue tickers.
 
 #include "InstrumentTestSupport.h"
@@ -48,12 +48,12 @@ protected:
 
 TEST_F(InstrumentFactoryTest, FilesInTwoDirectoriesBecomeOneSeriesOnOneLevel)
 {
-    InstallInstrumentFactory();
     writeFile(root() + "/history", "AAA.txt", 2, 12, 1.0f);
     writeFile(root() + "/recent", "AAA.csv", 8, 20, 2.0f);
     const int32_t a = addEntry("AAA", "AAA.txt", addDirectory(root() + "/history"));
     const int32_t b = addEntry("AAA", "AAA.csv", addDirectory(root() + "/recent"));
     InstType::record(b).mergedtoindex = a;
+    InstType::record(a).mergeindexes.push_back(b);
 
     auto m = std::dynamic_pointer_cast<MergeObject>(InstType::instfileobj(a, 6.0, false, false, false, 0));
     ASSERT_TRUE(m);
@@ -70,7 +70,6 @@ TEST_F(InstrumentFactoryTest, FilesInTwoDirectoriesBecomeOneSeriesOnOneLevel)
 
 TEST_F(InstrumentFactoryTest, BracketedTickersBecomeSyntheticInstruments)
 {
-    InstallInstrumentFactory();
     ObjectModule::RegisterDataSourceRecreation();
     writeFile(root(), "AAA.csv", 2, 6, 10.0f);
     writeFile(root(), "BBB.csv", 2, 6, 4.0f);
