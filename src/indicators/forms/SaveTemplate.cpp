@@ -12,6 +12,7 @@
 #include "indicators/SaveObject.h"
 #include "indicators/SaveTemplateRules.h"
 #include "indicators/forms/DialogWidgets.h"
+#include "indicators/forms/SaveTemplateAdvanced.h"
 
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -172,12 +173,16 @@ void SaveTemplate::Cancel_Click()
 void SaveTemplate::Advanced_Click()
 {
     CORV_PROC("SaveTemplate", "Advanced_Click");
-    if (!openAdvanced)
-        return;
-    bool changed = MappingChanged;
-    if (auto edited = openAdvanced(SObject->GetCopyOfSaveObject(), changed)) {
-        SObject = edited;
-        MappingChanged = changed;
+    SaveTemplateAdvanced advanced(this);
+    advanced.alignform = this;
+    advanced.SObject = SObject->GetCopyOfSaveObject();
+    advanced.IObject = IObject;
+    advanced.MappingChanged = MappingChanged;
+    advanced.graph = graph;
+    advanced.exec();
+    if (!advanced.CancelFlag) {
+        SObject = advanced.SObject;
+        MappingChanged = advanced.MappingChanged;
     }
 }
 
