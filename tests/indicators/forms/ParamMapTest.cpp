@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "core/AppContext.h"
+#include "core/program/ScriptedErrorDialog.h"
 #include "core/ui/MessageBox.h"
 #include "indicators/ParamSpace.h"
 #include "indicators/forms/ParamMap.h"
@@ -291,4 +292,18 @@ TEST_F(ParamMapTest, DataSeriesDefaultsAndTheChartFlag)
     QTest::mouseClick(d.DefaultCheck, Qt::LeftButton);
     QTest::mouseClick(d.ModifyDefault, Qt::LeftButton);
     EXPECT_EQ(prompts(), QStringList{"The date parameter can not be modified."});
+}
+
+TEST_F(ParamMapTest, BugReportKeyOnTheDialog)
+{
+    auto reports = err::ScriptedErrorDialog::install();
+    ParamMap& m = open(1);
+    QTest::keyClick(&m, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(&m, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(reports->calls.empty());
+    QTest::keyClick(&m, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(reports->calls.size(), 1u);
+    EXPECT_EQ(reports->calls[0].facts.number, 18);
+    EXPECT_EQ(reports->calls[0].facts.description, "User generated Bug Report");
+    EXPECT_TRUE(m.isVisible());
 }
