@@ -1,6 +1,7 @@
 #include "indicators/ParamMapRules.h"
 
 #include "core/rt/Convert.h"
+#include "indicators/ParamTypes.h"
 #include "indicators/ParamValidation.h"
 
 namespace corv::ParamMapRules {
@@ -103,6 +104,73 @@ QString acceptMessage(const std::vector<MapRow>& rows, size_t sel, const AcceptS
     for (size_t k : mappingGroup(rows, s.paramNum))
         if (QString m = check(rows[k], rows[k].code); !m.isEmpty())
             return m;
+    return {};
+}
+
+NumberChoice chooseNumber(const std::vector<MapRow>& rows, size_t sel, const QString& N, bool defaultChecked,
+                          const QString& name, const QString& defaultText)
+{
+    NumberChoice out;
+    const int16_t PCode = rows.at(sel).code;
+    size_t ParamRangeIndex = sel;
+    int16_t ParamRangePCode = PCode;
+    const std::vector<size_t> group = mappingGroup(rows, N);
+    for (size_t i : group) {
+        const int16_t LocalPCode = rows[i].code;
+        out.message = compatibilityMessage(PCode, LocalPCode);
+        if (!out.message.isEmpty())
+            return out;
+        if (QORTEX1::zzz_more_restrictive(LocalPCode, ParamRangePCode) != ParamRangePCode) {
+            ParamRangeIndex = i;
+            ParamRangePCode = LocalPCode;
+        }
+    }
+    out.name = name;
+    out.defaultText = defaultText;
+    if (!group.empty()) {
+        const MapRow& first = rows[group.front()];
+        if ((defaultChecked && !QORTEX1::valid_param_value(first.defaultText, PCode, false)) ||
+            (rt::IsNumeric(first.defaultText) && PCode % 100 == 0)) {
+            out.message = defaultMessage(N, rows[sel].typeText);
+            return out;
+        }
+        out.name = first.name;
+        out.defaultText = first.defaultText;
+        if (first.range.isEmpty()) {
+            out.clearRange = true;
+        } else {
+            out.setRange = true;
+            out.range = splitRange(first.range);
+            if (!QORTEX1::valid_param_value(out.range.low, PCode, false) ||
+                !QORTEX1::valid_param_value(out.range.high, PCode, false))
+                out.range = splitRange(rows[ParamRangeIndex].range);
+        }
+    }
+    if (out.name.isEmpty()) {
+        out.name = rows[sel].label;
+        out.defaultText = rows[sel].defaultText;
+    }
+    out.list.push_back(rows[sel].label);
+    for (size_t i : group)
+        if (i != sel)
+            out.list.push_back(rows[i].label);
+    return out;
+}
+
+QString defaultMessage(const QString& N, const QString& typeText)
+{
+    return QStringLiteral("This parameter can not be mapped to ") + N.trimmed() +
+           QStringLiteral(" because the default value is not valid for this parameter.  In order to map this parameter "
+                          "to the selected parameter number the default value must be in the domain: ") +
+           typeText;
+}
+
+QString valueRefusal(const std::vector<MapRow>& rows, const QString& N, const QString& value)
+{
+    for (size_t i : mappingGroup(rows, N))
+        if (!QORTEX1::valid_param_value(value, rows[i].code, false))
+            return QStringLiteral("The value that you selected does not satisfy the parameter ") + rows[i].label +
+                   QLatin1Char('(') + rows[i].typeText + QStringLiteral("), which is mapped to this parameter number.");
     return {};
 }
 

@@ -55,4 +55,25 @@ struct AcceptState {
 // The message that refuses OK, or empty when the dialog may close.
 QString acceptMessage(const std::vector<MapRow>& rows, size_t sel, const AcceptState& s);
 
+// The outcome of choosing the number N for row `sel` (0-based): a refusal, or the name, default,
+// range and list of labels the dialog shows for the group of N.
+struct NumberChoice {
+    QString message;           // the refusing message; empty when the number is taken
+    QString name;              // the name shown
+    QString defaultText;       // the default shown
+    bool setRange = false;     // the range boxes receive low and high
+    bool clearRange = false;   // the range boxes are emptied and disabled
+    RangeEnds range;
+    std::vector<QString> list; // the labels that share N, row `sel` first
+};
+// `defaultChecked` is the state of "Default &Value:", `name` and `defaultText` what the dialog
+// shows before the choice.
+NumberChoice chooseNumber(const std::vector<MapRow>& rows, size_t sel, const QString& N, bool defaultChecked,
+                          const QString& name, const QString& defaultText);
+
+// The message of a group whose default does not suit the chosen parameter.
+QString defaultMessage(const QString& N, const QString& typeText);
+// The first member of the group of N that does not accept `value`: its refusing message, or empty.
+QString valueRefusal(const std::vector<MapRow>& rows, const QString& N, const QString& value);
+
 } // namespace corv::ParamMapRules

@@ -2,7 +2,6 @@
 
 #include "core/err/Error.h"
 #include "core/err/ProcFrame.h"
-#include "core/forms/Titlefrm.h"
 #include "core/helpers/DialogPlacement.h"
 #include "core/helpers/Progress.h"
 #include "core/ui/Connect.h"
@@ -12,6 +11,8 @@
 #include "indicators/IndicatorObject.h"
 #include "indicators/SaveObject.h"
 #include "indicators/SaveTemplateRules.h"
+#include "indicators/forms/DialogWidgets.h"
+#include "indicators/forms/SaveTemplateAdvanced.h"
 
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -22,18 +23,12 @@
 
 namespace corv {
 
+using forms::captioned;
+using forms::make;
+
 namespace {
 
 constexpr double kPanelWidth = 4695;
-
-template <class W>
-W* make(QWidget* parent, const char* name, double l, double t, double w, double h)
-{
-    auto* x = new W(parent);
-    x->setObjectName(QString::fromLatin1(name));
-    x->setGeometry(ui::rectFromTwips(l, t, w, h));
-    return x;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, double l, double t)
 {
@@ -178,12 +173,16 @@ void SaveTemplate::Cancel_Click()
 void SaveTemplate::Advanced_Click()
 {
     CORV_PROC("SaveTemplate", "Advanced_Click");
-    if (!openAdvanced)
-        return;
-    bool changed = MappingChanged;
-    if (auto edited = openAdvanced(SObject->GetCopyOfSaveObject(), changed)) {
-        SObject = edited;
-        MappingChanged = changed;
+    SaveTemplateAdvanced advanced(this);
+    advanced.alignform = this;
+    advanced.SObject = SObject->GetCopyOfSaveObject();
+    advanced.IObject = IObject;
+    advanced.MappingChanged = MappingChanged;
+    advanced.graph = graph;
+    advanced.exec();
+    if (!advanced.CancelFlag) {
+        SObject = advanced.SObject;
+        MappingChanged = advanced.MappingChanged;
     }
 }
 
@@ -203,12 +202,8 @@ void SaveTemplate::ReconstructIndicator_Click()
 void SaveTemplate::keyPressEvent(QKeyEvent* e)
 {
     CORV_PROC("SaveTemplate", "Form_KeyDown");
-    bugReportKey(e->key(), e->modifiers());
-    if (e->key() == Qt::Key_Escape) {
-        Cancel_Click();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if (!forms::dialogKey(e, [this] { Cancel_Click(); }))
+        QDialog::keyPressEvent(e);
 }
 
 } // namespace corv

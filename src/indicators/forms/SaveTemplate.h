@@ -8,7 +8,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -38,9 +37,6 @@ public:
     QWidget* graph = nullptr;
     // Whether the main window offers new trading strategies (their categories are listed then).
     bool tradingStrategiesEnabled = true;
-    // Opens the advanced dialog on a copy of the record; returns the edited copy and its
-    // MappingChanged, or nothing when it was cancelled. Installed by the wizard.
-    std::function<std::shared_ptr<SaveObject>(const std::shared_ptr<SaveObject>& copy, bool& mappingChanged)> openAdvanced;
 
     // --- Controls ---
     QLabel* Label1[5] = {};
