@@ -43,10 +43,10 @@ TEST(ParamNumberChoice, AdoptsTheGroupOrKeepsWhatIsShown)
         bool defaultChecked;
         QString shownName, shownDefault;
         QString message;
-        QString name_, default_;
-        bool setRange, clearRange;
-        RangeEnds range;
-        std::vector<QString> list;
+        QString name_ = {}, default_ = {};
+        bool setRange = false, clearRange = false;
+        RangeEnds range = {};
+        std::vector<QString> list = {};
     };
     const Row cases[] = {
         // The group's own range "-5 to 14" does not suit code 20: the strictest member's range.
