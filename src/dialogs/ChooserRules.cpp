@@ -72,4 +72,118 @@ QString chosenFolder(const QString& path)
     return p;
 }
 
+float dialogWidth(double twipsPerPixelX, bool printer)
+{
+    return float((12 - twipsPerPixelX) * 130 + (printer ? 7000 : 6800));
+}
+
+CommonPlacement placeCommonDialog(bool printer, bool tutorOn, const Geometry& m, float screenWidth,
+                                  float screenHeight, float dialogwidth, float formHeight)
+{
+    CommonPlacement p;
+    const float shift = printer ? 750.0f : 0.0f;
+    const float top = printer ? m.top + m.height / 2 - 2300 - 750 : m.top + m.height / 2 - 2500;
+    if (!tutorOn) {
+        p.left = m.left + m.width / 2 - dialogwidth / 2 - shift;
+        p.top = top;
+        return p;
+    }
+    // Single precision, as the comparison is made.
+    if (float(screenWidth * 2.0f / 3.0f) > dialogwidth) {
+        p.left = screenWidth * 0.335f - shift - dialogwidth / 2;
+        p.top = printer ? m.top + m.height / 2 - formHeight / 2 : top;
+        p.tutor = TutorCall::SetTutor;
+        return p;
+    }
+    p.left = printer ? -720.0f : 30.0f;
+    p.top = top;
+    p.tutor = TutorCall::SetTutorPos;
+    p.x = dialogwidth + 60;
+    p.y = 0;
+    p.dx = screenWidth - (dialogwidth + 60);
+    p.dy = screenHeight * 0.95f;
+    return p;
+}
+
+QStringList nameFilters(const QString& filter, QChar separator)
+{
+    QStringList items = filter.split(separator);
+    while (!items.isEmpty() && items.constLast().isEmpty())
+        items.removeLast();
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
+        QStringList patterns = items[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pt : patterns)
+            pt = pt.trimmed();
+        out << items[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out;
+}
+
+int filterPosition(int filterindex, int filterCount)
+{
+    return (filterindex >= 1 && filterindex <= filterCount) ? filterindex - 1 : 0;
+}
+
+namespace {
+
+QString folderAndNames(const QStringList& files, QStringList& names)
+{
+    const QString first = files.constFirst();
+    const qsizetype cut = first.lastIndexOf(QLatin1Char('/'));
+    const QString folder = cut <= 0 ? first.left(cut + 1) : first.left(cut);
+    for (const QString& f : files)
+        names << f.mid(f.lastIndexOf(QLatin1Char('/')) + 1);
+    return folder;
+}
+
+} // namespace
+
+QString controlFileName(const QStringList& files)
+{
+    if (files.isEmpty())
+        return {};
+    if (files.size() == 1)
+        return files.constFirst();
+    QStringList names;
+    const QString folder = folderAndNames(files, names);
+    return folder + QChar(0) + names.join(QChar(0));
+}
+
+QString lastPathOf(const QString& fileName)
+{
+    const qsizetype nul = fileName.indexOf(QChar(0));
+    if (nul >= 0)
+        return fileName.left(nul);
+    qsizetype cut = -1;
+    for (qsizetype i = fileName.size() - 1; i >= 0; --i)
+        if (fileName[i] == QLatin1Char('/') || fileName[i] == QLatin1Char('\\')) {
+            cut = i;
+            break;
+        }
+    return cut < 0 ? QString() : fileName.left(cut);
+}
+
+QString apiOpenResult(const QStringList& files)
+{
+    if (files.isEmpty())
+        return {};
+    QString text;
+    if (files.size() == 1) {
+        text = files.constFirst() + QChar(0);
+    } else {
+        QStringList names;
+        text = folderAndNames(files, names) + QChar(0);
+        for (const QString& n : names)
+            text += n + QChar(0);
+        text += QChar(0);
+    }
+    return text.size() > 1024 ? QString() : text;
+}
+
+QString replaceQuestion(const QString& path)
+{
+    return path + QStringLiteral(" already exists.") + QChar(13) + QStringLiteral("Do you want to replace it?");
+}
+
 } // namespace corv::FileDialogRules

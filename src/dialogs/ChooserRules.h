@@ -4,6 +4,7 @@
 // All geometry is in twips.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -61,5 +62,46 @@ std::vector<CategoryEntry> categoryEntries();
 
 // The folder as the chooser answers it: "/" separators, no trailing separator except for a root.
 QString chosenFolder(const QString& path);
+
+// ---------------------------------------------------------------------------------------------
+// File open and save dialogs
+
+// Width assumed for a common dialog when placing it: (12 - twips per pixel) x 130 + 6800 for the
+// file dialogs, + 7000 for the printer set-up.
+float dialogWidth(double twipsPerPixelX, bool printer);
+
+enum class TutorCall { None, SetTutor, SetTutorPos };
+
+struct CommonPlacement {
+    float left = 0;
+    float top = 0;
+    TutorCall tutor = TutorCall::None;
+    // The tutor's area for SetTutorPos.
+    float x = 0, y = 0, dx = 0, dy = 0;
+};
+
+// Where a file dialog (or the printer set-up) opens, and how the tutor is shown beside it.
+CommonPlacement placeCommonDialog(bool printer, bool tutorOn, const Geometry& mainWindow, float screenWidth,
+                                  float screenHeight, float dialogwidth, float formHeight);
+
+// Name filters for the toolkit's file dialog from a filter of display texts and patterns, the
+// items separated by `separator` ("|" or NUL). Each keeps its display text; the patterns
+// (separated by ";") follow in brackets, where the dialog reads them and does not show them.
+QStringList nameFilters(const QString& filter, QChar separator);
+// The filter shown first: `filterindex` counts from 1; 0 and numbers out of range give the first.
+int filterPosition(int filterindex, int filterCount);
+
+// What the file dialogs answer for the chosen files: one file its path; several the folder, then
+// each name, separated by NUL characters.
+QString controlFileName(const QStringList& files);
+// The folder the control dialogs remember: the text before the first NUL when there is one,
+// else the path without its last component and the separator before it.
+QString lastPathOf(const QString& fileName);
+// What the Open dialog of the API answers: the path and a NUL for one file, the folder and each
+// name followed by a NUL and a closing NUL for several; "" when that does not fit into the
+// 1026-character buffer (its two last characters reserved).
+QString apiOpenResult(const QStringList& files);
+// The overwrite question of the check-box Save As mode.
+QString replaceQuestion(const QString& path);
 
 } // namespace corv::FileDialogRules

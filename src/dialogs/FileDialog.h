@@ -28,6 +28,24 @@ public:
     QString SelectDirectory(const QString& UserDirections);
     // Shows the category list with `current_category` preselected; the chosen code, -2 on Cancel.
     int16_t GetCategory(int16_t current_category);
+    // Save As and Open dialogs placed over the main window, with a Help button at the topic; ""
+    // on Cancel. Filters are display texts and patterns separated by "|".
+    QString FileSaveAs(const QString& FileName, const QString& defaultExt, const QString& filter,
+                       int16_t filterindex, const QString& initdir, QWidget* ParentForm, int32_t HelpTopic);
+    QString FileOpen(const QString& initdir, const QString& defaultExt, const QString& filter,
+                     int16_t filterindex, QWidget* ParentForm, bool multiselect);
+    // The printer set-up; true when the user confirmed.
+    bool PrintDialog(int32_t parenthwnd);
+    // Open with several files for the main window's File > Open; filters in NUL-separated pairs.
+    static QString FileOpenAPI(const QString& initdir, const QString& defaultExt, const QString& filter,
+                               int16_t filterindex, QWidget* ParentForm);
+    // Save As in plain mode, or in check-box mode ("Save data in chart", the program's own
+    // replace question) for charts.
+    static QString FileSaveAsAPI(const QString& FileName, const QString& defaultExt, const QString& filter,
+                                 int16_t filterindex, const QString& initdir, QWidget* ParentForm,
+                                 int32_t HelpTopic, bool& SaveDataInChart, bool ShowDataSavedFlag);
+    static int32_t FARPROC(int32_t pfn) { return pfn; }
+
     // Kept for old callers: no effect.
     QString zzzold_DirOpen() { return {}; }
 
@@ -63,6 +81,11 @@ protected:
     float captionButtonTwips() const;
 
 private:
+    // Places the hidden form where the dialog is to open and shows the tutor beside it.
+    void placeCommonDialog(bool printer, int topic, QWidget* tutorForm);
+    QString runFileDialog(bool save, const QString& FileName, const QString& defaultExt,
+                          const QString& filter, int16_t filterindex, const QString& initdir,
+                          int topic, bool multiselect, const char* chosenStep, const char* cancelStep);
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();

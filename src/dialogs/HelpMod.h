@@ -15,6 +15,8 @@ struct Globals {
     int lastHelpTopic = 0;
     QString lastExampleChart;
     int videoRequests = 0;
+    // The on-top flag with which the tutor window was last shown.
+    bool CurrentTutorOnTop = false;
 };
 
 Globals& globals();
