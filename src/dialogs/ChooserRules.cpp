@@ -186,4 +186,37 @@ QString replaceQuestion(const QString& path)
     return path + QStringLiteral(" already exists.") + QChar(13) + QStringLiteral("Do you want to replace it?");
 }
 
+bool hasInvalidFileNameChar(const QString& name)
+{
+    for (QChar c : name)
+        if (QStringLiteral("\\/:*?\"<>|").contains(c))
+            return true;
+    return false;
+}
+
+QString invalidFileNameMessage(const QString& name, const QString& createdname)
+{
+    return QStringLiteral("The name you entered (") + name +
+           QStringLiteral(") is not a valid name.  Because the name is used to create a ") + createdname +
+           QStringLiteral(", you must only include valid windows file name characters in the name.  Please enter "
+                          "another name.") +
+           QChar(13) + QChar(13) + QStringLiteral("Invalid Characters are \\ / : * ? ") + QChar(34) +
+           QStringLiteral(" < > |");
+}
+
+QString templatePath(const QString& pathname, const QString& relativePath, const QString& name,
+                     const QString& extension)
+{
+    QString p = pathname + QLatin1Char('/');
+    if (!relativePath.isEmpty())
+        p += relativePath + QLatin1Char('/');
+    return p + name + QLatin1Char('.') + extension;
+}
+
+QString templateOverwriteQuestion(const QString& path)
+{
+    return QStringLiteral("The template file ") + path +
+           QStringLiteral(" already exists.  Did you want to write over the existing template file?");
+}
+
 } // namespace corv::FileDialogRules

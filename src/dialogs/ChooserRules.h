@@ -104,4 +104,17 @@ QString apiOpenResult(const QStringList& files);
 // The overwrite question of the check-box Save As mode.
 QString replaceQuestion(const QString& path);
 
+// ---------------------------------------------------------------------------------------------
+// Template save dialog
+
+// True when the name holds one of \ / : * ? " < > |.
+bool hasInvalidFileNameChar(const QString& name);
+// The message for such a name; `createdname` says what the name becomes ("template file").
+QString invalidFileNameMessage(const QString& name, const QString& createdname);
+// The template file: folder, the selected folder's relative path (empty for the root), name and
+// extension.
+QString templatePath(const QString& pathname, const QString& relativePath, const QString& name,
+                     const QString& extension);
+QString templateOverwriteQuestion(const QString& path);
+
 } // namespace corv::FileDialogRules

@@ -17,6 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace corv {
 
@@ -45,6 +46,13 @@ public:
                                  int16_t filterindex, const QString& initdir, QWidget* ParentForm,
                                  int32_t HelpTopic, bool& SaveDataInChart, bool ShowDataSavedFlag);
     static int32_t FARPROC(int32_t pfn) { return pfn; }
+
+    // Asks for a template's name and folder below `pathname` (new folders may be added) and
+    // answers the template file's full path; "" on Cancel. The caller writes the template.
+    QString SaveTemplate(const QString& FileName, const QString& pathname, const QString& extension,
+                         const QString& captn, int32_t helpcontextid);
+    // True (after its message) when the name holds a character that file names cannot hold.
+    bool zzz_InvalidFileName_Check(const QString& FileName, const QString& createdname);
 
     // Kept for old callers: no effect.
     QString zzzold_DirOpen() { return {}; }
@@ -86,6 +94,10 @@ private:
     QString runFileDialog(bool save, const QString& FileName, const QString& defaultExt,
                           const QString& filter, int16_t filterindex, const QString& initdir,
                           int topic, bool multiselect, const char* chosenStep, const char* cancelStep);
+    void Command4_Click();
+    void TreeView1_Click();
+    // The relative path of a node of the template tree ("" for the root).
+    QString relativePath(const QTreeWidgetItem* node) const;
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
