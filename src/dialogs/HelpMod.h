@@ -18,6 +18,8 @@ struct Globals {
     // The on-top flag with which the tutor window was last shown.
     bool CurrentTutorOnTop = false;
     int tutorUnloads = 0;
+    // The topic the tutor shows; -1 none.
+    int CurrentTutorTopic = -1;
 };
 
 Globals& globals();
