@@ -10,6 +10,8 @@
 #include "core/ui/Twips.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/HelpMod.h"
+#include "wizards/OptionCatalogue.h"
+#include "core/AppContext.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -355,6 +357,40 @@ void WizObj::WizardForm_Resize()
         setTwips(OPTIONBUTTON, l.options);
     for (int k = 0; k < NumberTopics; ++k)
         setTwips(TopicPicture[size_t(k)], l.panel);
+}
+
+namespace {
+struct ConfigureFormSlot {
+    ConfigureFormDisplay display;
+};
+} // namespace
+
+void setConfigureFormDisplay(ConfigureFormDisplay display)
+{
+    AppContext::current().state<ConfigureFormSlot>().display = std::move(display);
+}
+
+rt::Collection& WizObj::OptionValues()
+{
+    if (!OptionValues_)
+        OptionValues_ = std::make_shared<rt::Collection>();
+    return *OptionValues_;
+}
+
+void WizObj::WizOptionSet(const QStringList& OptionNames, const QString& optionname, bool optionvalue, QString& txt)
+{
+    Qortex2::WizOptionSet(OptionValues(), OptionNames, optionname, optionvalue, txt);
+}
+
+void WizObj::OptionButton_Click(const QString& ConfigFormCaption, const Qortex2::OptionTable& table,
+                                rt::Collection& DefaultOptionValues, rt::Collection& DefaultOptionNames, int32_t helpid)
+{
+    CORV_PROC("WizObj", "OptionButton_Click");
+    const ConfigureFormDisplay& display = AppContext::current().state<ConfigureFormSlot>().display;
+    if (!display || !display(ConfigFormCaption, table, OptionValues(), DefaultOptionValues, DefaultOptionNames, helpid))
+        return;
+    WizForm->WizardOptionsSetup(true);
+    WizardForm_Resize();
 }
 
 void WizObj::AddPanel(QWidget* NewPanel)

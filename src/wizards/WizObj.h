@@ -3,6 +3,7 @@
 // buttons, its layout and its help and tutor, and calls back into the window at each step of the
 // run. The navigation and layout rules are WizardRules.h.
 
+#include "core/rt/KeyedList.h"
 #include "core/rt/Variant.h"
 #include "core/ui/Guarded.h"
 #include "wizards/WizardRules.h"
@@ -21,6 +22,16 @@ class QStatusBar;
 namespace corv {
 
 class WizObj;
+namespace Qortex2 {
+struct OptionTable;
+}
+
+// The generic option dialog that edits a run's option values (the options dialogs' Configure
+// form): true after OK, when it has read its tree back into the value set.
+using ConfigureFormDisplay =
+    std::function<bool(const QString& caption, const Qortex2::OptionTable& table, rt::Collection& OptionValues,
+                       rt::Collection& DefaultValues, rt::Collection& DefaultNames, int32_t helpid)>;
+void setConfigureFormDisplay(ConfigureFormDisplay display);
 
 // What a wizard window offers its frame. A call-back left as it is here counts as missing: the
 // frame goes on as the missing member requires (or reports it, for the required ones).
@@ -88,6 +99,15 @@ public:
     int16_t SkipTopic(int16_t topic) const { return TopicSkip.get(topic); }
     void SkipTopic(int16_t topic, int16_t vNewValue) { TopicSkip.set(topic, vNewValue); }
     void AddPanel(QWidget* NewPanel);
+
+    // The run's option values (created empty on first use).
+    rt::Collection& OptionValues();
+    void setOptionValues(std::shared_ptr<rt::Collection> values) { OptionValues_ = std::move(values); }
+    // Forces one option; an option switched on adds its name and a CR to `txt`.
+    void WizOptionSet(const QStringList& OptionNames, const QString& optionname, bool optionvalue, QString& txt);
+    // Lets the user edit the run's option values; after OK the window applies them again.
+    void OptionButton_Click(const QString& ConfigFormCaption, const Qortex2::OptionTable& table,
+                            rt::Collection& DefaultOptionValues, rt::Collection& DefaultOptionNames, int32_t helpid);
     void RemovePanel(int16_t Panel);
 
     int16_t numberTopics() const { return NumberTopics; }
@@ -109,6 +129,7 @@ private:
     std::vector<QWidget*> TopicPicture;
     QPointer<WizardWindow> WizForm;
     QPointer<QPushButton> HelpButton;
+    std::shared_ptr<rt::Collection> OptionValues_;
 };
 
 } // namespace corv
