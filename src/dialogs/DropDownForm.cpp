@@ -7,6 +7,7 @@
 #include "core/ui/Connect.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Twips.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/FileDialog.h"
 
 #include <QCloseEvent>
@@ -57,15 +58,10 @@ double nowSeconds()
     return rt::Clock::current().now() * 86400.0;
 }
 
-QColor windowsColor(int32_t c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
 QIcon swatch(int32_t color)
 {
     QPixmap pm(16, 16);
-    pm.fill(windowsColor(color));
+    pm.fill(dialogs::windowsColor(color));
     QPainter(&pm).drawRect(0, 0, 15, 15);
     return QIcon(pm);
 }

@@ -9,6 +9,7 @@
 #include "core/ui/MessageBox.h"
 #include "core/ui/Twips.h"
 #include "dialogs/ChooserRules.h"
+#include "dialogs/DialogSupport.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -53,23 +54,6 @@ QWidget* mainWindow()
 
 } // namespace chooser
 
-namespace {
-
-QRect twipsRect(float left, float top, float width, float height)
-{
-    return QRect(ui::twipsToPixelsX(left), ui::twipsToPixelsY(top), ui::twipsToPixelsX(width),
-                 ui::twipsToPixelsY(height));
-}
-
-QFont boldSansSerif()
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    return f;
-}
-
-} // namespace
 
 FileDialog::FileDialog(QWidget* parent)
     : ui::Guarded<QDialog>(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -78,7 +62,7 @@ FileDialog::FileDialog(QWidget* parent)
     auto button = [this](const char* name, const char* caption, float left, float top) {
         auto* b = new QPushButton(QString::fromLatin1(caption), this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(twipsRect(left, top, 1332, 372));
+        b->setGeometry(dialogs::twipsRect(left, top, 1332, 372));
         return b;
     };
     Command1 = button("Command1", "&OK", 3480, 240);
@@ -92,22 +76,22 @@ FileDialog::FileDialog(QWidget* parent)
 
     Label3 = new QLabel(QStringLiteral("Select a category"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setFont(boldSansSerif());
-    Label3->setGeometry(twipsRect(120, 120, 3492, 252));
+    Label3->setFont(dialogs::boldSansSerif());
+    Label3->setGeometry(dialogs::twipsRect(120, 120, 3492, 252));
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(twipsRect(120, 360, 3012, 585));
+    List1->setGeometry(dialogs::twipsRect(120, 360, 3012, 585));
     Text1 = new QLineEdit(QStringLiteral("Text1"), this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twipsRect(120, 360, 3075, 285));
+    Text1->setGeometry(dialogs::twipsRect(120, 360, 3075, 285));
     CreateIn_Label = new QLabel(QStringLiteral("Create In:"), this);
     CreateIn_Label->setObjectName(QStringLiteral("CreateIn_Label"));
-    CreateIn_Label->setFont(boldSansSerif());
-    CreateIn_Label->setGeometry(twipsRect(120, 840, 1215, 255));
+    CreateIn_Label->setFont(dialogs::boldSansSerif());
+    CreateIn_Label->setGeometry(dialogs::twipsRect(120, 840, 1215, 255));
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
-    TreeView1->setGeometry(twipsRect(120, 1080, 3135, 1815));
+    TreeView1->setGeometry(dialogs::twipsRect(120, 1080, 3135, 1815));
 
     // Load: every mode shows what it needs.
     for (QWidget* w : std::initializer_list<QWidget*>{Label3, List1, TreeView1, Text1, CreateIn_Label, Command4})
@@ -240,16 +224,7 @@ void FileDialog::placeForm(int topic)
 
 void FileDialog::showModal()
 {
-    QTimer headless;
-    if (ui::headlessDisplay()) {
-        headless.setSingleShot(true);
-        QObject::connect(&headless, &QTimer::timeout, this, [this] {
-            if (isVisible())
-                Command2_Click();
-        });
-        headless.start(ui::headlessAnswerMs());
-    }
-    exec();
+    dialogs::execModal(*this, [this] { Command2_Click(); });
 }
 
 QString FileDialog::SelectDirectory(const QString& UserDirections)
@@ -272,13 +247,7 @@ QString FileDialog::SelectDirectory(const QString& UserDirections)
     directions->setWordWrap(true);
     if (auto* grid = qobject_cast<QGridLayout*>(browse.layout()))
         grid->addWidget(directions, grid->rowCount(), 0, 1, grid->columnCount());
-    QTimer headless;
-    if (ui::headlessDisplay()) {
-        headless.setSingleShot(true);
-        QObject::connect(&headless, &QTimer::timeout, &browse, [&browse] { browse.reject(); });
-        headless.start(ui::headlessAnswerMs());
-    }
-    const bool chosen = browse.exec() == QDialog::Accepted && !browse.selectedFiles().isEmpty();
+    const bool chosen = dialogs::execModal(browse, [&browse] { browse.reject(); }) == QDialog::Accepted && !browse.selectedFiles().isEmpty();
     ui::setMousePointer(ui::vbHourglass);
     return chosen ? FileDialogRules::chosenFolder(browse.selectedFiles().constFirst()) : QString();
 }

@@ -14,6 +14,7 @@
 #include "core/ui/MessageBox.h"
 #include "core/ui/Twips.h"
 #include "dialogs/ChooserRules.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/HelpMod.h"
 
@@ -32,13 +33,7 @@ namespace {
 // Runs a modal dialog; on a display nobody looks at it cancels by itself after a while.
 int execDialog(QDialog& d)
 {
-    QTimer headless;
-    if (ui::headlessDisplay()) {
-        headless.setSingleShot(true);
-        QObject::connect(&headless, &QTimer::timeout, &d, [&d] { d.reject(); });
-        headless.start(ui::headlessAnswerMs());
-    }
-    return d.exec();
+    return dialogs::execModal(d, [&d] { d.reject(); });
 }
 
 void setFilters(QFileDialog& d, const QString& filter, QChar separator, int16_t filterindex)

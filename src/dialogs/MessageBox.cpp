@@ -5,6 +5,7 @@
 #include "core/ui/Connect.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Twips.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/MessageBoxRules.h"
 
@@ -83,16 +84,7 @@ void MessageBox::closeEvent(QCloseEvent* e)
 int32_t MessageBox::showModal()
 {
     setModal(true);
-    QTimer headless;
-    if (ui::headlessDisplay()) {
-        headless.setSingleShot(true);
-        QObject::connect(&headless, &QTimer::timeout, this, [this] {
-            if (isVisible())
-                (BtnNo->isVisible() ? BtnNo : BtnYes)->click();
-        });
-        headless.start(ui::headlessAnswerMs());
-    }
-    exec();
+    dialogs::execModal(*this, [this] { (BtnNo->isVisible() ? BtnNo : BtnYes)->click(); });
     return returnval;
 }
 
@@ -102,8 +94,8 @@ int32_t MessageBox::Msg_Box(const QString& Prompt, int32_t Buttons, const QStrin
     CORV_PROC("MessageBox", "Msg_Box");
     setWindowTitle(Title.isEmpty() ? productTitle() : Title);
     QPalette pal = Label1->palette();
-    const QColor color = TextColor == 0 ? QApplication::palette().color(QPalette::ButtonText)
-                                        : QColor(TextColor & 0xFF, (TextColor >> 8) & 0xFF, (TextColor >> 16) & 0xFF);
+    const QColor color =
+        TextColor == 0 ? QApplication::palette().color(QPalette::ButtonText) : dialogs::windowsColor(TextColor);
     pal.setColor(QPalette::WindowText, color);
     Label1->setPalette(pal);
 

@@ -3,6 +3,7 @@
 #include "core/err/ProcFrame.h"
 #include "core/helpers/Progress.h"
 #include "core/ui/Twips.h"
+#include "dialogs/DialogSupport.h"
 
 #include <QPalette>
 #include <QStatusBar>
@@ -45,11 +46,6 @@ QString shownText(const QString& caption)
     return out;
 }
 
-QColor windowsColor(int32_t c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
 } // namespace
 
 void CaptionPanel::setCaption(const QString& caption)
@@ -70,8 +66,8 @@ void PercentPanel::setForeColor(int32_t color)
 {
     foreColor_ = color;
     QPalette p = palette();
-    p.setColor(QPalette::Text, windowsColor(color));
-    p.setColor(QPalette::HighlightedText, windowsColor(color));
+    p.setColor(QPalette::Text, dialogs::windowsColor(color));
+    p.setColor(QPalette::HighlightedText, dialogs::windowsColor(color));
     setPalette(p);
 }
 

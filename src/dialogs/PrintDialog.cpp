@@ -9,6 +9,7 @@
 #include "core/ui/Cursor.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Twips.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/HelpMod.h"
 #include "dialogs/ReportRules.h"
@@ -30,18 +31,11 @@ namespace corv {
 
 namespace {
 
+using dialogs::boldSansSerif;
+
 QRect tw(float left, float top, float width, float height)
 {
-    return QRect(ui::twipsToPixelsX(left), ui::twipsToPixelsY(top), ui::twipsToPixelsX(width),
-                 ui::twipsToPixelsY(height));
-}
-
-QFont boldSansSerif()
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    return f;
+    return dialogs::twipsRect(left, top, width, height);
 }
 
 template <class W>
@@ -260,16 +254,7 @@ void PrintDialog::keyPressEvent(QKeyEvent* e)
 
 void PrintDialog::showModal()
 {
-    QTimer headless;
-    if (ui::headlessDisplay()) {
-        headless.setSingleShot(true);
-        QObject::connect(&headless, &QTimer::timeout, this, [this] {
-            if (isVisible())
-                Cancel->click();
-        });
-        headless.start(ui::headlessAnswerMs());
-    }
-    exec();
+    dialogs::execModal(*this, [this] { Cancel->click(); });
 }
 
 int PrintDialog::destination() const

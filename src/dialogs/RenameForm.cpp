@@ -7,6 +7,7 @@
 #include "core/ui/Cursor.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Twips.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/FileDialog.h"
 #include "dialogs/MessageBoxRules.h"
 
@@ -115,16 +116,7 @@ QString RenameForm::InputBox(const QString& Label, const QString& FormCaption, c
     }
     QORTEX1::FormSmartMove(this, HelpContext, chooser::mainWindow(), 0, false);
     Text1->setFocus();
-    QTimer headless;
-    if (ui::headlessDisplay()) {
-        headless.setSingleShot(true);
-        QObject::connect(&headless, &QTimer::timeout, this, [this] {
-            if (isVisible())
-                Command1->click();
-        });
-        headless.start(ui::headlessAnswerMs());
-    }
-    exec();
+    dialogs::execModal(*this, [this] { Command1->click(); });
     ui::setMousePointer(pointer);
     return returntext();
 }

@@ -4,7 +4,7 @@
 #include "core/ui/Cursor.h"
 #include "dialogs/ChooserRules.h"
 #include "dialogs/FileDialog.h"
-#include "../support/TestSupport.h"
+#include "DialogTestSupport.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -41,15 +41,6 @@ public:
         tutorTopics.push_back(c);
     }
 };
-
-template <class W>
-W* waitForModal()
-{
-    W* found = nullptr;
-    corv::test::waitFor([&] { return (found = dynamic_cast<W*>(QApplication::activeModalWidget())) != nullptr; },
-                        5000);
-    return found;
-}
 
 } // namespace
 
@@ -169,7 +160,7 @@ TEST_F(ChooserFormTest, CategoryChosenByDoubleClickOkOrCancelled)
         bool stillShownAfterEsc = false;
         int topRow = -1;
         QTimer::singleShot(0, [&] {
-            FileDialog* d = waitForModal<FileDialog>();
+            FileDialog* d = corv::test::waitForModal<FileDialog>();
             ASSERT_NE(d, nullptr);
             seenTitle = d->windowTitle();
             const auto sel = d->List1->selectedItems();
@@ -216,7 +207,7 @@ TEST_F(ChooserFormTest, TutorPlacementHelpButtonAndF1)
     FileDialog f;
     int leftAfterHelp = -1;
     QTimer::singleShot(0, [&] {
-        FileDialog* d = waitForModal<FileDialog>();
+        FileDialog* d = corv::test::waitForModal<FileDialog>();
         ASSERT_NE(d, nullptr);
         d->move(900, d->y());
         QTest::mouseClick(d->Command3, Qt::LeftButton);
@@ -240,7 +231,7 @@ TEST_F(ChooserFormTest, SelectDirectoryAnswersTheChosenFolderOrEmpty)
         FileDialog f;
         QString directions;
         QTimer::singleShot(0, [&] {
-            QFileDialog* b = waitForModal<QFileDialog>();
+            QFileDialog* b = corv::test::waitForModal<QFileDialog>();
             ASSERT_NE(b, nullptr);
             directions = b->findChild<QLabel*>("lpszTitle")->text();
             if (!accept) {

@@ -5,7 +5,7 @@
 #include "core/ui/MessageBox.h"
 #include "dialogs/ChooserRules.h"
 #include "dialogs/FileDialog.h"
-#include "../support/TestSupport.h"
+#include "DialogTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,13 +44,7 @@ public:
 // Runs `act` on the next file dialog that shows modally.
 void onNextFileDialog(std::function<void(QFileDialog*)> act)
 {
-    QTimer::singleShot(0, [act] {
-        QFileDialog* d = nullptr;
-        corv::test::waitFor([&] { return (d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr; },
-                            5000);
-        ASSERT_NE(d, nullptr);
-        act(d);
-    });
+    corv::test::onNextModal<QFileDialog>(std::move(act));
 }
 
 void typeAndAccept(QFileDialog* d, const QString& text)
@@ -236,10 +230,7 @@ TEST_F(FileDialogsTest, ChartSaveAsAsksBeforeReplacingAndReportsTheCheckBox)
 
 TEST_F(FileDialogsTest, PrinterSetUpCancelledAnswersFalse)
 {
-    QTimer::singleShot(0, [] {
-        QDialog* d = nullptr;
-        corv::test::waitFor([&] { return (d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) != nullptr; }, 5000);
-        ASSERT_NE(d, nullptr);
+    corv::test::onNextModal<QDialog>([](QDialog* d) {
         EXPECT_EQ(d->objectName(), "CommonDialog1");
         QTest::keyClick(d, Qt::Key_Escape);
     });

@@ -4,7 +4,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/MessageBoxRules.h"
 #include "dialogs/RenameForm.h"
-#include "../support/TestSupport.h"
+#include "DialogTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,16 +21,7 @@ using namespace corv;
 
 namespace {
 
-template <class W>
-void onNextModal(std::function<void(W*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        W* w = nullptr;
-        corv::test::waitFor([&] { return (w = dynamic_cast<W*>(QApplication::activeModalWidget())) != nullptr; }, 5000);
-        ASSERT_NE(w, nullptr);
-        act(w);
-    });
-}
+using corv::test::onNextModal;
 
 } // namespace
 

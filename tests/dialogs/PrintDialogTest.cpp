@@ -2,7 +2,7 @@
 #include "core/ui/MessageBox.h"
 #include "dialogs/PrintDialog.h"
 #include "dialogs/ReportRules.h"
-#include "../support/TestSupport.h"
+#include "DialogTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -84,13 +84,7 @@ public:
 
 void onNextPrintDialog(std::function<void(PrintDialog*)> act)
 {
-    QTimer::singleShot(0, [act] {
-        PrintDialog* d = nullptr;
-        corv::test::waitFor([&] { return (d = dynamic_cast<PrintDialog*>(QApplication::activeModalWidget())) != nullptr; },
-                            5000);
-        ASSERT_NE(d, nullptr);
-        act(d);
-    });
+    corv::test::onNextModal<PrintDialog>(std::move(act));
 }
 
 void tick(QListWidget* l, int row)
@@ -229,10 +223,7 @@ TEST_F(PrintDialogTest, SeveralItemsToAFileOnlyWhenAllowedAndBrowseLowerCases)
         const QString target = dir.path() + "/Reports/Out.TXT";
         onNextPrintDialog([&](PrintDialog* p) {
             QTest::mouseClick(p->SetupOption[1], Qt::LeftButton);
-            QTimer::singleShot(0, [&] {
-                QFileDialog* f = nullptr;
-                corv::test::waitFor([&] { return (f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr; }, 5000);
-                ASSERT_NE(f, nullptr);
+            corv::test::onNextModal<QFileDialog>([&](QFileDialog* f) {
                 auto* name = f->findChild<QLineEdit*>("fileNameEdit");
                 name->setText(target);
                 QTest::keyClick(name, Qt::Key_Return);
