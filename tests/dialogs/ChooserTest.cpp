@@ -25,23 +25,6 @@ using namespace corv::FileDialogRules;
 
 namespace {
 
-// A main window and a tutor menu state for placement, recording the help and tutor calls.
-class FakeHost : public QORTEX1::DialogPlacementHost {
-public:
-    QWidget* main = nullptr;
-    bool tutor = false;
-    std::vector<int> helpTopics, tutorTopics;
-    QWidget* mainWindow() override { return main; }
-    bool interactiveTutorChecked() override { return tutor; }
-    void SetHelp(int32_t c, int16_t) override { helpTopics.push_back(c); }
-    void SetHelpPos(int32_t c, float, float, float, float, int16_t) override { helpTopics.push_back(c); }
-    void SetTutor(int32_t c, QWidget*, int16_t, bool) override { tutorTopics.push_back(c); }
-    void SetTutorPos(int32_t c, float, float, float, float, QWidget*, int16_t, bool) override
-    {
-        tutorTopics.push_back(c);
-    }
-};
-
 } // namespace
 
 TEST(ChooserRules, ButtonsTreeAndNewFolderFollowTheFormSize)
@@ -108,15 +91,8 @@ TEST(ChooserRules, ChosenFolderDropsTheTrailingSeparatorButKeepsARoot)
 class ChooserFormTest : public ::testing::Test {
 protected:
     ScopedAppContext ctx;
-    std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
-    QWidget mainWindow;
-    void SetUp() override
-    {
-        mainWindow.setGeometry(100, 100, 800, 600);
-        host->main = &mainWindow;
-        QORTEX1::setDialogPlacementHost(host);
-    }
-    void TearDown() override { QORTEX1::setDialogPlacementHost(nullptr); }
+    corv::test::ScopedPlacementHost placement{QRect(100, 100, 800, 600)};
+    std::shared_ptr<corv::test::RecordingPlacementHost> host = placement.host;
 };
 
 TEST_F(ChooserFormTest, FreshFormShowsOnlyItsButtons)

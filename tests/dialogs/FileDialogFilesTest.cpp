@@ -28,19 +28,6 @@ namespace {
 
 const QChar NUL(0);
 
-class RecordingHost : public QORTEX1::DialogPlacementHost {
-public:
-    QWidget* main = nullptr;
-    bool tutor = false;
-    std::vector<int> help;
-    QWidget* mainWindow() override { return main; }
-    bool interactiveTutorChecked() override { return tutor; }
-    void SetHelp(int32_t c, int16_t) override { help.push_back(c); }
-    void SetHelpPos(int32_t, float, float, float, float, int16_t) override {}
-    void SetTutor(int32_t, QWidget*, int16_t, bool) override {}
-    void SetTutorPos(int32_t, float, float, float, float, QWidget*, int16_t, bool) override {}
-};
-
 // Runs `act` on the next file dialog that shows modally.
 void onNextFileDialog(std::function<void(QFileDialog*)> act)
 {
@@ -62,16 +49,10 @@ void touch(const QString& path)
 class FileDialogsTest : public ::testing::Test {
 protected:
     ScopedAppContext ctx;
-    std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
-    QWidget mainWindow;
+    corv::test::ScopedPlacementHost placement{QRect(50, 50, 800, 600)};
+    std::shared_ptr<corv::test::RecordingPlacementHost> host = placement.host;
+    QWidget& mainWindow = placement.mainWindow;
     QTemporaryDir dir;
-    void SetUp() override
-    {
-        mainWindow.setGeometry(50, 50, 800, 600);
-        host->main = &mainWindow;
-        QORTEX1::setDialogPlacementHost(host);
-    }
-    void TearDown() override { QORTEX1::setDialogPlacementHost(nullptr); }
     QString at(const QString& name) const { return dir.path() + "/" + name; }
 };
 
@@ -153,7 +134,7 @@ TEST_F(FileDialogsTest, SaveAsAnswersThePathRemembersTheFolderAndOffersHelp)
     FileDialog f1;
     EXPECT_EQ(f1.FileSaveAs("", "txt", "Text File (*.txt)|*.txt|All Files (*.*)|*.*", 0, dir.path(), &mainWindow, 189), "");
     EXPECT_EQ(QORTEX1::globals().LastPath, "unchanged");
-    EXPECT_EQ(host->help, std::vector<int>{189});
+    EXPECT_EQ(host->helpTopics, std::vector<int>{189});
     EXPECT_EQ(seenFilter, "Text File (*.txt)"); // the patterns are not shown twice
 
     onNextFileDialog([&](QFileDialog* d) { typeAndAccept(d, at("report")); });
