@@ -148,7 +148,9 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        bool handled = false;
+        // The form's own keys go no further (the bug report key would else reach the form twice).
+        const Qt::KeyboardModifiers held = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        bool handled = k->key() == Qt::Key_E && held == (Qt::ControlModifier | Qt::AltModifier);
         err::guard([&] {
             formKeyDown(k->key(), k->modifiers());
             // Esc clicks the New Folder button while it is shown and does nothing otherwise.

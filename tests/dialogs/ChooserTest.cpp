@@ -1,5 +1,6 @@
 #include "core/AppContext.h"
 #include "core/err/Error.h"
+#include "core/program/ScriptedErrorDialog.h"
 #include "core/helpers/DialogPlacement.h"
 #include "core/ui/Cursor.h"
 #include "dialogs/ChooserRules.h"
@@ -195,6 +196,20 @@ TEST_F(ChooserFormTest, TutorPlacementHelpButtonAndF1)
     EXPECT_EQ(host->tutorTopics, std::vector<int>{35});
     EXPECT_EQ(host->helpTopics, (std::vector<int>{35, 35}));
     EXPECT_EQ(leftAfterHelp, ui::twipsToPixelsX(helpButtonLeft(f.tutorialleft)));
+}
+
+TEST_F(ChooserFormTest, CtrlAltEFromAnyControlMakesAUserBugReport)
+{
+    auto dialog = err::ScriptedErrorDialog::install();
+    FileDialog f;
+    f.List1->show();
+    f.show();
+    QTest::keyClick(f.List1, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(f.List1, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    ASSERT_EQ(dialog->calls.size(), 1u);
+    EXPECT_EQ(dialog->calls[0].facts.number, 18);
+    EXPECT_EQ(dialog->calls[0].facts.description, "User generated Bug Report");
+    EXPECT_EQ(dialog->calls[0].facts.source, "FileDialog.Form_KeyDown");
 }
 
 TEST_F(ChooserFormTest, SelectDirectoryAnswersTheChosenFolderOrEmpty)
