@@ -1,4 +1,5 @@
 #include "core/AppContext.h"
+#include "core/err/Error.h"
 #include "core/ui/MessageBox.h"
 #include "dialogs/PrintDialog.h"
 #include "dialogs/ReportRules.h"
@@ -48,7 +49,13 @@ public:
     void setUnderline(bool on) override { underline = on; }
     double currentX() override { return x; }
     void setCurrentX(double v) override { x = v; }
-    double textWidth(const QString& t) override { return 10.0 * t.size(); } // 10 units a character
+    bool failing = false;
+    double textWidth(const QString& t) override
+    {
+        if (failing)
+            err::raise(482, "Printer error");
+        return 10.0 * t.size(); // 10 units a character
+    }
     void print(const QString& t, bool endLine) override
     {
         if (!t.isEmpty())
@@ -328,4 +335,19 @@ TEST_F(PrintDialogTest, PrinterReportLinesUpTheColumnsAndUnderlinesTheHeadings)
     EXPECT_EQ(chart.calls, (QStringList{"print image", "view 5 4 '' none"}));
     EXPECT_EQ(printer->documentsEnded, 1);
     EXPECT_EQ(printer->orient, 2); // the picture's print leaves the chosen orientation
+}
+
+TEST_F(PrintDialogTest, PrinterFailureInAListViewIsReportedAndTheReportGoesOn)
+{
+    auto d = chosen(ReportRules::Printer);
+    ASSERT_TRUE(d->Setup());
+    QWidget owner;
+    printer->failing = true;
+    d->zzz_printlistview(listView(&owner), 200);
+    printer->failing = false;
+    d->Output("next");
+    ASSERT_EQ(boxes->calls.size(), 1u);
+    EXPECT_EQ(boxes->calls[0].prompt, "An error was encountered trying to print: Error Number 482 - Printer error");
+    EXPECT_EQ(boxes->calls[0].buttons, ui::vbOKOnly);
+    EXPECT_EQ(printer->printed, (QStringList{"0|next|", "<EOL>"}));
 }
