@@ -28,6 +28,12 @@ void SetHelp(int topic, int)
     globals().lastHelpTopic = topic;
 }
 
+void UnloadTutor(bool)
+{
+    CORV_PROC("HelpMod", "UnloadTutor");
+    ++globals().tutorUnloads;
+}
+
 void VideoHelpOnStartup()
 {
     CORV_PROC("HelpMod", "VideoHelpOnStartup");

@@ -15,6 +15,11 @@ struct Globals {
     int lastHelpTopic = 0;
     QString lastExampleChart;
     int videoRequests = 0;
+    // The on-top flag with which the tutor window was last shown.
+    bool CurrentTutorOnTop = false;
+    int tutorUnloads = 0;
+    // The topic the tutor shows; -1 none.
+    int CurrentTutorTopic = -1;
 };
 
 Globals& globals();
@@ -25,6 +30,8 @@ void SetExampleHelp(const QString& chartFile, bool secondary);
 void SetTutor(int topic, QWidget* form, bool onTop, bool forceTopic);
 // Opens the help window at a topic.
 void SetHelp(int topic, int onTop);
+// Closes the tutor window when it is open.
+void UnloadTutor(bool temporary);
 // Opens the tutor help file at the start-up video topic.
 void VideoHelpOnStartup();
 
