@@ -169,10 +169,12 @@ TEST_F(ChooserFormTest, CategoryChosenByDoubleClickOkOrCancelled)
         EXPECT_EQ(f.GetCategory(r.current), r.expected);
         EXPECT_EQ(seenTitle, "Change Category");
         EXPECT_EQ(seenSelected, r.preselected);
-        if (r.preselected.isEmpty())
+        if (r.preselected.isEmpty()) {
             EXPECT_EQ(topRow, 0);
-        if (r.action == Row::EscThenCancel)
+        }
+        if (r.action == Row::EscThenCancel) {
             EXPECT_TRUE(stillShownAfterEsc);
+        }
         EXPECT_EQ(ui::mousePointer(), ui::vbHourglass); // for the caller to reset
         EXPECT_EQ(f.helpContextId(), 35);
     }

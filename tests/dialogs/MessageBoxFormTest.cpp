@@ -104,8 +104,9 @@ TEST_F(MessageBoxFormTest, ModalAnswersSixSevenAndOkAnswersSix)
         EXPECT_EQ(focused, r.twoButtons ? "BtnNo" : "BtnYes");
         EXPECT_EQ(title, "Corvane Trader");
         EXPECT_EQ(box.Label1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        if (r.action == Row::EscThenOk)
+        if (r.action == Row::EscThenOk) {
             EXPECT_TRUE(stillOpenAfterEsc);
+        }
     }
 }
 
