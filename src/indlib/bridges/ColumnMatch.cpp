@@ -118,6 +118,33 @@ Round unionRounds(UnionLane* lanes, int count, std::ptrdiff_t rounds, std::ptrdi
 {
     if constexpr (N > 0) count = N;
     for (; rounds > 0; --rounds) {
+        // Every input on one date (the common case of inputs of one instrument's bars): that
+        // date is the earliest, and every input passes its row.
+        if constexpr (!Checked) {
+            const double e = lanes[0].cur;
+            bool together = e < kMissingDouble && !(lim.restrictToLast && e > lim.afterLast);
+            for (int i = 1; i < count; ++i) together &= lanes[i].cur == e;
+            if (together) {
+                const bool written = !(e < lim.beforeFirst);
+                if (written) lim.axis[row] = e;
+                bool stands = false;
+                for (int i = 0; i < count; ++i) {
+                    UnionLane& u = lanes[i];
+                    const float v = u.values[u.pos];
+                    stands |= isPresent(v);
+                    if (u.fill && row == 0) u.held = v;
+                    if (written) u.dest[row] = v;
+                    u.written = v;
+                    const double d = u.dates[++u.pos];
+                    u.cur = WholeDays ? std::trunc(d) : d;
+                }
+                if (written && stands) {
+                    for (int i = 0; i < count; ++i) lanes[i].held = lanes[i].fill ? lanes[i].written : lanes[i].held;
+                    if (++row >= lim.capacity) return Round::Full;
+                }
+                continue;
+            }
+        }
         double e = kMissingDouble;
         for (int i = 0; i < count; ++i) e = lanes[i].cur < e ? lanes[i].cur : e;
         if (!(e < kMissingDouble)) return Round::Done;
