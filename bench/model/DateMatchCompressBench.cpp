@@ -40,6 +40,29 @@ std::shared_ptr<OutputObject> minuteInput(int32_t n, int32_t gap)
     return ref;
 }
 
+// Reference for a loaded machine: one plain pass that reads a date and a value per row of two
+// inputs and writes a date and a value per row, as a matching does at the least.
+void BM_PlainLoop(benchmark::State& state)
+{
+    std::vector<double> dates(static_cast<size_t>(kRows)), axis(static_cast<size_t>(kRows));
+    std::vector<float> values(static_cast<size_t>(kRows)), out(static_cast<size_t>(kRows));
+    for (int32_t r = 0; r < kRows; ++r) {
+        dates[size_t(r)] = 40000.0 + double(r) / 1440.0;
+        values[size_t(r)] = float(r % 1000);
+    }
+    for (auto _ : state) {
+        for (size_t r = 0; r < size_t(kRows); ++r) {
+            axis[r] = dates[r];
+            out[r] = values[r] + 1.0f;
+        }
+        benchmark::DoNotOptimize(axis.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
+}
+BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
+
 std::shared_ptr<datacluster> matchCluster(int16_t orMode)
 {
     auto dc = std::make_shared<datacluster>();

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -100,8 +101,11 @@ DateParts splitDate(double serial)
 {
     DateParts p;
     // A negative serial keeps a positive time part (-1.25 is 06:00 of day -1).
-    const double whole = std::trunc(serial);
-    const double linear = serial >= 0 ? serial : whole - (serial - whole);
+    double linear = serial;
+    if (serial < 0) {
+        const double whole = std::trunc(serial);
+        linear = whole - (serial - whole);
+    }
     // Valid dates keep the seconds well inside 64 bits; floored without a library call.
     const double x = linear * kSecondsPerDay + 0.5;
     int64_t secs = int64_t(x);
@@ -134,8 +138,31 @@ struct BoundaryTable {
     }
 };
 
-// A midnight plus a time of day given in seconds (may run past the end of the day).
-double atSeconds(int64_t day, int64_t seconds) { return double(day) + double(seconds) / kSecondsPerDay; }
+// Times of day given in seconds (they may run past the end of the day) as fractions of a day.
+// A period's end is the midnight plus that fraction; the few fractions that the periods of a
+// walk end at are kept, since the division is the dearest step of finding a period's end.
+class DayFractions {
+public:
+    double of(int64_t seconds) const
+    {
+        const size_t slot = size_t((uint64_t(seconds) * 0x9E3779B97F4A7C15ull) >> 56);
+        if (keys_[slot] != seconds) {
+            keys_[slot] = seconds;
+            values_[slot] = double(seconds) / kSecondsPerDay;
+        }
+        return values_[slot];
+    }
+
+private:
+    mutable std::array<int64_t, 256> keys_ = filledKeys();
+    mutable std::array<double, 256> values_{};
+    static std::array<int64_t, 256> filledKeys()
+    {
+        std::array<int64_t, 256> k;
+        k.fill(-1);
+        return k;
+    }
+};
 
 // The destination's period rule: its base code (legacy minute codes as base 14) and bar size.
 struct PeriodRule {
@@ -159,10 +186,46 @@ struct PeriodRule {
         default: break;
         }
         ends.fill(size, base == QORTEX1::kFreqHours ? 24 : 60);
+        fillMinuteEnds();
     }
 
     BoundaryTable ends;
+    DayFractions fractions;
+    // Hour and minute bars: the end of the period of each minute of the day as a fraction of
+    // a day (empty for other bars, and when a bar size overflows the boundary counts, which
+    // periodEnd reports).
+    std::vector<double> minuteEnds;
 
+    void fillMinuteEnds()
+    {
+        if (base != QORTEX1::kFreqHours && base != QORTEX1::kFreqMinutes)
+            return;
+        for (const int64_t e : ends.ends)
+            if (e > std::numeric_limits<int16_t>::max())
+                return;
+        minuteEnds.resize(1440);
+        for (int k = 0; k < 1440; ++k) {
+            const int64_t h = k / 60, m = k % 60;
+            const int64_t seconds = base == QORTEX1::kFreqHours ? ends(int(h)) * 3600 : h * 3600 + ends(int(m)) * 60;
+            minuteEnds[size_t(k)] = fractions.of(seconds);
+        }
+    }
+
+    // periodEnd for hour and minute bars of dates from day 0 on, by table; false when it does
+    // not apply.
+    bool periodEndByMinute(double current, double& next, double& compare) const
+    {
+        if (minuteEnds.empty() || !(current >= 0 && current <= rt::kMaxDateSerial))
+            return false;
+        const double x = current * kSecondsPerDay + 0.5;
+        int64_t secs = int64_t(x);
+        if (double(secs) > x)
+            --secs;
+        const int64_t day = secs / 86400;
+        next = double(day) + minuteEnds[size_t((secs - day * 86400) / 60)];
+        compare = next;
+        return true;
+    }
 
     bool hasRule() const
     {
@@ -210,12 +273,12 @@ struct PeriodRule {
             next = double(p.day + (w < 7 ? 6 - w : 6));
             break;
         }
-        case QORTEX1::kFreqHours: next = atSeconds(p.day, ends(p.hour) * 3600); break;
+        case QORTEX1::kFreqHours: next = double(p.day) + fractions.of(ends(p.hour) * 3600); break;
         case QORTEX1::kFreqMinutes:
-            next = atSeconds(p.day, int64_t(p.hour) * 3600 + ends(p.minute) * 60);
+            next = double(p.day) + fractions.of(int64_t(p.hour) * 3600 + ends(p.minute) * 60);
             break;
         default: // seconds
-            next = atSeconds(p.day, int64_t(p.hour) * 3600 + int64_t(p.minute) * 60 + ends(p.second));
+            next = double(p.day) + fractions.of(int64_t(p.hour) * 3600 + int64_t(p.minute) * 60 + ends(p.second));
             break;
         }
         compare = base <= QORTEX1::kFreqDaily ? next + kDayEnd : next;
@@ -393,6 +456,10 @@ private:
     // Steps 5 to 10: one pass over the own rows.
     void walk()
     {
+        if (mode_ == Mode::Time) {
+            walkTimeBars();
+            return;
+        }
         double current = 0;
         for (int64_t r = 1;;) {
             const double lastCurrent = current;
@@ -418,6 +485,217 @@ private:
             takeRun(r, e - 1);
             current = dates_[e - 2];
             r = e;
+        }
+    }
+
+    struct Destination {
+        std::shared_ptr<ColumnObject> column;
+        float* rows = nullptr;
+        int32_t source = -1; // 0-based own column, -1 none
+        int16_t code = 0;
+    };
+
+    // A time bar: the own rows it is formed from (first..last, 1-based; none when last < first).
+    // A filler bar takes no rows: it holds the rows of the bar before it, whose last values it
+    // repeats, with a negative first row.
+    struct TimeBar {
+        int32_t first = 1;
+        int32_t last = 0;
+        bool filler() const { return first < 0; }
+        int64_t from() const { return first < 0 ? -int64_t(first) : first; }
+    };
+
+    // The period containing current, as the pass needs it (step 6).
+    void nextPeriod(double current)
+    {
+        if (!rule_.periodEndByMinute(current, nextDate_, compareDate_))
+            rule_.periodEnd(current, nextDate_, compareDate_);
+    }
+
+    // Time bars in two passes: the dates alone give every bar's rows and date, then each
+    // destination column is filled bar by bar in one tight loop of its own. The same bars and
+    // values as taking the rows one by one.
+    void walkTimeBars()
+    {
+        std::vector<TimeBar> bars;
+        std::vector<double> barDates;
+        bars.reserve(size_t(std::max(capacity_, 0)));
+        barDates.reserve(size_t(std::max(capacity_, 0)));
+        double current = 0;
+        int32_t start = 1;
+        for (int64_t r = 1;;) {
+            const double lastCurrent = current;
+            current = r <= rowTotal_ ? dates_[r - 1] : kMissingDouble;
+            bool complete = false;
+            if (nextDate_ == 0)
+                nextPeriod(current);
+            else
+                complete = current == kMissingDouble || current >= compareDate_;
+            if (complete) {
+                bars.push_back({start, int32_t(r - 1)});
+                barDates.push_back(barDate(false, current, lastCurrent));
+                // Step 8: empty bars for the periods skipped within one calendar day.
+                while (current != kMissingDouble && wholeDays(nextDate_) == wholeDays(current)) {
+                    nextDate_ += dateinc_;
+                    if (!(current > nextDate_))
+                        break;
+                    bars.push_back({-start, int32_t(r - 1)});
+                    barDates.push_back(barDate(true, current, lastCurrent));
+                }
+                if (current != kMissingDouble)
+                    nextPeriod(current);
+                start = int32_t(r);
+            }
+            if (current == kMissingDouble)
+                break;
+            if (nextDate_ == 0) {
+                ++r;
+                continue;
+            }
+            // This row and the rows that follow it, up to the first one at or after the
+            // period's end, complete nothing and join the bar.
+            const int64_t e = runEnd(r + 1);
+            current = dates_[e - 2];
+            r = e;
+        }
+        reserveBars(bars.size());
+        std::copy(barDates.begin(), barDates.end(), destDates_);
+        for (const auto& d : outs_)
+            fillColumn(d, bars);
+    }
+
+    // Room for n bars, grown by the factor 1.2 as the bars are counted.
+    void reserveBars(size_t n)
+    {
+        int32_t capacity = capacity_;
+        while (int64_t(n) > capacity) {
+            const int64_t grown = std::max<int64_t>(int64_t(rt::roundHalfEven(capacity * 1.2)), int64_t(capacity) + 1);
+            if (grown > std::numeric_limits<int32_t>::max())
+                err::raise(7);
+            capacity = int32_t(grown);
+        }
+        if (capacity != capacity_) {
+            capacity_ = capacity;
+            resize(capacity_);
+        }
+        outRows_ = int32_t(n);
+    }
+
+    // One destination column over all time bars.
+    void fillColumn(const Destination& d, const std::vector<TimeBar>& bars) const
+    {
+        const float* p = d.source >= 0 && cols_[size_t(d.source)] ? cols_[size_t(d.source)] - 1 : nullptr;
+        const int64_t rows = p ? rows_[size_t(d.source)] : 0;
+        // A column without missing values needs no test of each value.
+        if (p && !anyMissing(p + 1, rows)) {
+            fillColumnAs<true>(d, p, rows, bars);
+            return;
+        }
+        fillColumnAs<false>(d, p, rows, bars);
+    }
+
+    // Whether any of n values is exactly the missing value (compared as bits, so that the
+    // compiler tests many at a time).
+    static bool anyMissing(const float* p, int64_t n)
+    {
+        uint32_t found = 0;
+        for (int64_t i = 0; i < n; ++i)
+            found |= std::bit_cast<uint32_t>(p[i]) == kMissingFloatBits ? 1u : 0u;
+        return found != 0;
+    }
+
+    template <bool Complete>
+    static void fillColumnAs(const Destination& d, const float* p, int64_t rows, const std::vector<TimeBar>& bars)
+    {
+        switch (d.code) {
+        case kLast: fillBars<kLast, Complete>(d.rows, p, rows, bars); break;
+        case kFirst: fillBars<kFirst, Complete>(d.rows, p, rows, bars); break;
+        case kHighest: fillBars<kHighest, Complete>(d.rows, p, rows, bars); break;
+        case kLowest: fillBars<kLowest, Complete>(d.rows, p, rows, bars); break;
+        case kSum: fillBars<kSum, Complete>(d.rows, p, rows, bars); break;
+        case kCount: fillBars<kCount, Complete>(d.rows, p, rows, bars); break;
+        case kAverage: fillBars<kAverage, Complete>(d.rows, p, rows, bars); break;
+        default: // the rows are not written, but a bar without values is missing
+            for (size_t b = 0; b < bars.size(); ++b)
+                if (!bars[b].filler() && lastOf<Complete>(p, bars[b].first, std::min<int64_t>(bars[b].last, rows)) == nullptr)
+                    d.rows[b] = kMissingFloat;
+            break;
+        }
+    }
+
+    // The last value of rows a..b that is not missing; null without one.
+    template <bool Complete>
+    static const float* lastOf(const float* p, int64_t a, int64_t b)
+    {
+        if (Complete)
+            return b >= a ? p + b : nullptr;
+        if (!p)
+            return nullptr;
+        for (int64_t i = b; i >= a; --i)
+            if (p[i] != kMissingFloat)
+                return p + i;
+        return nullptr;
+    }
+
+    // The bar values of one combination code; p holds rows 1..rows of the source (null: none).
+    // Complete: no row of the source is missing.
+    template <int16_t Code, bool Complete>
+    static void fillBars(float* out, const float* p, int64_t rows, const std::vector<TimeBar>& bars)
+    {
+        const auto present = [](float v) { return Complete || v != kMissingFloat; };
+        for (size_t b = 0; b < bars.size(); ++b) {
+            const TimeBar& bar = bars[b];
+            const int64_t a = bar.from();
+            const int64_t hi = std::min<int64_t>(bar.last, rows);
+            const float* lastValue = lastOf<Complete>(p, a, hi);
+            if (bar.filler()) {
+                // A filler repeats the last value of the bar before it (0 when it had none).
+                const float last = lastValue ? *lastValue : 0.0f;
+                out[b] = (Code == kSum || Code == kCount || Code == kAverage) ? 0.0f : last;
+                continue;
+            }
+            if (!lastValue) {
+                out[b] = kMissingFloat;
+                continue;
+            }
+            if constexpr (Code == kLast) {
+                out[b] = *lastValue;
+            } else if constexpr (Code == kFirst) {
+                int64_t i = a;
+                while (!present(p[i]))
+                    ++i;
+                out[b] = p[i];
+            } else if constexpr (Code == kHighest || Code == kLowest) {
+                float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
+                if (hi - a >= kShortRun) {
+                    extremeOf<Code == kHighest>(p, a, hi, e);
+                    out[b] = e;
+                    continue;
+                }
+                for (int64_t i = a; i <= hi; ++i) {
+                    const float v = p[i];
+                    if (present(v))
+                        e = (Code == kHighest ? v > e : v < e) ? v : e;
+                }
+                out[b] = e;
+            } else {
+                float sum = 0;
+                int32_t n = 0;
+                for (int64_t i = a; i <= hi; ++i) {
+                    const float v = p[i];
+                    if (present(v)) {
+                        if constexpr (Code != kCount)
+                            sum += v;
+                        ++n;
+                    }
+                }
+                if constexpr (Code == kSum)
+                    out[b] = sum;
+                else if constexpr (Code == kCount)
+                    out[b] = float(n);
+                else
+                    out[b] = float(double(sum) / double(n));
+            }
         }
     }
 
@@ -694,13 +972,6 @@ private:
         extreme = e;
         return n;
     }
-
-    struct Destination {
-        std::shared_ptr<ColumnObject> column;
-        float* rows = nullptr;
-        int32_t source = -1; // 0-based own column, -1 none
-        int16_t code = 0;
-    };
 
     datacluster& dc_;
     double dest_;

@@ -64,6 +64,77 @@ TEST(IndlibColumnMatch, UnionOfDates)
     EXPECT_TRUE(sameColumn(r.cols[1], {M, 200, 300, 300}));
 }
 
+TEST(IndlibColumnMatch, UnionFillBeforeAnyRowStands)
+{
+    // The fill input passes its first row before the first date: the first aligned row repeats
+    // that row's value, later rows the value of the last row that stands.
+    const Series fill{{1, 3}, {100, 300}};
+    auto r = align({kA, fill}, true, {0, 0}, {0, 1}, 20, 2);
+    ASSERT_EQ(r.rows, 3);
+    EXPECT_EQ(r.axis, (std::vector<double>{2, 3, 4}));
+    EXPECT_TRUE(sameColumn(r.cols[1], {100, 300, 300}));
+    // A row without any value does not stand: the next one still takes the passed row's value.
+    const Series gap{{1, 2, 3}, {M, M, 30}};
+    r = align({gap, fill}, true, {0, 0}, {0, 1}, 20, 2);
+    ASSERT_EQ(r.rows, 1);
+    EXPECT_EQ(r.axis, (std::vector<double>{3}));
+    EXPECT_TRUE(sameColumn(r.cols[1], {300}));
+    r = align({Series{{1, 2, 4}, {M, M, 40}}, fill}, true, {0, 0}, {0, 1}, 20, 2);
+    ASSERT_EQ(r.rows, 2);
+    EXPECT_TRUE(sameColumn(r.cols[1], {300, 300}));
+    // Without the fill flag the input has nothing to repeat.
+    r = align({kA, fill}, true, {0, 0}, {0, 0}, 20, 2);
+    EXPECT_TRUE(sameColumn(r.cols[1], {M, 300, M}));
+}
+
+TEST(IndlibColumnMatch, UnionOfLongInputs)
+{
+    // Long enough for stretches of rows without row checks: a daily input with a missing value,
+    // a fill input on even days that ends early, and a third input that starts late.
+    Series a, b, c;
+    for (int d = 1; d <= 300; ++d) {
+        a.dates.push_back(d);
+        a.values.push_back(d == 151 ? M : float(d));
+        if (d % 2 == 0 && d <= 200) {
+            b.dates.push_back(d);
+            b.values.push_back(float(1000 + d));
+        }
+        if (d >= 250) {
+            c.dates.push_back(d + 0.5);
+            c.values.push_back(float(-d));
+        }
+    }
+    auto r = align({a, b, c}, true, {0, 0, 0}, {0, 1, 0}, 400);
+    // Every day but the one where only the missing value stands, and the half days of c.
+    std::vector<double> axis;
+    std::vector<float> wantA, wantB, wantC;
+    float heldB = M;
+    for (int d = 1; d <= 300; ++d) {
+        const bool onB = d % 2 == 0 && d <= 200;
+        if (onB)
+            heldB = float(1000 + d);
+        if (d != 151) {
+            axis.push_back(d);
+            wantA.push_back(float(d));
+            wantB.push_back(heldB);
+            wantC.push_back(M);
+        }
+        if (d >= 250) {
+            axis.push_back(d + 0.5);
+            wantA.push_back(M);
+            wantB.push_back(heldB);
+            wantC.push_back(float(-d));
+        }
+    }
+    ASSERT_EQ(r.rows, std::int32_t(axis.size()));
+    EXPECT_EQ(r.axis, axis);
+    EXPECT_TRUE(sameColumn(r.cols[0], wantA));
+    EXPECT_TRUE(sameColumn(r.cols[1], wantB));
+    EXPECT_TRUE(sameColumn(r.cols[2], wantC));
+    // The same inputs with too few rows: asked for more at the last registered row.
+    EXPECT_EQ(align({a, b, c}, true, {0, 0, 0}, {0, 1, 0}, 100).rows, -1);
+}
+
 TEST(IndlibColumnMatch, UnionDropsDatesWithoutAnyValue)
 {
     Series a{{1, 2, 5}, {1, 2, M}};

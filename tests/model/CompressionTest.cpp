@@ -23,6 +23,31 @@ double at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return rt::DateSerial(y, mo, d) + rt::TimeSerial(h, mi, s);
 }
 
+// The end of an intraday period as the pass computes it: the midnight plus the time of day.
+double periodEnd(int y, int mo, int d, int h, int mi)
+{
+    return rt::DateSerial(y, mo, d) + double(h * 3600 + mi * 60) / 86400.0;
+}
+
+// n one-minute dates from h:mi on.
+std::vector<double> minutes(int y, int mo, int d, int h, int mi, int n)
+{
+    std::vector<double> out;
+    for (int k = 0; k < n; ++k)
+        out.push_back(at(y, mo, d, h, mi) + k / 1440.0);
+    return out;
+}
+
+// n values from `from` on by steps of one, or all equal to `from` (step 0); the value at
+// `missingAt` (0-based) missing.
+std::vector<float> ramp(int n, float from, int missingAt = -1, float step = 1)
+{
+    std::vector<float> out;
+    for (int k = 0; k < n; ++k)
+        out.push_back(k == missingAt ? M : from + step * float(k));
+    return out;
+}
+
 class CompressionTest : public ModelTest {
 protected:
     // A data source at `frequency` with named columns and the given rows.
@@ -372,6 +397,17 @@ TEST_F(CompressionTest, TimeBarsOfCoarserPeriods)
          {at(2024, 3, 8)}, {8}, {3}},
         {"a column missing in a whole period", 6, 5, {at(2024, 3, 4), at(2024, 3, 5), at(2024, 3, 11)},
          {1, 2, 3}, {M, M, 4}, {at(2024, 3, 8), at(2024, 3, 15)}, {2, 3}, {M, 4}},
+        {"7-minute bars: the last period of an hour ends in the next, a new day starts again", kMinute1,
+         QORTEX1::FrequencyNew_Create(14, 7),
+         {at(2024, 3, 4, 9, 55), at(2024, 3, 4, 9, 58), at(2024, 3, 4, 10, 2), at(2024, 3, 4, 10, 4),
+          at(2024, 3, 5, 9, 31)},
+         {1, 2, 3, 4, 5}, {1, M, 3, 4, 5},
+         {periodEnd(2024, 3, 4, 9, 56), periodEnd(2024, 3, 4, 9, 63), periodEnd(2024, 3, 4, 10, 7),
+          periodEnd(2024, 3, 5, 9, 35)},
+         {1, 3, 4, 5}, {1, 3, 4, 5}},
+        {"hourly bars: a long bar with a missing value, the first row of the next hour", kMinute1,
+         QORTEX1::FrequencyNew_Create(7, 1), minutes(2024, 3, 4, 9, 31, 30), ramp(30, 10),
+         ramp(30, 1, 17, 0), {periodEnd(2024, 3, 4, 10, 0), periodEnd(2024, 3, 4, 11, 0)}, {38, 39}, {28, 1}},
         {"quarterly has no period rule", 6, 3, {at(2024, 3, 4)}, {1}, {1}, {}, {}, {}},
         {"a finer destination changes nothing", 5, 6, {at(2024, 3, 4)}, {1}, {1}, {}, {}, {}},
     };
@@ -472,42 +508,46 @@ TEST_F(CompressionTest, LongPeriodsWithMissingValues)
 {
     // Three sessions of 390 one-minute rows with scattered missing values; the volume is missing
     // all through the second session. Daily bars must hold exactly what a row-by-row walk gives.
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> price(50, 150);
-    std::vector<double> dates;
-    std::vector<std::vector<float>> cols(5);
-    for (int day = 0; day < 3; ++day) {
-        for (int m = 1; m <= 390; ++m) {
-            dates.push_back(at(2024, 3, 4 + day, 9, 30) + m / 1440.0);
+    // Also without any missing value, which the pass takes without testing each value.
+    for (const bool gaps : {true, false}) {
+        SCOPED_TRACE(gaps ? "with missing values" : "without missing values");
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> price(50, 150);
+        std::vector<double> dates;
+        std::vector<std::vector<float>> cols(5);
+        for (int day = 0; day < 3; ++day) {
+            for (int m = 1; m <= 390; ++m) {
+                dates.push_back(at(2024, 3, 4 + day, 9, 30) + m / 1440.0);
+                for (size_t c = 0; c < 5; ++c) {
+                    const bool missing = gaps && (random() % 10 == 0 || (c == 4 && day == 1));
+                    cols[c].push_back(missing ? M : price(random));
+                }
+            }
+        }
+        auto dc = source(kMinute1, {"Open", "High", "Low", "Close", "Volume"}, dates, cols);
+        compress(*dc, 6);
+        ASSERT_EQ(dc->NumberRowsFreq(6), 3);
+        for (int day = 0; day < 3; ++day) {
+            SCOPED_TRACE(day);
+            float first = 0, last = 0, high = -M, low = M, sum = 0;
+            int n = 0;
             for (size_t c = 0; c < 5; ++c) {
-                const bool missing = random() % 10 == 0 || (c == 4 && day == 1);
-                cols[c].push_back(missing ? M : price(random));
+                first = 0, last = 0, high = -M, low = M, sum = 0, n = 0;
+                for (size_t r = size_t(day) * 390; r < size_t(day + 1) * 390; ++r) {
+                    const float v = cols[c][r];
+                    if (v == M)
+                        continue;
+                    if (n++ == 0)
+                        first = v;
+                    last = v;
+                    sum += v;
+                    high = std::max(high, v);
+                    low = std::min(low, v);
+                }
+                const float want[] = {first, high, low, last, sum};
+                EXPECT_EQ(dc->OutputColumnFreq(6, V(int(c + 1)))->row(day + 1), n ? want[c] : M) << "column " << c + 1;
             }
+            EXPECT_EQ(dc->IndexColumnFreq(6)->row(day + 1), dates[size_t(day) * 390 + 389]);
         }
-    }
-    auto dc = source(kMinute1, {"Open", "High", "Low", "Close", "Volume"}, dates, cols);
-    compress(*dc, 6);
-    ASSERT_EQ(dc->NumberRowsFreq(6), 3);
-    for (int day = 0; day < 3; ++day) {
-        SCOPED_TRACE(day);
-        float first = 0, last = 0, high = -M, low = M, sum = 0;
-        int n = 0;
-        for (size_t c = 0; c < 5; ++c) {
-            first = 0, last = 0, high = -M, low = M, sum = 0, n = 0;
-            for (size_t r = size_t(day) * 390; r < size_t(day + 1) * 390; ++r) {
-                const float v = cols[c][r];
-                if (v == M)
-                    continue;
-                if (n++ == 0)
-                    first = v;
-                last = v;
-                sum += v;
-                high = std::max(high, v);
-                low = std::min(low, v);
-            }
-            const float want[] = {first, high, low, last, sum};
-            EXPECT_EQ(dc->OutputColumnFreq(6, V(int(c + 1)))->row(day + 1), n ? want[c] : M) << "column " << c + 1;
-        }
-        EXPECT_EQ(dc->IndexColumnFreq(6)->row(day + 1), dates[size_t(day) * 390 + 389]);
     }
 }

@@ -9,7 +9,10 @@
 
 #include "indlib/frame/Frame.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -19,13 +22,15 @@ namespace {
 
 constexpr double kDateTolerance = 1E-7;
 
-struct Input
+// One input of a matching, with its current row and its current date as the walk compares it.
+struct Lane
 {
-    FloatColumn values;
-    DoubleColumn dates;
-    FloatColumn dest;
+    const double* dates = nullptr;
+    const float* values = nullptr;
+    float* dest = nullptr;
     std::ptrdiff_t rows = 0;  // rows readable in step (values and dates)
     std::ptrdiff_t pos = 0;   // current source row
+    double cur = kMissingDouble;  // date of the current row (whole day when asked)
     bool excluded = false;
     bool fill = false;
     bool active = false;
@@ -35,39 +40,40 @@ struct Input
 
 struct Layout
 {
-    DoubleColumn axis;
-    std::vector<Input> inputs;
+    double* axis = nullptr;
+    std::vector<Lane> lanes;
     std::ptrdiff_t capacity = 0;  // rows every written column can take
-    bool wholeDays = false;
-
-    double date(const Input& in) const
-    {
-        const double d = in.dates[in.pos];
-        return wholeDays ? std::trunc(d) : d;
-    }
-    float value(const Input& in) const { return in.values[in.pos]; }
 };
 
+template <bool WholeDays>
+double laneDate(const Lane& l)
+{
+    const double d = l.dates[l.pos];
+    return WholeDays ? std::trunc(d) : d;
+}
+
 // Reads the registration; false when the slots do not describe `a` inputs.
-bool readLayout(Layout& l, std::int32_t a, const std::int32_t* excluded, const std::int32_t* fill,
-                bool wholeDays)
+bool readLayout(Layout& l, std::int32_t a, const std::int32_t* excluded, const std::int32_t* fill)
 {
     if (a < 1 || 3 * static_cast<std::int64_t>(a) >= kSlotCount) return false;
-    l.axis = operandDates(0);
-    if (l.axis.empty()) return false;
-    l.capacity = l.axis.n;
-    l.wholeDays = wholeDays;
-    l.inputs.resize(static_cast<std::size_t>(a));
+    const DoubleColumn axis = operandDates(0);
+    if (axis.empty()) return false;
+    l.axis = axis.first;
+    l.capacity = axis.n;
+    l.lanes.resize(static_cast<std::size_t>(a));
     for (std::int32_t i = 0; i < a; ++i) {
-        Input& in = l.inputs[static_cast<std::size_t>(i)];
-        in.values = operand(i + 1);
-        in.dest = operand(a + i + 1);
-        in.dates = operandDates(2 * a + i + 1);
+        Lane& in = l.lanes[static_cast<std::size_t>(i)];
+        const FloatColumn values = operand(i + 1);
+        const FloatColumn dest = operand(a + i + 1);
+        const DoubleColumn dates = operandDates(2 * a + i + 1);
         in.excluded = excluded != nullptr && excluded[i] != 0;
         in.fill = fill != nullptr && fill[i] != 0;
-        if (in.dest.empty()) return false;
-        l.capacity = std::min(l.capacity, in.dest.n);
-        in.rows = (in.values.empty() || in.dates.empty()) ? 0 : std::min(in.values.n, in.dates.n);
+        if (dest.empty()) return false;
+        in.dest = dest.first;
+        l.capacity = std::min(l.capacity, dest.n);
+        in.rows = (values.empty() || dates.empty()) ? 0 : std::min(values.n, dates.n);
+        in.values = values.first;
+        in.dates = dates.first;
         in.active = !in.excluded && in.rows > 0;
     }
     return true;
@@ -75,47 +81,316 @@ bool readLayout(Layout& l, std::int32_t a, const std::int32_t* excluded, const s
 
 bool sameDate(double a, double b) { return std::fabs(a - b) <= kDateTolerance; }
 
+// One input of the union walk, with what the walk needs of it in reach.
+struct UnionLane
+{
+    const double* dates = nullptr;
+    const float* values = nullptr;
+    float* dest = nullptr;
+    std::ptrdiff_t rows = 0;      // 0 for an input that takes no part
+    std::ptrdiff_t pos = 0;
+    double cur = kMissingDouble;  // date of the current row; the missing date past the last row
+    // What a fill input writes on a date it has no row of: the missing value before it has
+    // delivered a row, then its most recently passed row's value, and once a row stands, its
+    // value in the last row that stands (the destination's previous row).
+    float held = kMissing;
+    float written = kMissing;     // value written in the current output row
+    bool fill = false;
+};
+
+struct UnionLimits
+{
+    double beforeFirst;
+    double afterLast;
+    bool restrictToLast;
+    double* axis;
+    std::ptrdiff_t capacity;
+};
+
+// What a stretch of the union walk ended with.
+enum class Round { Next, Done, Full };
+
+// Rounds of the union walk, at most `rounds`: the row of the earliest current date, then every
+// input on that date passes its row. Unchecked rounds need every input to have at least
+// `rounds` rows after its current one, so that no row check is needed.
+template <bool WholeDays, bool Checked, int N>
+Round unionRounds(UnionLane* lanes, int count, std::ptrdiff_t rounds, std::ptrdiff_t& row, const UnionLimits& lim)
+{
+    if constexpr (N > 0) count = N;
+    for (; rounds > 0; --rounds) {
+        // Every input on one date (the common case of inputs of one instrument's bars): that
+        // date is the earliest, and every input passes its row.
+        if constexpr (!Checked) {
+            const double e = lanes[0].cur;
+            bool together = e < kMissingDouble && !(lim.restrictToLast && e > lim.afterLast);
+            for (int i = 1; i < count; ++i) together &= lanes[i].cur == e;
+            if (together) {
+                const bool written = !(e < lim.beforeFirst);
+                if (written) lim.axis[row] = e;
+                bool stands = false;
+                for (int i = 0; i < count; ++i) {
+                    UnionLane& u = lanes[i];
+                    const float v = u.values[u.pos];
+                    stands |= isPresent(v);
+                    if (u.fill && row == 0) u.held = v;
+                    if (written) u.dest[row] = v;
+                    u.written = v;
+                    const double d = u.dates[++u.pos];
+                    u.cur = WholeDays ? std::trunc(d) : d;
+                }
+                if (written && stands) {
+                    for (int i = 0; i < count; ++i) lanes[i].held = lanes[i].fill ? lanes[i].written : lanes[i].held;
+                    if (++row >= lim.capacity) return Round::Full;
+                }
+                continue;
+            }
+        }
+        double e = kMissingDouble;
+        for (int i = 0; i < count; ++i) e = lanes[i].cur < e ? lanes[i].cur : e;
+        if (!(e < kMissingDouble)) return Round::Done;
+        if (lim.restrictToLast && e > lim.afterLast) return Round::Done;
+        const bool written = !(e < lim.beforeFirst);
+        if (written) lim.axis[row] = e;
+        bool stands = false;
+        for (int i = 0; i < count; ++i) {
+            UnionLane& u = lanes[i];
+            float v = u.held;
+            if (sameDate(u.cur, e)) {
+                v = u.values[u.pos];
+                stands |= isPresent(v);
+                // Passing the current row.
+                if (u.fill && row == 0) u.held = v;
+                ++u.pos;
+                const double d = (Checked && u.pos >= u.rows) ? kMissingDouble : u.dates[u.pos];
+                u.cur = WholeDays ? std::trunc(d) : d;
+            }
+            if (written) u.dest[row] = v;
+            u.written = v;
+        }
+        if (written && stands) {
+            for (int i = 0; i < count; ++i) lanes[i].held = lanes[i].fill ? lanes[i].written : lanes[i].held;
+            if (++row >= lim.capacity) return Round::Full;  // a column is full: the host grows it
+        }
+    }
+    return Round::Next;
+}
+
+// Union walk over N inputs (N = 0: all of the layout's). The inputs are copied into a local
+// array, so that the compiler keeps their state in registers while it writes the output rows;
+// while every input has rows to spare, the rounds run in stretches without row checks.
+template <bool WholeDays, int N>
+std::int32_t unionWalk(const Layout& lay, double firstDate, double lastDate, bool restrictToLast)
+{
+    constexpr int kMax = N > 0 ? N : 1;
+    std::array<UnionLane, kMax> fixed;
+    std::vector<UnionLane> dynamic(N > 0 ? 0 : lay.lanes.size());
+    UnionLane* lanes = N > 0 ? fixed.data() : dynamic.data();
+    const int count = N > 0 ? N : static_cast<int>(lay.lanes.size());
+    bool allTakePart = true;
+    for (int i = 0; i < count; ++i) {
+        const Lane& in = lay.lanes[static_cast<std::size_t>(i)];
+        UnionLane& u = lanes[i];
+        u.dest = in.dest;
+        u.fill = in.fill && !in.excluded;
+        u.dates = in.dates;
+        u.values = in.values;
+        u.rows = in.active ? in.rows : 0;
+        // An input that takes no part stands on the missing date, which never is the earliest.
+        u.cur = in.active ? (WholeDays ? std::trunc(in.dates[0]) : in.dates[0]) : kMissingDouble;
+        allTakePart &= in.active;
+    }
+    const UnionLimits lim{firstDate - kDateTolerance, lastDate + kDateTolerance, restrictToLast, lay.axis,
+                          lay.capacity};
+    std::ptrdiff_t row = 0;
+    Round r = Round::Next;
+    while (allTakePart && r == Round::Next) {
+        // Each round moves an input by one row at most.
+        std::ptrdiff_t spare = lim.capacity;
+        for (int i = 0; i < count; ++i) spare = std::min(spare, lanes[i].rows - 1 - lanes[i].pos);
+        if (spare < 64) break;
+        r = unionRounds<WholeDays, false, N>(lanes, count, spare, row, lim);
+    }
+    while (r == Round::Next)
+        r = unionRounds<WholeDays, true, N>(lanes, count, std::numeric_limits<std::ptrdiff_t>::max(), row, lim);
+    return r == Round::Full ? -1 : static_cast<std::int32_t>(row);
+}
+
 std::int32_t unionAlign(std::int32_t a, double firstDate, double lastDate, std::int32_t restrictToLast,
                         const std::int32_t* excluded, const std::int32_t* fill, std::int32_t wholeDays)
 {
     Layout l;
-    if (!readLayout(l, a, excluded, fill, wholeDays != 0)) return 0;
-    std::ptrdiff_t row = 0;
-    for (;;) {
-        double e = kMissingDouble;
-        bool any = false;
-        for (const Input& in : l.inputs)
-            if (in.active) {
-                any = true;
-                e = std::min(e, l.date(in));
-            }
-        if (!any || !(e < kMissingDouble)) break;
-        if (restrictToLast != 0 && e > lastDate + kDateTolerance) break;
-        if (!(e < firstDate - kDateTolerance)) {
-            l.axis[row] = e;
-            bool stands = false;
-            for (Input& in : l.inputs) {
-                float v = kMissing;
-                if (in.excluded) {
-                    v = kMissing;
-                } else if (in.active && sameDate(l.date(in), e)) {
-                    v = l.value(in);
-                    stands |= isPresent(v);
-                } else if (in.fill && in.delivered && row > 0) {
-                    v = in.dest[row - 1];
-                }
-                in.dest[row] = v;
-            }
-            if (stands && ++row >= l.capacity) return -1;  // a column is full: the host grows it
-        }
-        for (Input& in : l.inputs) {
-            if (!in.active || !sameDate(l.date(in), e)) continue;
-            ++in.pos;
-            in.delivered = true;
-            if (in.pos >= in.rows) in.active = false;
+    if (!readLayout(l, a, excluded, fill)) return 0;
+    const bool restrict = restrictToLast != 0;
+    if (wholeDays != 0) {
+        switch (a) {
+        case 1: return unionWalk<true, 1>(l, firstDate, lastDate, restrict);
+        case 2: return unionWalk<true, 2>(l, firstDate, lastDate, restrict);
+        case 3: return unionWalk<true, 3>(l, firstDate, lastDate, restrict);
+        default: return unionWalk<true, 0>(l, firstDate, lastDate, restrict);
         }
     }
-    return static_cast<std::int32_t>(row);
+    switch (a) {
+    case 1: return unionWalk<false, 1>(l, firstDate, lastDate, restrict);
+    case 2: return unionWalk<false, 2>(l, firstDate, lastDate, restrict);
+    case 3: return unionWalk<false, 3>(l, firstDate, lastDate, restrict);
+    default: return unionWalk<false, 0>(l, firstDate, lastDate, restrict);
+    }
+}
+
+// A lane moves on one row; a fill input that runs out keeps standing on its last row (false).
+template <bool WholeDays>
+bool advance(Lane& in)
+{
+    if (in.pos + 1 < in.rows) {
+        ++in.pos;
+        in.delivered = true;
+        in.cur = laneDate<WholeDays>(in);
+        return true;
+    }
+    if (in.fill) {
+        in.exhausted = true;
+        return false;
+    }
+    in.active = false;
+    return true;
+}
+
+// Common-date walk over N inputs (N = 0: all of the layout's), as the union walk.
+template <bool WholeDays, int N>
+std::int32_t commonWalk(Layout& lay, double firstDate, double lastDate, bool restrictToLast, bool candidate,
+                        std::size_t k)
+{
+    constexpr int kMax = N > 0 ? N : 1;
+    std::array<Lane, kMax> fixed;
+    Lane* lanes = lay.lanes.data();
+    const int count = N > 0 ? N : static_cast<int>(lay.lanes.size());
+    if constexpr (N > 0) {
+        std::copy_n(lay.lanes.begin(), N, fixed.begin());
+        lanes = fixed.data();
+    }
+    for (int i = 0; i < count; ++i)
+        if (lanes[i].active) lanes[i].cur = laneDate<WholeDays>(lanes[i]);
+    const double beforeFirst = firstDate - kDateTolerance;
+    const double afterLast = lastDate + kDateTolerance;
+    double* const axis = lay.axis;
+    const std::ptrdiff_t capacity = lay.capacity;
+
+    // Whether some input decides dates (else the first round ends the alignment).
+    bool deciding = false;
+    for (int i = 0; i < count; ++i) deciding |= lanes[i].active && !(candidate && lanes[i].fill);
+
+    std::ptrdiff_t written = 0;
+    for (;;) {
+        // Rounds in which every input stands on one date with a value and has rows after it:
+        // that date is the candidate, nothing catches up or steps back, and every input moves
+        // on by one row, after the date's row is written.
+        while (deciding) {
+            double c = -kMissingDouble;
+            for (int i = 0; i < count; ++i)
+                if (!lanes[i].excluded && !(candidate && lanes[i].fill)) c = c < lanes[i].cur ? lanes[i].cur : c;
+            bool plain = true;
+            for (int i = 0; i < count; ++i) {
+                const Lane& in = lanes[i];
+                if (in.excluded) continue;
+                plain &= in.cur == c && isPresent(in.values[in.pos]) && in.pos + 1 < in.rows && !in.exhausted;
+            }
+            if (!plain || (restrictToLast && c > afterLast)) break;
+            if (!(c < beforeFirst)) {
+                if (written >= capacity) return static_cast<std::int32_t>(written);
+                axis[written] = c;
+                for (int i = 0; i < count; ++i) {
+                    Lane& in = lanes[i];
+                    in.dest[written] = in.excluded ? kMissing : in.values[in.pos];
+                }
+                ++written;
+            }
+            for (int i = 0; i < count; ++i) {
+                Lane& in = lanes[i];
+                if (in.excluded) continue;
+                ++in.pos;
+                in.delivered = true;
+                in.cur = laneDate<WholeDays>(in);
+            }
+        }
+        bool progressed = false;
+        // a. Step over missing values; a non-fill input that runs out ends the alignment.
+        for (int i = 0; i < count; ++i) {
+            Lane& in = lanes[i];
+            if (!in.active) continue;
+            while (in.active && isMissing(in.values[in.pos])) {
+                const std::ptrdiff_t before = in.pos;
+                if (!advance<WholeDays>(in)) break;
+                progressed |= in.pos != before;
+            }
+            if (!in.active) return static_cast<std::int32_t>(written);
+        }
+        double c = -kMissingDouble;
+        bool haveCandidate = false;
+        for (int i = 0; i < count; ++i) {
+            const Lane& in = lanes[i];
+            if (!in.active || (candidate && in.fill)) continue;
+            c = c < in.cur ? in.cur : c;
+            haveCandidate = true;
+        }
+        if (!haveCandidate) break;
+        // b.
+        if (restrictToLast && c > afterLast) break;
+        // c. Catch up with the candidate; fill inputs stand on their last row at or before it.
+        const double low = c - kDateTolerance;
+        const double high = c + kDateTolerance;
+        bool lost = false;
+        bool after = false;
+        for (int i = 0; i < count; ++i) {
+            Lane& in = lanes[i];
+            if (!in.active) continue;
+            while (in.cur < low) {
+                const std::ptrdiff_t before = in.pos;
+                if (!advance<WholeDays>(in) || !in.active) break;
+                progressed |= in.pos != before;
+            }
+            if (!in.active) {
+                lost = true;
+                continue;
+            }
+            if (in.fill && in.delivered && in.pos > 0 && in.cur > high) {
+                --in.pos;
+                in.cur = laneDate<WholeDays>(in);
+            }
+            after |= in.cur > high;
+        }
+        // d.
+        if (!lost && !after && !(c < beforeFirst)) {
+            if (written >= capacity) break;  // never write past the registered rows
+            axis[written] = c;
+            for (int i = 0; i < count; ++i) {
+                Lane& in = lanes[i];
+                in.dest[written] = in.excluded ? kMissing : in.values[in.pos];
+            }
+            ++written;
+            progressed = true;
+            for (int i = 0; i < count; ++i)
+                if (lanes[i].active) advance<WholeDays>(lanes[i]);
+        } else {
+            for (int i = 0; i < count; ++i) {
+                Lane& in = lanes[i];
+                if (!in.active || in.cur > high) continue;
+                const std::ptrdiff_t before = in.pos;
+                advance<WholeDays>(in);
+                progressed |= in.pos != before || !in.active;
+            }
+        }
+        // e.
+        std::size_t active = 0;
+        // Only fill inputs standing on their last rows remain: nothing can change any more.
+        bool open = false;
+        for (int i = 0; i < count; ++i) {
+            active += lanes[i].active ? 1 : 0;
+            open |= lanes[i].active && !lanes[i].exhausted;
+        }
+        if (active != k) break;
+        if (!progressed || !open) break;
+    }
+    return static_cast<std::int32_t>(written);
 }
 
 std::int32_t commonAlign(std::int32_t a, double firstDate, double lastDate, std::int32_t restrictToLast,
@@ -123,102 +398,31 @@ std::int32_t commonAlign(std::int32_t a, double firstDate, double lastDate, std:
                          std::int32_t wholeDays)
 {
     Layout l;
-    if (!readLayout(l, a, excluded, fill, wholeDays != 0)) return 0;
+    if (!readLayout(l, a, excluded, fill)) return 0;
     std::size_t k = 0;
-    for (const Input& in : l.inputs)
+    for (const Lane& in : l.lanes)
         if (!in.excluded) ++k;
     // An input that is not excluded but has no rows ends the alignment before it starts.
-    for (const Input& in : l.inputs)
+    for (const Lane& in : l.lanes)
         if (!in.excluded && !in.active) return 0;
     if (k == 0) return 0;
-
-    // A fill input that runs out keeps standing on its last row.
-    auto advance = [](Input& in) {
-        if (in.pos + 1 < in.rows) {
-            ++in.pos;
-            in.delivered = true;
-            return true;
+    const bool restrict = restrictToLast != 0;
+    const bool byDecidingInputs = candidate != 0;
+    if (wholeDays != 0) {
+        switch (a) {
+        case 1: return commonWalk<true, 1>(l, firstDate, lastDate, restrict, byDecidingInputs, k);
+        case 2: return commonWalk<true, 2>(l, firstDate, lastDate, restrict, byDecidingInputs, k);
+        case 3: return commonWalk<true, 3>(l, firstDate, lastDate, restrict, byDecidingInputs, k);
+        default: return commonWalk<true, 0>(l, firstDate, lastDate, restrict, byDecidingInputs, k);
         }
-        if (in.fill) {
-            in.exhausted = true;
-            return false;
-        }
-        in.active = false;
-        return true;
-    };
-
-    std::ptrdiff_t written = 0;
-    for (;;) {
-        bool progressed = false;
-        // a. Step over missing values; a non-fill input that runs out ends the alignment.
-        for (Input& in : l.inputs) {
-            if (!in.active) continue;
-            while (in.active && isMissing(l.value(in))) {
-                const std::ptrdiff_t before = in.pos;
-                if (!advance(in)) break;
-                progressed |= in.pos != before;
-            }
-            if (!in.active) return static_cast<std::int32_t>(written);
-        }
-        double c = -kMissingDouble;
-        bool haveCandidate = false;
-        for (const Input& in : l.inputs) {
-            if (!in.active || (candidate != 0 && in.fill)) continue;
-            c = std::max(c, l.date(in));
-            haveCandidate = true;
-        }
-        if (!haveCandidate) break;
-        // b.
-        if (restrictToLast != 0 && c > lastDate + kDateTolerance) break;
-        // c. Catch up with the candidate; fill inputs stand on their last row at or before it.
-        bool lost = false;
-        for (Input& in : l.inputs) {
-            if (!in.active) continue;
-            while (l.date(in) < c - kDateTolerance) {
-                const std::ptrdiff_t before = in.pos;
-                if (!advance(in) || !in.active) break;
-                progressed |= in.pos != before;
-            }
-            if (!in.active) {
-                lost = true;
-                continue;
-            }
-            if (in.fill && in.delivered && in.pos > 0 && l.date(in) > c + kDateTolerance) --in.pos;
-        }
-        bool after = false;
-        for (const Input& in : l.inputs)
-            if (in.active && l.date(in) > c + kDateTolerance) after = true;
-        // d.
-        if (!lost && !after && !(c < firstDate - kDateTolerance)) {
-            if (written >= l.capacity) break;  // never write past the registered rows
-            l.axis[written] = c;
-            for (Input& in : l.inputs) in.dest[written] = in.excluded ? kMissing : l.value(in);
-            ++written;
-            progressed = true;
-            for (Input& in : l.inputs)
-                if (in.active) advance(in);
-        } else {
-            for (Input& in : l.inputs) {
-                if (!in.active || l.date(in) > c + kDateTolerance) continue;
-                const std::ptrdiff_t before = in.pos;
-                advance(in);
-                progressed |= in.pos != before || !in.active;
-            }
-        }
-        // e.
-        std::size_t active = 0;
-        for (const Input& in : l.inputs)
-            if (in.active) ++active;
-        if (active != k) break;
-        // Only fill inputs standing on their last rows remain: nothing can change any more.
-        bool open = false;
-        for (const Input& in : l.inputs)
-            if (in.active && !in.exhausted) open = true;
-        if (!progressed || !open) break;
     }
-    return static_cast<std::int32_t>(written);
+    switch (a) {
+    case 1: return commonWalk<false, 1>(l, firstDate, lastDate, restrict, byDecidingInputs, k);
+    case 2: return commonWalk<false, 2>(l, firstDate, lastDate, restrict, byDecidingInputs, k);
+    case 3: return commonWalk<false, 3>(l, firstDate, lastDate, restrict, byDecidingInputs, k);
+    default: return commonWalk<false, 0>(l, firstDate, lastDate, restrict, byDecidingInputs, k);
+    }
 }
-
 template <class F>
 std::int32_t guarded(F f)
 {
