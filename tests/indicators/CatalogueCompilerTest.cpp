@@ -194,6 +194,20 @@ TEST(CatalogueCompiler, EveryCheckRejectsItsFault)
     }
 }
 
+// Indicator numbers are 16-bit: one row more than 32767 is refused.
+TEST(CatalogueCompiler, RowsBeyondTheIndicatorNumbersAreRefused)
+{
+    SmallSource src;
+    QString lines;
+    for (int idx = 2; idx <= 32768; ++idx)
+        lines += QStringLiteral("%1\t9\t0\t4\t1\t=\tA%1\tRow %1\tseries ; sma_period=14\n").arg(idx);
+    src.append("indicators/010-averages.tsv", lines);
+    Diagnostics diag;
+    compileCatalogue(src.dir.path(), exportedByLibrary, diag);
+    EXPECT_TRUE(diag.errors.contains("indicators: 32768 indicators (at most 32767)"));
+    EXPECT_FALSE(diag.errors.join('\n').contains("breaks the sequence"));
+}
+
 // Defaults the program's own value test accepts pass the compiler too, also where a plain
 // "whole number in range" rule would refuse them.
 TEST(CatalogueCompiler, DefaultsTheProgramAcceptsPass)

@@ -25,6 +25,8 @@ using namespace QORTEX1;
 
 namespace {
 
+constexpr int kMaxIndicators = 32767; // the largest 16-bit indicator number
+
 struct Line {
     QString where; // "file:line"
     QStringList fields;
@@ -256,8 +258,13 @@ private:
             }
             ++expected;
         }
-        if (byIdx.size() > 32000)
-            error(QStringLiteral("indicators"), QStringLiteral("too many indicators"));
+        // The program numbers catalogue indicators 1..N and the user's custom indicators N + 1,
+        // N + 2, ... in one 16-bit range, so N may be at most 32767 less the custom indicators.
+        // Which custom indicators a user will save is not known here: the compiler holds N to the
+        // bound with none, and whatever room stays above N is the room for custom indicators.
+        if (byIdx.size() > size_t(kMaxIndicators))
+            error(QStringLiteral("indicators"),
+                  QStringLiteral("%1 indicators (at most %2)").arg(byIdx.size()).arg(kMaxIndicators));
         const auto excel = byIdx.find(791);
         if (excel != byIdx.end() && excel->second->code != kExcelSheetCode)
             error(excel->second->where, QStringLiteral("index 791 must be the worksheet row (code 10004)"));
