@@ -280,11 +280,6 @@ void addNewCategories(const QStringList& NewCategories)
 
 } // namespace
 
-AddOnTemplateSettings& addOnTemplateSettings()
-{
-    return AppContext::current().state<AddOnTemplateSettings>();
-}
-
 void restoreCustomIndicators()
 {
     CORV_PROC("QORTEX1", "Load_Custom_Indicators");

@@ -145,7 +145,14 @@ TEST(CatalogueCompiler, EveryCheckRejectsItsFault)
         {"quick code without its number at 2", rows, {}, "2\t3027\t0\t4\t1\t=\tT\tTrail\tseries\n",
          "code 3027 takes its number as parameter 2"},
         {"random bounds reversed", rows, {}, "2\t5833\t0\t4\t0\t=\tR\tRandom\tbb_mult=2 ; bb_mult=1\n",
-         "the lower bound must be below the upper bound"},
+         "default 2 of parameter 1 does not suit the other defaults of code 5833 (the parameter check makes it -1)"},
+        {"linked periods out of order", rows, {},
+         "2\t5600\t0\t4\t0\t=\tL\tLinked\tseries ; series ; sma_period=20 ; sma_period=10\n",
+         "default 20 of parameter 3 does not suit the other defaults of code 5600 (the parameter check makes it 10)"},
+        {"real default not above zero", rows, "series ; sma_period|P=14", "series ; bb_mult=0",
+         "default 0 of parameter 2 is not valid for code 42"},
+        {"EMA fraction rounding to zero", rows, "series ; sma_period|P=14", "series ; ema_period=0.4",
+         "default 0.4 of parameter 2 is not valid for code 50"},
     };
     for (const Mutation& m : mutations) {
         SCOPED_TRACE(m.name);
@@ -184,6 +191,45 @@ TEST(CatalogueCompiler, EveryCheckRejectsItsFault)
         }
         compileCatalogue(src.dir.path(), exportedByLibrary, diag);
         EXPECT_TRUE(diag.errors.join('\n').contains(QString::fromLatin1(e.error))) << diag.errors.join('\n').toStdString();
+    }
+}
+
+// Indicator numbers are 16-bit: one row more than 32767 is refused.
+TEST(CatalogueCompiler, RowsBeyondTheIndicatorNumbersAreRefused)
+{
+    SmallSource src;
+    QString lines;
+    for (int idx = 2; idx <= 32768; ++idx)
+        lines += QStringLiteral("%1\t9\t0\t4\t1\t=\tA%1\tRow %1\tseries ; sma_period=14\n").arg(idx);
+    src.append("indicators/010-averages.tsv", lines);
+    Diagnostics diag;
+    compileCatalogue(src.dir.path(), exportedByLibrary, diag);
+    EXPECT_TRUE(diag.errors.contains("indicators: 32768 indicators (at most 32767)"));
+    EXPECT_FALSE(diag.errors.join('\n').contains("breaks the sequence"));
+}
+
+// Defaults the program's own value test accepts pass the compiler too, also where a plain
+// "whole number in range" rule would refuse them.
+TEST(CatalogueCompiler, DefaultsTheProgramAcceptsPass)
+{
+    const char* rows = "indicators/010-averages.tsv";
+    const struct {
+        const char* name;
+        int code;
+        const char* params;
+    } cases[] = {
+        {"EMA fraction rounds to a whole number", 1, "series ; ema_period=2.5"},
+        {"time of day", 5900, "series ; time=0.3958333"},
+        {"linked periods in order", 5600, "series ; series ; sma_period=10 ; sma_period=20"},
+        {"random bounds in order", 5833, "bb_mult=1 ; bb_mult=2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallSource src;
+        src.append(rows, QStringLiteral("2\t%1\t0\t4\t0\t=\tX\tCase\t%2\n").arg(c.code).arg(c.params));
+        Diagnostics diag;
+        compileCatalogue(src.dir.path(), exportedByLibrary, diag);
+        EXPECT_FALSE(diag.errors.join('\n').contains("default")) << diag.errors.join('\n').toStdString();
     }
 }
 

@@ -4,6 +4,8 @@
 #include "core/AppContext.h"
 #include "core/helpers/Globals.h"
 #include "core/platform/Folders.h"
+#include "core/settings/MainSettings.h"
+#include "core/settings/SettingsText.h"
 #include "core/startup/StartupState.h"
 #include "core/ui/MessageBox.h"
 #include "indicators/CustomIndicatorRestore.h"
@@ -184,4 +186,27 @@ TEST_F(Restore, MutatedTemplateFiles)
     }
     EXPECT_GT(loaded, 0);
     EXPECT_GT(reported, 0);
+}
+
+// The lock that restored add-on custom indicators get is read with the main settings at start-up:
+// the file's value when it has one, "addonl" when it has none.
+TEST_F(Restore, AddOnTemplateLockIsAMainSetting)
+{
+    const struct {
+        const char* name;
+        QByteArray section;
+        QString lock;
+    } cases[] = {
+        {"value in the file", "[Add-On Indicators]\r\nTemplatePassword=qwerty\r\n", "qwerty"},
+        {"other keys only", "[Add-On Indicators]\r\nOther=1\r\n", "addonl"},
+        {"no section", "", "addonl"},
+    };
+    QDir().mkpath(platform::Folders::AppPath());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QORTEX1::addOnTemplateSettings().GlobalAddOnTemplatePassword = "stale";
+        ASSERT_TRUE(writeAll(QORTEX1::settings::mainSettingsFile(), "[Corvane Trader]\r\nInterActiveTutor=0\r\n" + c.section));
+        EXPECT_TRUE(QORTEX1::INI_Read());
+        EXPECT_EQ(QORTEX1::addOnTemplateSettings().GlobalAddOnTemplatePassword, c.lock);
+    }
 }

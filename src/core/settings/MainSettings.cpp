@@ -8,6 +8,7 @@
 #include "core/platform/Profile.h"
 #include "core/rt/Clock.h"
 #include "core/rt/Convert.h"
+#include "core/settings/AddOnTemplateSettings.h"
 #include "core/settings/LayoutSettings.h"
 #include "core/settings/ProgramSection.h"
 #include "core/settings/SettingsLinks.h"
@@ -120,6 +121,7 @@ void settingsDefaults()
     g.RoundingFlag = false;
     g.HideOutOfSampleDateInterface = true;
     o.ITLogLevel = 1;
+    addOnTemplateSettings().GlobalAddOnTemplatePassword = QString::fromLatin1(kDefaultAddOnTemplatePassword);
 }
 
 bool INI_Read()

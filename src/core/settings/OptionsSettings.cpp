@@ -3,6 +3,7 @@
 #include "core/err/ErrorTitleStack.h"
 #include "core/helpers/Globals.h"
 #include "core/rt/Convert.h"
+#include "core/settings/AddOnTemplateSettings.h"
 #include "core/settings/RegistryHelpers.h"
 #include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsText.h"
@@ -145,6 +146,11 @@ void readOptionSections(const QString& file)
             o.ITLogLevel = level;
     }
     rtg.RTUseTS2000IniFlag = options::trueOrElse(rd(kAdvanced, "TS2000i", QStringLiteral("False"), file));
+
+    // --- Add-On Indicators
+    addOnTemplateSettings().GlobalAddOnTemplatePassword =
+        rd(QString::fromLatin1(kAddOnSection), kAddOnTemplatePasswordKey,
+           QString::fromLatin1(kDefaultAddOnTemplatePassword), file);
 }
 
 void writeAdvancedOptions(const QString& file)

@@ -2,7 +2,8 @@
 // Options, data-server and advanced settings: sections "Options", "QuoteCom", "M3",
 // "Omega Options" and "Advanced Options" of the main settings file. The M3 folder comes from the
 // registry value "Directory" of HKEY_LOCAL_MACHINE\Software\MarketStream when it is set, else
-// from the key "M3Path".
+// from the key "M3Path". Reading also takes the add-on template lock of the section
+// "Add-On Indicators" (AddOnTemplateSettings.h), which is never written.
 
 #include <QString>
 

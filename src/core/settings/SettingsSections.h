@@ -17,7 +17,8 @@ void writeMainWindowKeys(const QString& file);
 void readWindowStates(const QString& file);
 void writeWindowStates(const QString& file);
 
-// Sections "Options", "QuoteCom", "M3", "Omega Options" and "Advanced Options".
+// Sections "Options", "QuoteCom", "M3", "Omega Options" and "Advanced Options"; reading also
+// takes the add-on template lock of "Add-On Indicators".
 void readOptionSections(const QString& file); // in reading order, "Advanced Options" last
 void writeAdvancedOptions(const QString& file);
 void writeOptionSections(const QString& file); // "Options" .. "Omega Options"

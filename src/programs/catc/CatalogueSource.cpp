@@ -1,7 +1,12 @@
 #include "programs/catc/CatalogueSource.h"
 
+#include "core/helpers/Globals.h"
+#include "core/rt/Convert.h"
+#include "core/rt/DateTime.h"
 #include "indicators/FunctionCodes.h"
+#include "indicators/IndicatorObject.h"
 #include "indicators/ParamTypes.h"
+#include "indicators/ParamValidation.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,14 +15,17 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <cmath>
 #include <map>
+#include <memory>
+#include <utility>
 
 namespace corv::catc {
 
 using namespace QORTEX1;
 
 namespace {
+
+constexpr int kMaxIndicators = 32767; // the largest 16-bit indicator number
 
 struct Line {
     QString where; // "file:line"
@@ -250,8 +258,13 @@ private:
             }
             ++expected;
         }
-        if (byIdx.size() > 32000)
-            error(QStringLiteral("indicators"), QStringLiteral("too many indicators"));
+        // The program numbers catalogue indicators 1..N and the user's custom indicators N + 1,
+        // N + 2, ... in one 16-bit range, so N may be at most 32767 less the custom indicators.
+        // Which custom indicators a user will save is not known here: the compiler holds N to the
+        // bound with none, and whatever room stays above N is the room for custom indicators.
+        if (byIdx.size() > size_t(kMaxIndicators))
+            error(QStringLiteral("indicators"),
+                  QStringLiteral("%1 indicators (at most %2)").arg(byIdx.size()).arg(kMaxIndicators));
         const auto excel = byIdx.find(791);
         if (excel != byIdx.end() && excel->second->code != kExcelSheetCode)
             error(excel->second->where, QStringLiteral("index 791 must be the worksheet row (code 10004)"));
@@ -321,6 +334,7 @@ private:
             break;
         }
         checkPositions(r);
+        checkLinkedDefaults(r);
     }
 
     void checkOperands(const Row& r, const FunctionCodeRow& fc, const QStringList& kinds)
@@ -343,48 +357,50 @@ private:
                                .arg(kinds.join(' '), exportName, ops->join(' ')));
     }
 
+    // A default must be a value the user could type: the program's own test of a typed value runs
+    // on the text the program makes of the stored Single (a time of day as a time text).
     void checkDefault(const Row& r, int i, const Role& role)
     {
         const Param& p = r.params[i];
         if (role.code >= 100 || !p.hasDefault)
             return;
-        const double v = p.value;
-        const bool whole = std::floor(v) == v;
-        const int code = role.code;
-        bool ok = true;
-        if (code == 1)
-            ok = v >= 0 && v < 1;
-        else if (role.kind == "N" || role.kind == "A" || role.kind == "E")
-            ok = whole && v >= minimumOf(code) && v <= maximumOf(code);
-        else if (code == 12)
-            ok = v > 2;
-        else if (code == 42 || code == 46 || code == 52 || code == 54 || code == 62 || code == 63)
-            ok = v > 0;
-        else if (code == 10)
-            ok = v >= 0;
-        else if (code == 11)
-            ok = v >= 0 && v <= 100;
-        else if (code == 91)
-            ok = v > 0 && v < 1;
-        else if (code == 92)
-            ok = v != 0;
+        const bool time = role.code == 1;
+        const QString text = time ? rt::CStrDate(double(p.value)) : rt::CStr(p.value);
+        bool ok = valid_param_value(text, int16_t(role.code), false);
+        if (time) // a time of day carries no date part
+            ok = ok && p.value >= 0 && p.value < 1;
         if (!ok)
-            error(r.where, QStringLiteral("default %1 of parameter %2 is not valid for code %3").arg(v).arg(i + 1).arg(code));
+            error(r.where, QStringLiteral("default %1 of parameter %2 is not valid for code %3")
+                               .arg(double(p.value))
+                               .arg(i + 1)
+                               .arg(role.code));
     }
 
-    static int minimumOf(int code)
+    // Rows 5000 to 5999: the indicator node adjusts parameters that depend on each other before it
+    // computes; the defaults must come through that adjustment unchanged.
+    void checkLinkedDefaults(const Row& r)
     {
-        static const QHash<int, int> minimum = {{28, 2}, {29, 2}, {40, 2}, {44, 2}, {82, 2}, {30, 3}, {83, 3},
-                                                {84, 4}, {85, 5}, {86, 6}, {87, 8}, {89, 10}, {33, 0}, {60, 0},
-                                                {98, 0}, {31, -32768}, {99, -32768}, {70, 0}, {71, 1}};
-        return minimum.value(code, 1);
-    }
-
-    // Upper bounds: the bounded component codes and the window exponent (2^p rows).
-    static int maximumOf(int code)
-    {
-        static const QHash<int, int> maximum = {{13, 3}, {14, 4}, {15, 5}, {16, 6}, {17, 8}, {19, 10}, {2, 10}};
-        return maximum.value(code, 32767);
+        if (r.code < 5000 || r.code > 5999 || r.params.size() > kMaxParams)
+            return;
+        auto node = std::make_shared<IndicatorObject>();
+        node->indicator = 1;
+        node->params.assign(size_t(kParamPositions), 0.0f);
+        for (int i = 0; i < r.params.size(); ++i)
+            node->params[size_t(i + 1)] = roles_.value(r.params[i].role).code >= 100 ? kSeriesMarker : r.params[i].value;
+        const std::vector<float> before = node->params;
+        // The node finds its function code through the catalogue column of its index.
+        std::vector<int16_t>& codes = globals().ind_dll_number;
+        const std::vector<int16_t> saved = std::exchange(codes, {0, int16_t(r.code)});
+        node->zzz_param_verify();
+        codes = saved;
+        for (int i = 0; i < r.params.size(); ++i)
+            if (node->params[size_t(i + 1)] != before[size_t(i + 1)])
+                error(r.where, QStringLiteral("default %1 of parameter %2 does not suit the other defaults of code %3 "
+                                              "(the parameter check makes it %4)")
+                                   .arg(double(before[size_t(i + 1)]))
+                                   .arg(i + 1)
+                                   .arg(r.code)
+                                   .arg(double(node->params[size_t(i + 1)])));
     }
 
     void checkPositions(const Row& r)
@@ -400,8 +416,6 @@ private:
             error(r.where, QStringLiteral("code %1 takes its number as parameter 2").arg(r.code));
         if (r.code >= 5900 && r.code <= 5903 && (codeAt(2) != 1 || (r.code == 5903 && codeAt(3) != 1)))
             error(r.where, QStringLiteral("code %1 takes times of day from parameter 2").arg(r.code));
-        if (r.code == 5833 && r.params.size() == 2 && !(r.params[0].value < r.params[1].value))
-            error(r.where, QStringLiteral("the lower bound must be below the upper bound"));
     }
 
     QSet<int> categoryCodes() const
