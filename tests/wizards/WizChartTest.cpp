@@ -10,6 +10,8 @@
 #include "data/CatalogueDirectories.h"
 #include "data/FileModule.h"
 #include "data/InstType.h"
+#include "data/MergeObject.h"
+#include "model/OutputObjectUtils.h"
 #include "programs/exampledata/ExampleSeries.h"
 #include "wizards/InstrumentLists.h"
 #include "wizards/WizChart.h"
@@ -363,4 +365,72 @@ TEST_F(WizChartTest, DeleteKeyRemovesTheSelectedTemplate)
     const QString question = "Are you sure that you want to delete the chart template " + app + "/template/Stocks/Trend.cht?";
     EXPECT_EQ(prompts(), (QStringList{question, question}));
     EXPECT_EQ(boxes->calls[0].buttons, ui::vbYesNo);
+}
+
+TEST_F(WizChartTest, ChangingAChartStartsOnItsInstrumentsAndAsksBeforeChangingCategory)
+{
+    const auto stocks = InstType::typeinstcol(2);
+    const int32_t first = stocks->item(1);
+    const auto source = std::dynamic_pointer_cast<MergeObject>(InstType::instfileobj(first, 6.0, false, false, false, 0));
+    ASSERT_TRUE(source);
+    ASSERT_EQ(source->Category, 2);
+    auto chart = std::make_shared<CollectionObject>();
+    chart->items.add(rt::Variant::fromObject(source), source->Symbol);
+    WizChart wiz;
+    WizObj frame;
+    frame.Result = rt::Variant::fromObject(chart);
+    frame.result2 = rt::Variant::fromDouble(6);
+    QTimer::singleShot(0, &wiz, [&] {
+        ASSERT_TRUE(wiz.isVisible());
+        EXPECT_EQ(frame.CurrentTopic, 3);
+        EXPECT_TRUE(wiz.SSOption1[Daily]->isChecked());
+        ASSERT_EQ(wiz.Instrument_List->selectedItems().size(), 1);
+        EXPECT_TRUE(wiz.Instrument_List->selectedItems().front()->text().startsWith(source->Symbol + '\t'));
+        QTest::mouseClick(wiz.BackBtn, Qt::LeftButton);
+        ASSERT_EQ(frame.CurrentTopic, 2);
+        EXPECT_FALSE(wiz.BackBtn->isEnabled()); // the template and periodicity pages are skipped
+        clickRow(wiz.Category_List, row(wiz.Category_List, "Indexes"));
+        boxes->answers = {ui::vbNo};
+        QTest::mouseClick(wiz.NextBtn, Qt::LeftButton);
+        EXPECT_EQ(frame.CurrentTopic, 2);
+        EXPECT_EQ(wiz.Instrument_List->selectedItems().size(), 1);
+        clickRow(wiz.Category_List, row(wiz.Category_List, "Stocks"));
+        QTest::mouseClick(wiz.NextBtn, Qt::LeftButton); // the same category keeps the selection
+        ASSERT_EQ(frame.CurrentTopic, 3);
+        EXPECT_EQ(wiz.Instrument_List->selectedItems().size(), 1);
+        QTest::mouseClick(wiz.NextBtn, Qt::LeftButton);
+    });
+    ASSERT_TRUE(wiz.run(frame, nullptr));
+    EXPECT_EQ(prompts(), (QStringList{"Selecting the Indexes category will remove all the items previously selected "
+                                      "in the Stocks category.  Do you wish to continue?"}));
+    EXPECT_EQ(boxes->calls[0].buttons, ui::vbQuestion | ui::vbYesNo);
+    const rt::Collection* chosen = Qortex2::collectionOf(frame.Result);
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(chosen->count(), 1);
+    EXPECT_EQ(chosen->item(1).toLong(), first); // a catalogue instrument comes back as its index
+}
+
+TEST_F(WizChartTest, InstrumentPageChecksAndFocusAfterNext)
+{
+    WizChart wiz;
+    WizObj frame;
+    wiz.wizardobj = &frame;
+    wiz.show();
+    wiz.Instrument_Label->setProperty("Tag", "stocks");
+    Qortex2::MakeInstrumentList(wiz.Instrument_List, 7, -1, wiz.Label1, {}, 6, false, false, {}, {}, false);
+    int16_t topic = 3;
+    EXPECT_EQ(wiz.WizardNextAbort(topic), int16_t(-1));
+    Qortex2::MakeInstrumentList(wiz.Instrument_List, 2, -1, wiz.Label1, {}, 6, false, false, {}, {}, false);
+    wiz.Instrument_List->setCurrentRow(-1);
+    wiz.Instrument_List->clearSelection();
+    EXPECT_EQ(wiz.WizardNextAbort(topic), int16_t(-1));
+    wiz.Instrument_List->setCurrentRow(2, QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(wiz.WizardNextAbort(topic), int16_t(0)); // the current row becomes the selection
+    EXPECT_TRUE(wiz.Instrument_List->item(2)->isSelected());
+    EXPECT_EQ(prompts(),
+              (QStringList{"You must select one or more stocks before proceeding.  None of the currently mapped stocks "
+                           "are available at the chart periodicty you have selected.  You will need to use the Back "
+                           "button to change to a different chart periodicty.",
+                           "You must select one or more stocks before proceeding"}));
+    wiz.wizardobj = nullptr;
 }
