@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <set>
@@ -72,6 +73,13 @@ QString templateFile(const QStringList& nodeTexts)
     const QString path = templatePath(platform::Folders::AppPath(), nodeTexts);
     const QString real = platform::FileSys::findCaseInsensitive(path);
     return real.isEmpty() ? path : real;
+}
+
+// Ctrl+Alt+E, and no Shift: the user asks for an error report.
+bool isBugReportKey(const QKeyEvent* k)
+{
+    return k->key() == Qt::Key_E && (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+                                        (Qt::ControlModifier | Qt::AltModifier);
 }
 
 QString msgTitle()
@@ -734,6 +742,16 @@ void WizChart::WizardPanel_Resize(int16_t index)
 
 bool WizChart::eventFilter(QObject* watched, QEvent* e)
 {
+    // Entering the bar size selects its whole text, so that typing replaces it.
+    if (watched == BarSizeText && e->type() == QEvent::FocusIn && !BarSizeText->text().isEmpty())
+        QTimer::singleShot(0, BarSizeText, [box = BarSizeText] { box->selectAll(); });
+    // A double-click on a periodicity option presses Next.
+    if (e->type() == QEvent::MouseButtonDblClick && wizardobj)
+        for (QRadioButton* o : SSOption1)
+            if (watched == o) {
+                err::guard([this] { wizardobj->NextButton_Click(); });
+                return true;
+            }
     if (e->type() == QEvent::Resize) {
         for (int i = 0; i < 4; ++i)
             if (watched == WizardPanel[size_t(i)])
@@ -741,9 +759,7 @@ bool WizChart::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const bool bugReport = k->key() == Qt::Key_E && (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
-                                                                           Qt::AltModifier)) ==
-                                                            (Qt::ControlModifier | Qt::AltModifier);
+        const bool bugReport = isBugReportKey(k);
         if (bugReport || (k->key() == Qt::Key_Delete && wizardobj && wizardobj->CurrentTopic == 0)) {
             err::guard([this, bugReport] { Form_KeyDown(bugReport ? 69 : 46, int16_t(bugReport ? 6 : 0)); });
             return true;
@@ -754,9 +770,7 @@ bool WizChart::eventFilter(QObject* watched, QEvent* e)
 
 void WizChart::keyPressEvent(QKeyEvent* e)
 {
-    const bool bugReport = e->key() == Qt::Key_E &&
-                           (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
-                               (Qt::ControlModifier | Qt::AltModifier);
+    const bool bugReport = isBugReportKey(e);
     if (bugReport || e->key() == Qt::Key_Delete) {
         Form_KeyDown(bugReport ? 69 : 46, int16_t(bugReport ? 6 : 0));
         return;

@@ -256,7 +256,7 @@ TEST_F(WizChartTest, NewChartOfTwoExampleStocksAtWeeklyBars)
         // Periodicity page: weekly bars from 1 March 2004.
         QTest::mouseClick(wiz.SSOption1[Weekly], Qt::LeftButton);
         wiz.SSDateCombo1->setDate(QDate(2004, 3, 1));
-        QTest::mouseClick(wiz.NextBtn, Qt::LeftButton);
+        QTest::mouseDClick(wiz.SSOption1[Weekly], Qt::LeftButton); // a double-click presses Next
         ASSERT_EQ(frame.CurrentTopic, 2);
         for (int i = 0; i < wiz.Category_List->count(); ++i)
             categories << wiz.Category_List->item(i)->text();
@@ -332,6 +332,14 @@ TEST_F(WizChartTest, BarSizeMessagesKeepThePeriodicityPage)
     EXPECT_EQ(wiz.shownDate(), rt::DateSerial(2003, 1, 1));
     EXPECT_EQ(wiz.SSDateCombo1->maximumDate(), QDate(2099, 12, 31));
     EXPECT_EQ(wiz.SSDateCombo1->minimumDate(), QDate(1930, 1, 1));
+
+    // Entering the bar size with the mouse selects its whole text.
+    wiz.activateWindow();
+    CORV_WAIT_FOR(wiz.isActiveWindow(), 2000);
+    wiz.BarSizeText->setText("15");
+    wiz.SSOption1[Daily]->setFocus();
+    QTest::mouseClick(wiz.BarSizeText, Qt::LeftButton);
+    CORV_WAIT_FOR(wiz.BarSizeText->selectedText() == "15", 2000);
 }
 
 TEST_F(WizChartTest, DeleteKeyRemovesTheSelectedTemplate)
