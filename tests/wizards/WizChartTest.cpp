@@ -18,6 +18,7 @@
 
 #include "TestSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -440,5 +441,41 @@ TEST_F(WizChartTest, InstrumentPageChecksAndFocusAfterNext)
                            "are available at the chart periodicty you have selected.  You will need to use the Back "
                            "button to change to a different chart periodicty.",
                            "You must select one or more stocks before proceeding"}));
+    wiz.wizardobj = nullptr;
+}
+
+TEST_F(WizChartTest, SortAndSelectedOnlyKeepTheChoice)
+{
+    WizChart wiz;
+    WizObj frame;
+    wiz.wizardobj = &frame;
+    wiz.show();
+    QTest::mouseClick(wiz.SSOption1[Daily], Qt::LeftButton);
+    wiz.zzz_fillcategorylist();
+    clickRow(wiz.Category_List, row(wiz.Category_List, "Stocks"));
+    int16_t topic = 2;
+    ASSERT_EQ(wiz.WizardNextAbort(topic), int16_t(0));
+    ASSERT_EQ(wiz.Instrument_List->count(), 10);
+    wiz.WizardPanel[3]->show();
+    for (int i : {0, 3, 7})
+        clickRow(wiz.Instrument_List, wiz.Instrument_List->item(i));
+    const auto chosen = [&] {
+        QStringList symbols;
+        for (QListWidgetItem* item : wiz.Instrument_List->selectedItems())
+            symbols << item->text().section('\t', wiz.ssOption2[0]->isChecked() ? 0 : 1, wiz.ssOption2[0]->isChecked() ? 0 : 1);
+        symbols.sort();
+        return symbols;
+    };
+    const QStringList three = chosen();
+    ASSERT_EQ(three.size(), 3);
+    QTest::mouseClick(wiz.ssOption2[1], Qt::LeftButton);
+    EXPECT_EQ(wiz.Label1->text(), "NOTE: Use the scroll bar or type a name to find items.");
+    EXPECT_EQ(chosen(), three);
+    QTest::mouseClick(wiz.Check1, Qt::LeftButton);
+    EXPECT_EQ(wiz.Instrument_List->count(), 3);
+    QTest::mouseClick(wiz.Check1, Qt::LeftButton);
+    EXPECT_EQ(wiz.Instrument_List->count(), 10);
+    EXPECT_EQ(chosen(), three);
+    EXPECT_FALSE(wiz.Label1->isVisible());
     wiz.wizardobj = nullptr;
 }
