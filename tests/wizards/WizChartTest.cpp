@@ -7,6 +7,7 @@
 #include "core/rt/DateTime.h"
 #include "core/startup/StartupState.h"
 #include "core/ui/MessageBox.h"
+#include "core/ui/Twips.h"
 #include "data/CatalogueDirectories.h"
 #include "data/FileModule.h"
 #include "data/InstType.h"
@@ -478,4 +479,30 @@ TEST_F(WizChartTest, SortAndSelectedOnlyKeepTheChoice)
     EXPECT_EQ(chosen(), three);
     EXPECT_FALSE(wiz.Label1->isVisible());
     wiz.wizardobj = nullptr;
+}
+
+TEST_F(WizChartTest, AddTickerCaptionFitsTheButtonAndRemoveNeedsACategory)
+{
+    QORTEX1::globals().RealTimeServer = 7;
+    WizChart wiz;
+    wiz.show();
+    const QString longCaption = "Add New eSignal Ticker Symbol";
+    const int need = ui::twipsToPixelsX(240) + wiz.fontMetrics().horizontalAdvance(longCaption);
+    wiz.AddNewTicker_Button->resize(need + 20, wiz.AddNewTicker_Button->height());
+    wiz.zzz_SetAddTickerButtonCaption();
+    EXPECT_EQ(wiz.AddNewTicker_Button->text(), longCaption);
+    wiz.AddNewTicker_Button->resize(need - 20, wiz.AddNewTicker_Button->height());
+    wiz.zzz_SetAddTickerButtonCaption();
+    EXPECT_EQ(wiz.AddNewTicker_Button->text(), "Add New Ticker Symbol");
+
+    // Remove with no category row current changes nothing.
+    Qortex2::MakeInstrumentList(wiz.Instrument_List, 2, -1, wiz.Label1, {}, 6, false, false, {}, {}, false);
+    wiz.Instrument_List->item(0)->setSelected(true);
+    wiz.RemoveTicker_Button->setEnabled(true);
+    wiz.RemoveTicker_Button->show();
+    wiz.WizardPanel[3]->show();
+    QTest::mouseClick(wiz.RemoveTicker_Button, Qt::LeftButton);
+    EXPECT_EQ(wiz.Instrument_List->count(), 10);
+    EXPECT_TRUE(wiz.Instrument_List->item(0)->isSelected());
+    EXPECT_TRUE(boxes->calls.empty());
 }
