@@ -3,6 +3,7 @@
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/ProcFrame.h"
 #include "core/platform/FileSys.h"
+#include "data/InstType.h"
 
 #include <QFileInfo>
 
@@ -33,6 +34,22 @@ bool Graph_Window::FileOpen(const QString& fileName, const QString&, bool showFl
     ErrorMod::globals().ErrorFileOpenFileName.clear();
     if (showFlag)
         show();
+    return true;
+}
+
+bool Graph_Window::Setup(const std::vector<int32_t>& instrumentIndexes, double freq, double firstDate)
+{
+    CORV_PROC("Graph_Window", "Setup");
+    if (instrumentIndexes.empty())
+        return false;
+    instruments = instrumentIndexes;
+    frequency = freq;
+    FirstDateLoaded = firstDate;
+    QStringList tickers;
+    for (int32_t index : instruments)
+        tickers << InstType::record(index).Symbol;
+    GraphName = tickers.join(QStringLiteral(", "));
+    setWindowTitle(GraphName);
     return true;
 }
 

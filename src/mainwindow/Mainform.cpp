@@ -11,12 +11,17 @@
 #include "core/program/Mssch.h"
 #include "core/ui/Connect.h"
 #include "core/ui/MessageBox.h"
+#include "core/helpers/Progress.h"
+#include "core/rt/KeyedList.h"
+#include "wizards/InstrumentLists.h"
+#include "wizards/WizChart.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QLabel>
 #include <QStatusBar>
 
 namespace corv {
@@ -30,6 +35,9 @@ Mainform::Mainform(QWidget* parent) : ui::Guarded<QMainWindow>(parent)
     setCentralWidget(mdiArea);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    File_New = file->addAction(QStringLiteral("&New..."));
+    File_New->setObjectName(QStringLiteral("File_New"));
+    ui::connect(File_New, &QAction::triggered, this, [this] { File_New_Click2(); });
     File_RecentFile_Dash = file->addSeparator();
     File_RecentFile_Dash->setVisible(false);
     for (int i = 0; i < 4; ++i) {
@@ -71,7 +79,9 @@ void Mainform::MDIForm_Load()
 {
     CORV_PROC("Mainform", "MDIForm_Load");
     setWindowTitle(ui::programTitle());
-    StatusBar.attach(statusBar());
+    StatusBar1 = new QLabel(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar.attach(statusBar(), StatusBar1);
     resize(1024, 700);
     QORTEX1::INI_read_dir();
     QORTEX1::RecentFileUpdate(QString());
@@ -120,6 +130,47 @@ Graph_Window* Mainform::newChartWindow()
     sub->resize(640, 420);
     lastChart_ = g;
     return g;
+}
+
+bool Mainform::File_New_Click2()
+{
+    CORV_PROC("Mainform", "File_New_Click2");
+    WizObj frame;
+    bool made = false;
+    {
+        WizChart wizard(this);
+        if (!wizard.run(frame, this))
+            return false;
+    }
+    const rt::Collection* chosen = Qortex2::collectionOf(frame.Result);
+    if (!chosen)
+        return false;
+    std::vector<int32_t> instruments;
+    for (const rt::Variant& v : *chosen)
+        instruments.push_back(v.toLong());
+    const double freq = frame.result2.toDouble();
+    const double firstDate = double(float(frame.result4.toDouble()));
+    const QString templateFile = frame.result3.toString();
+    Graph_Window* chart = newChartWindow();
+    if (templateFile.isEmpty()) {
+        made = chart->Setup(instruments, freq, firstDate);
+        if (made) {
+            chart->parentWidget()->show();
+            chart->show();
+        }
+    } else {
+        made = chart->FileOpen(templateFile, QString(), true, true, int(freq), firstDate);
+    }
+    if (made) {
+        ++ChartCount;
+    } else {
+        // A chart window that did not open is released.
+        chart->parentWidget()->close();
+        if (lastChart_ == chart)
+            lastChart_ = nullptr;
+    }
+    QORTEX1::HourGlassEnd(0);
+    return made;
 }
 
 QList<Graph_Window*> Mainform::chartWindows() const

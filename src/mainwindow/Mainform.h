@@ -37,6 +37,8 @@ public:
     // Toggles the interactive tutor.
     void Help_InteractiveTutor_Click();
     void File_RecentFile_MenuItem_Click(int index);
+    // File > New: a chart from the new-chart wizard's answer; true when a chart was made.
+    bool File_New_Click2();
 
     // A new chart window in the chart area (not shown until its chart opens).
     Graph_Window* newChartWindow();
@@ -51,7 +53,10 @@ public:
     QLineEdit* Text2 = nullptr; // hidden command text box
     QAction* File_RecentFile_Dash = nullptr;
     std::array<QAction*, 4> File_RecentFile_MenuItem{};
+    QAction* File_New = nullptr;
     QAction* File_Exit = nullptr;
+    // The right-hand status bar: the chart windows' cursor read-outs.
+    QWidget* StatusBar1 = nullptr;
     QAction* Help_InteractiveTutor = nullptr;
     QAction* Help_ShowVideosOnStartup = nullptr;
     QAction* Help_About = nullptr;
