@@ -89,11 +89,6 @@ QString msgTitle()
 
 } // namespace
 
-WizChartPlace& wizChartPlace()
-{
-    return AppContext::current().state<WizChartPlace>();
-}
-
 WizChart::WizChart(QWidget* parent) : WizardWindow(parent)
 {
     setObjectName(QStringLiteral("WizChart"));
@@ -469,9 +464,10 @@ void WizChart::RemoveTicker_Button_Click()
 
 void WizChart::WizardSmartMove(QWidget*& alignform)
 {
-    WizChartPlace& p = wizChartPlace();
-    QORTEX1::FormSmartMove_SavedPosition(this, -1, p.WizChart_left, p.WizChart_top, p.WizChart_width,
-                                         p.WizChart_height, alignform, 0, false, false);
+    // The saved place (twips; left and top relative to the main window), kept in the settings
+    // under "WizChart" of section "WindowStates".
+    QORTEX1::DialogPosition& p = QORTEX1::globals().WizChart;
+    QORTEX1::FormSmartMove_SavedPosition(this, -1, p.left, p.top, p.width, p.height, alignform, 0, false, false);
 }
 
 std::optional<int16_t> WizChart::WizardStart(rt::Variant& Result, rt::Variant& result2, rt::Variant& result3,
@@ -822,13 +818,13 @@ void WizChart::hideEvent(QHideEvent* e)
     // Form unload: the place relative to the main window, for the next run.
     if (placeSaved_) {
         placeSaved_ = false;
-        WizChartPlace& p = wizChartPlace();
+        QORTEX1::DialogPosition& p = QORTEX1::globals().WizChart;
         const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
         const QPoint origin = main ? main->frameGeometry().topLeft() : QPoint();
-        p.WizChart_left = float(ui::pixelsToTwipsX(frameGeometry().left() - origin.x()));
-        p.WizChart_top = float(ui::pixelsToTwipsY(frameGeometry().top() - origin.y()));
-        p.WizChart_width = float(ui::pixelsToTwipsX(frameGeometry().width()));
-        p.WizChart_height = float(ui::pixelsToTwipsY(frameGeometry().height()));
+        p.left = float(ui::pixelsToTwipsX(frameGeometry().left() - origin.x()));
+        p.top = float(ui::pixelsToTwipsY(frameGeometry().top() - origin.y()));
+        p.width = float(ui::pixelsToTwipsX(frameGeometry().width()));
+        p.height = float(ui::pixelsToTwipsY(frameGeometry().height()));
     }
     WizardWindow::hideEvent(e);
 }

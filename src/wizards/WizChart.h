@@ -23,12 +23,6 @@ namespace corv {
 
 class ListObject;
 
-// The wizard's saved place (twips; left and top relative to the main window).
-struct WizChartPlace {
-    float WizChart_left = 0, WizChart_top = 0, WizChart_width = 0, WizChart_height = 0;
-};
-WizChartPlace& wizChartPlace();
-
 class WizChart : public WizardWindow {
 public:
     explicit WizChart(QWidget* parent = nullptr);
