@@ -55,12 +55,37 @@ InstList GetCSIFiles(QString& pathname, int16_t pathindex, int16_t cat);
 // ---- MetaStock directories (file type 3), read from their master files ----------------------
 InstList GetMetaStockFiles(QString pathname, int16_t pathindex, int16_t cat);
 
-// ---- Stores and servers that do not exist on this platform ----------------------------------
-// AIQ stores (7 to 11), the Dial/Data download mirror (6), TradeStation folders (2), the
-// TradeStation 2000i Global Server (14), the M3 market data server (15) and the feed hub (16):
-// their outside programs are not available here, so they offer no instrument.
+// ---- AIQ stores (file types 7 to 11) and the Dial/Data download folder (6) ------------------
+// Both read the store through the AIQ reader library (data::aiqReaderLibrary()).
+
+// An AIQ folder of the user's own: a record (frequency daily) for each ticker of the store whose
+// AIQ type belongs to the file type. A folder holding the mirror file "mstrmir.tqr", or missing
+// "master.adf" or "master.ndx", gives nothing.
 InstList GetAIQFiles(const QString& pathname, int16_t pathindex, int16_t fileType, int16_t cat);
+
+// The Dial/Data download folder: a record for each ticker of its mirror file that the store holds,
+// each in the category the mirror gives it (kept in FileModule DialDataDownloadCategories). Only
+// one download folder can be mapped at a time (DownloadMapping). A mirror entry cut short within
+// its first five lines, or a category code that is not a whole number from -1 to 20, is a read
+// failure (error raised); an entry without its store key line at the end is dropped.
 InstList GetAIQTQRFiles(const QString& pathname, int16_t pathindex);
+
+// The mapped download folder, with its trailing separator: the working copy that GetAIQTQRFiles
+// tests and sets, and the committed copy that its callers copy in before and back after it.
+struct DownloadMapping {
+    QString TempAIQTQRPathName;
+    QString AIQTQRPathName;
+};
+DownloadMapping& downloadMapping();
+
+inline constexpr int kAiqBufferBytes = 100;
+inline constexpr int32_t kMaxAiqTickers = 1000000;
+inline constexpr int kMaxMirrorEntries = 1000000;
+
+// ---- Servers that do not exist on this platform ---------------------------------------------
+// TradeStation folders (2), the TradeStation 2000i Global Server (14), the M3 market data server
+// (15) and the feed hub (16): their outside programs are not available here, so they offer no
+// instrument.
 InstList GetOmegaFiles(const QString& pathname, int16_t pathindex, int16_t cat);
 InstList GetOmega2000Files(const QString& pathname, int16_t pathindex, int16_t cat);
 InstList GetUMDSFiles(const QString& pathname, int16_t pathindex, int16_t cat);
