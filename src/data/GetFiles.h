@@ -82,14 +82,36 @@ inline constexpr int kAiqBufferBytes = 100;
 inline constexpr int32_t kMaxAiqTickers = 1000000;
 inline constexpr int kMaxMirrorEntries = 1000000;
 
-// ---- Servers that do not exist on this platform ---------------------------------------------
-// TradeStation folders (2), the TradeStation 2000i Global Server (14), the M3 market data server
-// (15) and the feed hub (16): their outside programs are not available here, so they offer no
-// instrument.
-InstList GetOmegaFiles(const QString& pathname, int16_t pathindex, int16_t cat);
-InstList GetOmega2000Files(const QString& pathname, int16_t pathindex, int16_t cat);
+// ---- Data servers and TradeStation --------------------------------------------------------------
+
+// The feed hub's tickers of one category (records with the description as file name, column bits
+// 0 and the hub's frequency). Every hub category that the directory list does not hold yet as a
+// file type 16 entry (exact spelling) is appended as one. An empty request takes the first new
+// category and hands its name back; kRegisterOnlyRequest only registers the categories, without
+// captions. A server whose folder holds symbol lists (*.lst) is not asked.
+InstList GetKVXFeedFiles(QString& RequestCategory);
+inline constexpr char kRegisterOnlyRequest[] = "There is no way this will every match a category";
+inline constexpr int kHubBufferBytes = 100;
+inline constexpr int32_t kMaxHubTickers = 1000000;
+
+// The M3 market data server's symbols of the category; the entry text is "M3" in any letters.
 InstList GetUMDSFiles(const QString& pathname, int16_t pathindex, int16_t cat);
-InstList GetKVXFeedFiles(const QString& pathname);
+
+// The symbol headers of a TradeStation data folder holding "master.omg", read through the
+// TradeStation object (FileModule::globals().omegaFileAccess): daily records, with open interest
+// when the headers report it. A failing call of the object disables the older TradeStation, says
+// "Error trying to access omega32.exe OLE object.  Error encountered was '...'" and keeps the
+// records read so far.
+InstList GetOmegaFiles(const QString& pathname, int16_t pathindex, int16_t cat);
+inline constexpr int32_t kMaxOmegaHeaders = 1000000;
+
+// The TradeStation 2000i Global Server's symbols of the category; its entry names the folder above
+// the registered TradeStation program folder.
+InstList GetOmega2000Files(const QString& pathname, int16_t pathindex, int16_t cat);
+
+// The frequency of a TradeStation file series: always daily.
+int16_t zzz_determine_OMEGA_Frequency(const QString& Path, const QString& Symbol, int32_t max_years, float start_date,
+                                      double end_date);
 
 // The discovery procedure of a file type, as the table build dispatches it; an unknown file
 // type gives an empty list.
