@@ -114,7 +114,10 @@ InstList GetKVXFeedFiles(QString& RequestCategory)
         int32_t oldFrequency = 0;
         hub.KVXGETTICKER(i - 1, tickerBuffer, descriptionBuffer, oldFrequency, categoryBuffer);
         categoryBuffer = categoryBuffer.left(kHubBufferBytes);
-        const QString category = hubText(categoryBuffer);
+        // A category name becomes a directory entry's text: one that could name a path is made safe.
+        QString category = hubText(categoryBuffer);
+        if (!category.isEmpty() && !FileSys::isSafeName(category))
+            category = FileSys::safeName(category);
         const QString description = hubText(descriptionBuffer);
         const QString ticker = hubText(tickerBuffer);
         const int16_t cat = FileModule::DetermineCategory(category);

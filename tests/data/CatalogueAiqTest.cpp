@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 using namespace corv;
@@ -276,6 +277,39 @@ TEST_F(DialDataTest, OnlyOneDownloadFolderIsMapped)
     GetFiles::downloadMapping().TempAIQTQRPathName = dir.toUpper();
     store->held = {"k1"};
     EXPECT_EQ(GetFiles::GetAIQTQRFiles(dir, 1)->count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Random byte changes and truncations of a mirror file give records, nothing or a read failure,
+// and always release the library.
+TEST_F(DialDataTest, MutatedMirrorFilesGiveRecordsNothingOrAReadFailure)
+{
+    const QByteArray good = "1\r\n" + entry("IBM", "Stock", "2", "Intl Business", "k1") +
+                            entry("CL", "Futures", "0", "Crude", "k2") + entry("SPX", "Index", "4", "S&P", "k3");
+    store->held = {"k1", "k2", "k3"};
+    boxes->answers.clear();
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bytes = good;
+        if (round % 3 == 0) {
+            bytes.truncate(int(rng() % uint32_t(bytes.size())));
+        } else {
+            for (int k = 0, n = 1 + int(rng() % 4); k < n; ++k)
+                bytes[int(rng() % uint32_t(bytes.size()))] = char(rng() % 256);
+        }
+        GetFiles::downloadMapping().TempAIQTQRPathName.clear();
+        const int before = store->uninstalls;
+        const int installsBefore = store->installs;
+        try {
+            const auto list = GetFiles::GetAIQTQRFiles(download(bytes), 1);
+            EXPECT_LE(list->count(), 3);
+        } catch (const err::RuntimeError&) {
+        }
+        EXPECT_EQ(store->uninstalls - before, store->installs - installsBefore) << "round " << round;
+    }
 }
 
 } // namespace

@@ -198,6 +198,29 @@ TEST_F(ServerDiscoveryTest, FeedHubRegistersNewCategoriesAndListsTheRequestedOne
     EXPECT_EQ(d.DirPath.count(), 5);
 }
 
+TEST_F(ServerDiscoveryTest, FeedHubBadAnswersGiveSafeEntriesOrNothing)
+{
+    // A category that could name a path is made safe; a negative ticker count lists nothing.
+    hub->tickers = {{"X", "x", "../lists/a.lst"}};
+    QString request = GetFiles::kRegisterOnlyRequest;
+    GetFiles::GetKVXFeedFiles(request);
+    ASSERT_EQ(FileModule::directoryGlobals().DirPath.count(), 1);
+    EXPECT_EQ(FileModule::directoryGlobals().DirPath.item(1), ".._lists_a.lst");
+
+    class NegativeHub : public KVXFeedLibrary {
+    public:
+        int32_t KVXGETNUMTICKERS() override { return -5; }
+        int32_t KVXGETTICKER(int32_t, QByteArray&, QByteArray&, int32_t&, QByteArray&) override
+        {
+            ADD_FAILURE() << "asked for a ticker";
+            return 0;
+        }
+    };
+    fileObjectServices().kvxFeed = std::make_shared<NegativeHub>();
+    request.clear();
+    EXPECT_EQ(GetFiles::GetKVXFeedFiles(request)->count(), 0);
+}
+
 TEST_F(ServerDiscoveryTest, FeedHubIsNotAskedWhenItsServerHasSymbolLists)
 {
     const QString folder = platform::Folders::AppPath() + "/Servers/Hub";
