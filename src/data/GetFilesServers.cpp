@@ -20,6 +20,7 @@
 #include "data/ServerSymbols.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace corv::data {
 
@@ -66,10 +67,16 @@ QString withoutOneSeparator(QString path)
     return path;
 }
 
-// Appends the records of a server's symbol answer (count bounded by the lists it filled).
-void appendSymbols(const QStringList& symbols, const QStringList& names, int32_t count, int32_t columnbits,
-                   int16_t pathindex, double freq, int16_t cat, rt::Collection& result)
+// Asks a server for its symbols of the category and appends a record for each (count bounded by
+// the lists it filled): column bits with open interest for futures.
+template <class Request>
+void appendServerSymbols(Request request, int16_t pathindex, double freq, int16_t cat, rt::Collection& result)
 {
+    const int32_t columnbits = cat == 0 ? 253 : 125;
+    QStringList symbols(1), names(1);
+    int32_t count = 0;
+    request(*data::serverSymbols(), cat, symbols, names, count);
+    CurrentCategory current(cat);
     const int32_t n = std::min<int32_t>({count, int32_t(symbols.size()), int32_t(names.size())});
     for (int32_t j = 0; j < n; ++j) {
         result.add(rt::Variant::fromLong(InstType::zzz_getinfopackage(
@@ -156,12 +163,7 @@ InstList GetUMDSFiles(const QString& pathname, int16_t pathindex, int16_t cat)
     auto result = newList();
     if (pathname.toUpper() != QLatin1String("M3"))
         return result;
-    const int32_t bits = cat == 0 ? 253 : 125;
-    QStringList symbols(1), names(1);
-    int32_t count = 0;
-    data::serverSymbols()->UMDS_SymbolsRequest(cat, symbols, names, count);
-    CurrentCategory current(cat);
-    appendSymbols(symbols, names, count, bits, pathindex, 27.0, cat, *result);
+    appendServerSymbols(std::mem_fn(&data::ServerSymbolRequests::UMDS_SymbolsRequest), pathindex, 27.0, cat, *result);
     return result;
 }
 
@@ -220,13 +222,9 @@ InstList GetOmega2000Files(const QString& pathname, int16_t pathindex, int16_t c
     const auto& g = FileModule::globals();
     if (!g.Omega2000Enabled || g.Omega2000Prog.toUpper() != (folder + QStringLiteral("/program")).toUpper())
         return result;
-    const int32_t bits = cat == 0 ? 253 : 125;
-    QStringList symbols(1), names(1);
-    int32_t count = 0;
-    data::serverSymbols()->Omega2000_SymbolsRequest(cat, symbols, names, count);
-    CurrentCategory current(cat);
     const double freq = RealTime::settingsGlobals().RTOmegaRTFlag ? 27.0 : 6.0;
-    appendSymbols(symbols, names, count, bits, pathindex, freq, cat, *result);
+    appendServerSymbols(std::mem_fn(&data::ServerSymbolRequests::Omega2000_SymbolsRequest), pathindex, freq, cat,
+                        *result);
     return result;
 }
 

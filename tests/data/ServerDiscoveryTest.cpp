@@ -16,6 +16,7 @@
 #include "data/InstType.h"
 #include "data/ServerSymbols.h"
 
+#include "DiscoveredRecords.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -132,22 +133,8 @@ protected:
         d.DirFileType.add(type);
     }
 
-    struct Rec {
-        QString FileName, Symbol, description;
-        int32_t columnbits;
-        double frequency;
-        int16_t pathindex;
-        bool operator==(const Rec&) const = default;
-    };
-    static std::vector<Rec> records(const GetFiles::InstList& list)
-    {
-        std::vector<Rec> v;
-        for (const auto& x : *list) {
-            const auto& r = InstType::record(x.toLong());
-            v.push_back({r.FileName, r.Symbol, r.description, r.columnbits, r.frequency, r.pathindex});
-        }
-        return v;
-    }
+    using Rec = test::DiscoveredRecord;
+    static std::vector<Rec> records(const GetFiles::InstList& list) { return test::discoveredRecords(list); }
 
     ScopedAppContext ctx;
     std::shared_ptr<ui::ScriptedMessageBox> boxes;
