@@ -716,7 +716,14 @@ GetFiles::InstList discoverEntry(int32_t i)
     const int16_t type = d.DirFileType.item(i);
     if (const auto& scan = directoryScanner().scan)
         return scan(path, int16_t(i), cat, type);
-    return GetFiles::discover(path, int16_t(i), cat, type);
+    if (type != FileTypes::kDialData)
+        return GetFiles::discover(path, int16_t(i), cat, type);
+    // The download folder works on the mapped folder's working copy and commits it after.
+    auto& mapping = GetFiles::downloadMapping();
+    mapping.TempAIQTQRPathName = mapping.AIQTQRPathName;
+    auto list = GetFiles::discover(path, int16_t(i), cat, type);
+    mapping.AIQTQRPathName = mapping.TempAIQTQRPathName;
+    return list;
 }
 
 } // namespace

@@ -39,10 +39,11 @@ private:
     std::shared_ptr<data::OmegaObject> o_;
 };
 
-// The folder test: the path names an existing folder (or file); a failing look-up finds nothing.
+// The folder test of the TradeStation set-up: the path names an existing folder (or file); a
+// look-up that fails with an error counts as finding it.
 bool folderExists(const QString& path)
 {
-    bool found = false;
+    bool found = true;
     err::ignoreErrors([&] { found = !FileSys::findCaseInsensitive(path).isEmpty(); });
     return found;
 }

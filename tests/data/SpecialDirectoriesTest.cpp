@@ -281,3 +281,27 @@ TEST_F(SpecialDirectoriesTest, CdRescanReadsEveryFolderOnTheCdAsSeriesFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SpecialDirectoriesTest, TableBuildCommitsTheMappedDownloadFolder)
+{
+    auto store = std::make_shared<ScriptedStore>();
+    fileObjectServices().aiq = store;
+    const QString dir = ctx.root() + "/dl/";
+    for (const char* f : {"master.adf", "master.ndx", "ibm.dta"})
+        write(dir + f, "x");
+    write(dir + "mstrmir.tqr", "1\r\nIBM\r\nStock\r\nx\r\n2\r\nIntl Business\r\nk1\r\n");
+    auto& d = FileModule::directoryGlobals();
+    d.DirPath.add(dir);
+    d.DirCategory.add(19);
+    d.DirFileType.add(6);
+    auto& mapping = GetFiles::downloadMapping();
+    mapping.TempAIQTQRPathName = "/stale/"; // a working copy left by a cancelled dialog
+    FileModule::SetPathInstruments();
+    EXPECT_EQ(symbols(1), std::vector<QString>{"IBM"});
+    EXPECT_EQ(mapping.AIQTQRPathName, dir);
+    EXPECT_TRUE(boxes->calls.empty());
+}
+
+} // namespace
