@@ -1,10 +1,10 @@
 #pragma once
-// The instrument catalogue's start-up and shutdown calls and the TradeStation link.
+// The instrument catalogue's start-up calls, the TradeStation objects and the data directories
+// that follow from other software (TradeStation export, Dial/Data download, data CD-ROM).
 //
-// Minimal form used by the start-up: the calls exist; the data directories, the default data
-// files, the real-time check and the instrument table come with the instrument catalogue.
-// TradeStation does not exist on this platform: SetupOmega finds no TradeStation program and
-// creates no link objects, and the link's import-request operations answer as an idle link.
+// TradeStation is found through the registry (the registered installation: a file-access object
+// over its file library) and through "omega.ini" (the older installation: the omega32.exe
+// automation object, a least form here that answers as an idle link without symbol headers).
 
 #include "core/rt/KeyedList.h"
 
