@@ -14,9 +14,24 @@
 
 namespace corv::data {
 
+// The fields of one ticker of a store's ticker list: each buffer receives a NUL-ended text of at
+// most 100 bytes; `active` receives "Download" for a ticker marked active, else the empty text.
+struct AiqTickerFields {
+    QByteArray ticker, Company, TickerType, Market, FirstDate, lastdate, FileName, LocalPath, active;
+};
+
 class AiqReaderLibrary {
 public:
     virtual ~AiqReaderLibrary() = default;
+    // Walks the ticker list of the store that the settings file names, opening it on the first
+    // call (firstCall -1, then 0): -1 when the fields hold the next ticker, 1 when that ticker
+    // could not be read completely, 0 at the end of the list or when the store cannot be opened
+    // (the library then releases the store itself).
+    // LEAST FORM: no store, so the walk ends at once.
+    virtual int32_t LoadTickers2(const QByteArray& /*iniFile*/, AiqTickerFields& /*fields*/, int32_t /*firstCall*/)
+    {
+        return 0;
+    }
     virtual int32_t InstallAIQ() = 0;
     virtual int32_t UninstallAIQ() = 0;
     virtual int32_t SetMMDDYYFormat(int32_t flag) = 0;

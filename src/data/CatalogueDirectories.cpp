@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/err/Error.h"
 #include "core/err/ErrorTitleStack.h"
+#include "core/err/Guard.h"
 #include "core/helpers/Globals.h"
 #include "core/platform/Ansi.h"
 #include "core/platform/FileSys.h"
@@ -715,7 +716,14 @@ GetFiles::InstList discoverEntry(int32_t i)
     const int16_t type = d.DirFileType.item(i);
     if (const auto& scan = directoryScanner().scan)
         return scan(path, int16_t(i), cat, type);
-    return GetFiles::discover(path, int16_t(i), cat, type);
+    if (type != FileTypes::kDialData)
+        return GetFiles::discover(path, int16_t(i), cat, type);
+    // The download folder works on the mapped folder's working copy and commits it after.
+    auto& mapping = GetFiles::downloadMapping();
+    mapping.TempAIQTQRPathName = mapping.AIQTQRPathName;
+    auto list = GetFiles::discover(path, int16_t(i), cat, type);
+    mapping.AIQTQRPathName = mapping.TempAIQTQRPathName;
+    return list;
 }
 
 } // namespace
@@ -780,27 +788,57 @@ void MakeInstruments()
     caption().hide();
 }
 
+namespace {
+
+struct VolumeRoots {
+    QStringList roots{QStringLiteral("/media/"), QStringLiteral("/mnt/")};
+};
+
+// The folders from the top of the path down to the path itself that lie on a mounted volume.
+QStringList volumeFolders(const QString& path)
+{
+    QStringList result;
+    for (const QString& root : volumeRoots()) {
+        if (!path.startsWith(root))
+            continue;
+        const QStringList parts = platform::FileSys::splitPath(path.mid(root.size()));
+        for (int n = 1; n <= parts.size(); ++n)
+            result << root + parts.mid(0, n).join(QLatin1Char('/'));
+    }
+    return result;
+}
+
+} // namespace
+
+QStringList& volumeRoots()
+{
+    return AppContext::current().state<VolumeRoots>().roots;
+}
+
 void UpdateCorvaneTraderCDROMDirectory(const QString& path)
 {
-    // A data CD-ROM carries the marker folder data/index at its top; without a drive letter here,
-    // the top of a mounted volume is the first component of the path below /media or /mnt.
+    CORV_PROC("FileModule", "UpdateCorvaneTraderCDROMDirectory");
     auto& d = directoryGlobals();
     if (path.isEmpty()) {
-        if (d.installedfrompath.isEmpty() && !d.cdrompath.isEmpty() &&
-            !platform::FileSys::isDir(d.cdrompath + QStringLiteral("/data/index")))
+        bool mounted = false;
+        err::ignoreErrors([&] {
+            mounted = !volumeFolders(d.cdrompath).isEmpty() && platform::FileSys::isDir(d.cdrompath);
+        });
+        if (!mounted) {
             d.cdrompath.clear();
+            d.installedfrompath.clear();
+        }
         return;
     }
-    const QStringList parts = platform::FileSys::splitPath(path);
-    const QString root = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
-    for (int n = 1; n <= parts.size(); ++n) {
-        const QString top = root + parts.mid(0, n).join(QLatin1Char('/'));
-        if (!top.isEmpty() && platform::FileSys::isDir(top + QStringLiteral("/data/index")) &&
-            (top.startsWith(QLatin1String("/media/")) || top.startsWith(QLatin1String("/mnt/")))) {
-            d.cdrompath = top;
-            return;
+    err::ignoreErrors([&] {
+        for (const QString& top : volumeFolders(path)) {
+            if (platform::FileSys::isDir(top + QStringLiteral("/data/index"))) {
+                d.cdrompath = top;
+                d.installedfrompath = top;
+                return;
+            }
         }
-    }
+    });
 }
 
 CaptionSink& caption()

@@ -103,9 +103,14 @@ void SetPathInstruments();
 // collections, then maps the instruments of every data directory again.
 void MakeInstruments();
 
-// Records the data CD-ROM when `path` lies on a mounted volume that carries the marker folder
-// data/index; with an empty path forgets a CD-ROM path that no longer carries it while the
-// program was not installed from a CD-ROM.
+// The folders under which removable volumes are mounted ("/media/" and "/mnt/"; tests point them
+// at a fixture). A volume is a folder below one of them; the data CD-ROM is a volume that
+// carries the marker folder data/index.
+QStringList& volumeRoots();
+
+// Records the data CD-ROM when `path` lies on it: cdrompath and installedfrompath become the
+// volume's folder. A path on a volume without the marker, or on no volume, changes nothing. With an
+// empty path both are forgotten when cdrompath no longer lies on a mounted volume.
 void UpdateCorvaneTraderCDROMDirectory(const QString& path);
 
 } // namespace corv::FileModule

@@ -27,17 +27,6 @@ Globals& globals()
     return AppContext::current().state<Globals>();
 }
 
-void SetupOmega()
-{
-    CORV_PROC("FileModule", "SetupOmega");
-    // The catalogue's first start-up step: data sources learn the dates of their data from here.
-    fileObjectServices().getFileDate = fileDateOfSource;
-    Globals& g = globals();
-    g.omegaSetUp = true;
-    g.omegaLink.reset();
-    g.omegaFileAccess.reset();
-}
-
 void SetDefaultFiles()
 {
     CORV_PROC("FileModule", "SetDefaultFiles");
@@ -75,17 +64,6 @@ void SetDefaultFiles()
         startupSteps->endProgram();
     else
         err::endProgram();
-}
-
-void SetDialDataDownloadDirectory(bool /*rescan*/)
-{
-    // The Dial/Data download program does not exist here: its folder never holds downloads.
-}
-
-void SetOmegaImportDirectory(bool /*rescan*/)
-{
-    // No TradeStation exports its data to this program here (SetupOmega finds none).
-    globals().OmegaImport16Update = 0;
 }
 
 void RealTimeCheck()

@@ -1,10 +1,10 @@
 #pragma once
-// The instrument catalogue's start-up and shutdown calls and the TradeStation link.
+// The instrument catalogue's start-up calls, the TradeStation objects and the data directories
+// that follow from other software (TradeStation export, Dial/Data download, data CD-ROM).
 //
-// Minimal form used by the start-up: the calls exist; the data directories, the default data
-// files, the real-time check and the instrument table come with the instrument catalogue.
-// TradeStation does not exist on this platform: SetupOmega finds no TradeStation program and
-// creates no link objects, and the link's import-request operations answer as an idle link.
+// TradeStation is found through the registry (the registered installation: a file-access object
+// over its file library) and through "omega.ini" (the older installation: the omega32.exe
+// automation object, a least form here that answers as an idle link without symbol headers).
 
 #include "core/rt/KeyedList.h"
 
@@ -18,9 +18,13 @@
 #include <memory>
 #include <vector>
 
+namespace corv::data {
+class Kvxomg32Library;
+}
+
 namespace corv::FileModule {
 
-// The TradeStation OLE link object (omega32.exe); never created on this platform.
+// The TradeStation OLE link object (omega32.exe), as start-up and the main window use it.
 class OmegaLink {
 public:
     virtual ~OmegaLink() = default;
@@ -29,10 +33,47 @@ public:
     virtual void importDone() = 0;
 };
 
+// The TradeStation object's symbol headers, as the catalogue reads a TradeStation data folder.
+class TradeStationHeaders {
+public:
+    virtual ~TradeStationHeaders() = default;
+    // The number of symbol headers of the folder; 0 or less when there are none.
+    virtual int32_t OpenHeaderFile(const QString& Path) = 0;
+    // Fills rows 1.. of the three lists (grown to the header count) and sets the flags of the
+    // price fields that hold data.
+    virtual void ReadHeaders(const QString& Path, QStringList& Symbols, QStringList& names,
+                             std::vector<int16_t>& Categories, bool& OpenFlag, bool& highflag, bool& lowflag,
+                             bool& closeflag, bool& VolumeFlag, bool& OpenIntFlag) = 0;
+    virtual void CloseHeaderFile() = 0;
+};
+
+// The omega32.exe automation object of the older TradeStation: its link and its header calls.
+//
+// LEAST FORM: omega32.exe does not exist on this platform. This object reports no import, keeps
+// no lookback and finds no symbol header; tests install scripted ones through createOmega32.
+class Omega32Automation : public OmegaLink, public TradeStationHeaders {
+public:
+    QStringList importInfo() override { return {}; }
+    void setLookback(qint16) override {}
+    void importDone() override {}
+    int32_t OpenHeaderFile(const QString&) override { return 0; }
+    void ReadHeaders(const QString&, QStringList&, QStringList&, std::vector<int16_t>&, bool&, bool&, bool&, bool&,
+                     bool&, bool&) override
+    {
+    }
+    void CloseHeaderFile() override {}
+};
+
 struct Globals {
     bool omegaSetUp = false;
-    std::shared_ptr<OmegaLink> omegaLink;   // the OLE link object
-    std::shared_ptr<void> omegaFileAccess;  // the TradeStation file-access object
+    std::shared_ptr<OmegaLink> omegaLink;   // the omega32.exe automation object
+    // The TradeStation object: the file-access object of the registered TradeStation, else the
+    // omega32.exe automation object; null when neither was found.
+    std::shared_ptr<TradeStationHeaders> omegaFileAccess;
+    // Makes the omega32.exe automation object (null: the least form) and the file library under
+    // the file-access object (null: the stand-in that reports no installation).
+    std::function<std::shared_ptr<Omega32Automation>()> createOmega32;
+    std::shared_ptr<data::Kvxomg32Library> kvxomg32;
     bool defaultFilesSet = false;
     bool realTimeChecked = false;
     // Where data lie besides the directory list; flags are -1 true, 0 false.
@@ -60,11 +101,18 @@ void SetupOmega();
 void SetDefaultFiles();
 void RealTimeCheck();
 
-// The Dial/Data download folder and the TradeStation export folder enter the list only when
-// those programs deliver data here; neither exists on this platform, so both leave the list as it
-// is (least forms of the TradeStation and Dial/Data directories).
+// The older TradeStation's program and root folders from "omega.ini" [Main] (upper case): 0 when
+// both keys were found, -1 otherwise (omegaprog may then hold its new value already).
+int16_t zzz_ReadOmegaINIFile(QString& omegaprog, QString& omegaroot);
+
+// The TradeStation export folder (AppPath/omega/, category 18, text files) and the Dial/Data
+// download folder (DownloadDataPath/, category 19, file type 6): each enters the directory list
+// when its folder exists; with `rescan` (after start-up, and only when its update flag is set) the
+// entry is scanned again and its instruments mapped into the table.
 void SetDialDataDownloadDirectory(bool rescan);
 void SetOmegaImportDirectory(bool rescan);
+// Rescans every listed directory on the data CD-ROM (cdrompath) with the series-file discovery.
+void RescanCD();
 
 // How recent a source's data is (a date value; 0 when unknown): the modification time of a data
 // file, the present moment for live servers. TradeStation, AIQ and Dial/Data stores and the

@@ -108,6 +108,15 @@ public:
     {
         return 0;
     }
+    // The number of tickers the hub offers (numbered from 0).
+    virtual int32_t KVXGETNUMTICKERS() { return 0; }
+    // Fills the 100-byte ticker, description and category buffers of ticker `index` (its text,
+    // then NULs or blanks) and its frequency in the legacy code form; the result is not used.
+    virtual int32_t KVXGETTICKER(int32_t /*index*/, QByteArray& /*ticker*/, QByteArray& /*description*/,
+                                 int32_t& /*frequency*/, QByteArray& /*category*/)
+    {
+        return 0;
+    }
 };
 
 namespace data {

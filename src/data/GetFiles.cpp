@@ -1,4 +1,5 @@
 #include "data/GetFiles.h"
+#include "data/GetFilesDetail.h"
 
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/ProcFrame.h"
@@ -18,9 +19,9 @@
 
 namespace corv::GetFiles {
 
-namespace {
-
 using platform::FileSys;
+
+namespace detail {
 
 InstList newList()
 {
@@ -63,7 +64,9 @@ bool readTextLine(QFile& f, QString& line)
     return true;
 }
 
-} // namespace
+} // namespace detail
+
+using namespace detail;
 
 MasterKvx readMasterKvx(const QString& path)
 {
@@ -173,10 +176,7 @@ InstList GetASCIIFiles(const QString& pathname, int16_t pathindex, int16_t cat)
             FileObject f;
             if (!f.SetupASCII(dir, name, cat))
                 continue;
-            const rt::Variant pkg = f.make_newinstrument_from_file();
-            const rt::VArray& a = pkg.array();
-            const int32_t i = InstType::zzz_getinfopackage(a.item(3).toString(), a.item(1).toString(), a.item(2).toString(),
-                                                           pathindex, a.item(4).toLong(), a.item(5).toDouble(), cat, false);
+            const int32_t i = InstType::zzz_getinfopackage2(f.make_newinstrument_from_file(), pathindex, cat);
             result->add(rt::Variant::fromLong(i));
         }
     }
@@ -239,36 +239,6 @@ InstList GetMetaStockFiles(QString pathname, int16_t pathindex, int16_t cat)
                                                                        e.columnbits, e.freq, cat, false)));
     }
     return result;
-}
-
-InstList GetAIQFiles(const QString&, int16_t, int16_t, int16_t)
-{
-    return newList();
-}
-
-InstList GetAIQTQRFiles(const QString&, int16_t)
-{
-    return newList();
-}
-
-InstList GetOmegaFiles(const QString&, int16_t, int16_t)
-{
-    return newList();
-}
-
-InstList GetOmega2000Files(const QString&, int16_t, int16_t)
-{
-    return newList();
-}
-
-InstList GetUMDSFiles(const QString&, int16_t, int16_t)
-{
-    return newList();
-}
-
-InstList GetKVXFeedFiles(const QString&)
-{
-    return newList();
 }
 
 InstList discover(const QString& pathname, int16_t pathindex, int16_t cat, int16_t fileType)

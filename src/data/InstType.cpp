@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/err/Error.h"
 #include "core/err/ProcFrame.h"
+#include "core/rt/VArray.h"
 #include "core/rt/Convert.h"
 #include "core/settings/DirectoryList.h"
 #include "data/CatalogueDirectories.h"
@@ -232,6 +233,20 @@ int32_t zzz_getinfopackage(const QString& FileName, const QString& ticker, const
     const int32_t index = fillRecord(r, FileName, ticker, name, columnbits, freq, cat);
     registerRecord(index, pathindex);
     return index;
+}
+
+int32_t zzz_getinfopackage2(const rt::Variant& var, int16_t pathindex, int16_t cat)
+{
+    CORV_PROC("InstType", "zzz_getinfopackage2");
+    if (!var.isArray() || !var.array().isAllocated() || var.array().dims() != 1 || var.array().lbound() > 1 || var.array().ubound() < 5)
+        err::raise(9, QStringLiteral("Subscript out of range: an instrument package holds five values"));
+    const rt::VArray& a = var.array();
+    const QString ticker = a.item(1).toString();
+    const QString description = a.item(2).toString();
+    const QString FileName = a.item(3).toString();
+    const int32_t columnbits = a.item(4).toLong();
+    const double freq = a.item(5).toDouble();
+    return zzz_getinfopackage(FileName, ticker, description, pathindex, columnbits, freq, cat, false);
 }
 
 int32_t zzz_getinfopackage3(const QString& FileName, const QString& ticker, const QString& name, int32_t columnbits,

@@ -5,6 +5,7 @@
 // A ticker registered a second time in one category joins the first record (the primary) as a
 // member, so that one instrument draws its data from several files and servers.
 
+#include "core/rt/Variant.h"
 #include "data/FileModule.h"
 
 #include <QString>
@@ -73,6 +74,11 @@ void installCacheRelease();
 // Category for records without a directory.
 int32_t zzz_getinfopackage(const QString& FileName, const QString& ticker, const QString& name,
                                   int16_t pathindex, int32_t columnbits, double freq, int16_t cat, bool flag);
+
+// The same from an instrument package (elements 1 to 5: ticker, description, file name, column
+// bits, frequency), as a text file's data source makes it; never data saved. Error 9 when the
+// package is no array of those five elements.
+int32_t zzz_getinfopackage2(const rt::Variant& var, int16_t pathindex, int16_t cat);
 
 // The same with the column names of a server entry: kept (the same collection) when columnbits
 // is 0.

@@ -1,5 +1,6 @@
 #include "data/TickerListFile.h"
 
+#include "core/err/ProcFrame.h"
 #include "core/platform/Ansi.h"
 #include "core/rt/Strings.h"
 #include "core/ui/MessageBox.h"
@@ -184,3 +185,99 @@ bool readLines(const QString& path, QStringList& lines)
 }
 
 } // namespace corv::TickerList
+
+namespace corv::FileModule {
+
+namespace {
+
+struct ListLabel {
+    const char* name;
+    const char* label;
+};
+
+// The display labels of the data servers' market lists.
+constexpr ListLabel kListLabels[] = {
+    {"NYSE", " - New York Stock Exchange"},
+    {"NASDAQ", " - NASDAQ Stock Market"},
+    {"AMEX", " - American Stock Exchange"},
+    {"AMEX ETFS", " - American Stock Exchange ETFs"},
+    {"DOW30", " - Dow Jones Industrial Stocks"},
+    {"S&P500", " - S&P 500 Index Stocks"},
+    {"S&P100", " - S&P 100 Index Stocks"},
+    {"NASDAQ100", " - Nasdaq 100 Index Stocks"},
+    {"BREADTHALIZER", " - QuoteCom stock market breadth statistics"},
+    {"NASDAQ BREADTHALIZER", " - QuoteCom NASDAQ market breadth statistics"},
+    {"AMEX BREADTHALIZER", " - QuoteCom AMEX market breadth statistics"},
+    {"NYSE BREADTHALIZER", " - QuoteCom NYSE market breadth statistics"},
+    {"OPRA", " - Options Pricing Authority"},
+    {"BB", " - NASDAQ BB"},
+    {"INDEX", " - Indexes"},
+    {"INDEX MRI", " - Indexes (Most Requested Indices)"},
+    {"INDEX MRMS", " - Indexes (Most Requested Market Stats)"},
+    {"ONECHICAGO", " - OneChicago Futures Exchange"},
+    {"CBOT", " - Chicago Board of Trade"},
+    {"CME", " - Chicago Mercantile Exchange"},
+    {"CSC", " - Cocoa, Sugar & Coffee Exchange"},
+    {"KCBT", " - Kansas City Board of Trade"},
+    {"KBT", " - Kansas City Board of Trade"},
+    {"MACE", " - Mid America Commodity Exchange"},
+    {"COMEX", " - New York Commodities Exchange Center"},
+    {"FINEX", " - Financial Instruments Exchange"},
+    {"CEC", " - Commodities Exchange Center"},
+    {"MGE", " - Minneapolis Grain Exchange"},
+    {"NYMEX", " - New York Mercantile Exchange"},
+    {"NYCE", " - New York Cotton Exchange"},
+    {"NYBOT", " - New York Board of Trade"},
+    {"DTB", " - EUREX / Deutche Terminborse"},
+    {"ATA", " - Amsterdam Commodity Exchange"},
+    {"IMM", " - International Money Market"},
+    {"IPE", " - International Petroleum Exchange"},
+    {"LIFFE", " - London International Financial Futures Exchange"},
+    {"LCE", " - London Commodity Exchange"},
+    {"MATIF", " - Marche A Terme Int'l de France"},
+    {"SIMEX", " - Singapore International Monetary Exchange"},
+    {"ASE", " - Alberta"},
+    {"ME", " - Montreal Stock Exchange"},
+    {"MIDAM", " - MidAm Commodity Exchange"},
+    {"MID", " - MidAm Commodity Exchange"},
+    {"TSE", " - Toronto Stock Exchange"},
+    {"WCE", " - Winnipeg Commodity Exchange"},
+    {"VSE", " - Vancouver Stock Exchange"},
+    {"NYFE", " - New York Futures Exchange"},
+    {"MOE", " - Montreal Options"},
+    {"WGE", " - Winnipeg Grain Exchange"},
+    {"CANOTC", " - Canadian OTC"},
+    {"OTCF OTC", " - Foreign"},
+    {"TOE", " - Toronto Options Exchange"},
+    {"VOE", " - Vancouver Options Exchange"},
+    {"MUTUAL", " - Mutual Fund"},
+    {"MONEY", " - Money Market"},
+    {"YSEBND", " - NYSE Bonds"},
+    {"QC", " - QuoteCom"},
+};
+
+} // namespace
+
+QString GetLSTLabel(const QString& name)
+{
+    CORV_PROC("FileModule", "GetLSTLabel");
+    const QLatin1String continuous(" CONTINUOUS");
+    QString base = name;
+    int continuousCount = 0;
+    while (base.endsWith(continuous)) {
+        base.chop(continuous.size());
+        ++continuousCount;
+    }
+    QString label;
+    for (const ListLabel& l : kListLabels) {
+        if (base == QLatin1String(l.name)) {
+            label = QLatin1String(l.label);
+            break;
+        }
+    }
+    for (int i = 0; i < continuousCount; ++i)
+        label += QStringLiteral(" (Continuous)");
+    return label;
+}
+
+} // namespace corv::FileModule

@@ -65,3 +65,12 @@ void forEachCombination(const Combination& c,
 bool readLines(const QString& path, QStringList& lines);
 
 } // namespace corv::TickerList
+
+namespace corv::FileModule {
+
+// The label that the market list shows after a server list's upper-cased name ("NYSE" gives
+// " - New York Stock Exchange"); a name ending in " CONTINUOUS" gets the label of the rest
+// followed by " (Continuous)". A name not in the table (exact spelling) gets the empty text.
+QString GetLSTLabel(const QString& name);
+
+} // namespace corv::FileModule

@@ -7,6 +7,7 @@
 #include "core/platform/Folders.h"
 #include "core/rt/Clock.h"
 #include "core/rt/DateTime.h"
+#include "core/rt/VArray.h"
 #include "core/settings/DirectoryList.h"
 #include "core/startup/StartupState.h"
 #include "core/ui/MessageBox.h"
@@ -921,6 +922,56 @@ TEST_F(CatalogueTest, MutatedIndexAndCsiMasterFilesGiveEntriesOrNothing)
         for (int32_t i : indexes(*list))
             ASSERT_TRUE(platform::FileSys::isSafeName(InstType::record(i).FileName));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CatalogueTest, ServerListLabels)
+{
+    struct Row {
+        const char* name;
+        const char* label;
+    } rows[] = {
+        {"NYSE", " - New York Stock Exchange"},
+        {"KBT", " - Kansas City Board of Trade"},
+        {"QC", " - QuoteCom"},
+        {"CBOT CONTINUOUS", " - Chicago Board of Trade (Continuous)"},
+        {"CBOT CONTINUOUS CONTINUOUS", " - Chicago Board of Trade (Continuous) (Continuous)"},
+        {"MYLIST CONTINUOUS", " (Continuous)"},
+        {"CBOT Continuous", ""},
+        {"nyse", ""},
+        {"MYLIST", ""},
+        {"", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(FileModule::GetLSTLabel(row.name), row.label);
+    }
+}
+
+TEST_F(CatalogueTest, InstrumentPackageBecomesARecordAndABadPackageIsRefused)
+{
+    addDir("/a/", 2, 1);
+    InstType::catalogue().Instruments = InstType::typeinstcol(2);
+    rt::VArray a = rt::VArray::vector(rt::VarType::Variant, 1, 5);
+    a.item(1) = rt::Variant::fromString("IBM");
+    a.item(2) = rt::Variant::fromString("");
+    a.item(3) = rt::Variant::fromString("ibm.csv");
+    a.item(4) = rt::Variant::fromInteger(125);
+    a.item(5) = rt::Variant::fromDouble(6.0);
+    const int32_t i = InstType::zzz_getinfopackage2(rt::Variant::fromArray(a), 1, 2);
+    const auto& r = InstType::record(i);
+    EXPECT_EQ(r.Symbol, "IBM");
+    EXPECT_EQ(r.description, "IBM");
+    EXPECT_EQ(r.FileName, "ibm.csv");
+    EXPECT_EQ(r.columnbits, 125);
+    EXPECT_EQ(r.frequency, 6.0);
+    EXPECT_FALSE(r.DataSaved);
+    EXPECT_EQ(lookup(2, "ibm"), i);
+    EXPECT_THROW(InstType::zzz_getinfopackage2(rt::Variant::fromArray(rt::VArray::vector(rt::VarType::Variant, 1, 4)), 1, 2), err::RuntimeError);
+    EXPECT_THROW(InstType::zzz_getinfopackage2(rt::Variant::fromString("x"), 1, 2), err::RuntimeError);
 }
 
 } // namespace
