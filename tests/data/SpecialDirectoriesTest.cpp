@@ -142,9 +142,10 @@ TEST_F(SpecialDirectoriesTest, SetupFindsEachTradeStationThatIsInstalled)
         EXPECT_EQ(g.Omega2000Prog, row.registry ? registered : QString());
         EXPECT_EQ(bool(g.omegaLink), row.link);
         EXPECT_EQ(bool(g.omegaFileAccess), row.registry || row.ini);
-        if (g.omegaFileAccess)
+        if (g.omegaFileAccess) {
             EXPECT_EQ(dynamic_cast<FileModule::Omega32Automation*>(g.omegaFileAccess.get()) != nullptr,
                       row.fileAccessIsLink);
+        }
         EXPECT_EQ(bool(fileObjectServices().omegaFiles), row.registry);
     }
 }
