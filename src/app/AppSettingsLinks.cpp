@@ -1,5 +1,7 @@
 #include "AppSettingsLinks.h"
 
+#include "data/FileModule.h"
+#include "data/GetFiles.h"
 #include "indicators/IndicatorCatalogue.h"
 #include "mainwindow/Mainform.h"
 #include "model/NameScrambler.h"
@@ -11,6 +13,18 @@ namespace corv {
 void AppSettingsLinks::BinSave_Categories()
 {
     QORTEX1::BinSave_Categories();
+}
+
+void AppSettingsLinks::SetDialDataDownloadDirectory(bool update)
+{
+    FileModule::SetDialDataDownloadDirectory(update);
+}
+
+// The reader of the data-directory list lets the feed hub register its categories as entries.
+void AppSettingsLinks::GetKVXFeedFiles(const QString& category)
+{
+    QString request = category;
+    GetFiles::GetKVXFeedFiles(request);
 }
 
 void AppSettingsLinks::showRecentFileMenu(const QORTEX1::RecentFileMenu& menu)

@@ -16,6 +16,8 @@ public:
     void BinSave_Categories() override;
     void showRecentFileMenu(const QORTEX1::RecentFileMenu& menu) override;
     QString DeCryptoString(const QString& text, int32_t code) override;
+    void SetDialDataDownloadDirectory(bool update) override;
+    void GetKVXFeedFiles(const QString& category) override;
 
 private:
     std::function<Mainform*()> mainform_;
