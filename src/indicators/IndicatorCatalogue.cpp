@@ -70,54 +70,17 @@ void appendDefaultOptions(const Globals& c)
     }
 }
 
-// The column lists of the file tables and of the globals, in one place for both directions.
-template <class From, class To, class Move>
-void eachIndicatorColumn(From& from, To& to, Move&& move)
-{
-    to.number_indicators = from.number_indicators;
-    move(from.ind, to.ind);
-    move(from.indabbr, to.indabbr);
-    move(from.ind_help_number, to.ind_help_number);
-    move(from.ind_dll_number, to.ind_dll_number);
-    move(from.ind_category, to.ind_category);
-    move(from.ind_type, to.ind_type);
-    move(from.ind_style, to.ind_style);
-    move(from.ind_samegraph, to.ind_samegraph);
-    move(from.number_param, to.number_param);
-    move(from.param_typenum, to.param_typenum);
-    move(from.param_code, to.param_code);
-    move(from.param_text, to.param_text);
-    move(from.param_default, to.param_default);
-}
-
-template <class From, class To, class Move>
-void eachCategoryColumn(From& from, To& to, Move&& move)
-{
-    to.number_categories = from.number_categories;
-    move(from.group2_index, to.group2_index);
-    move(from.group2_text, to.group2_text);
-    move(from.group2_visible, to.group2_visible);
-    move(from.group2_default_order, to.group2_default_order);
-    move(from.group2_default_visible, to.group2_default_visible);
-}
-
-constexpr auto kMove = [](auto& from, auto& to) { to = std::move(from); };
-constexpr auto kCopy = [](const auto& from, auto& to) { to = from; };
 
 } // namespace
 
 IndicatorTable loadedIndicators()
 {
-    IndicatorTable t;
-    eachIndicatorColumn(globals(), t, kCopy);
-    return t;
+    return static_cast<const IndicatorTable&>(globals());
 }
 
 CategoryTable loadedCategories()
 {
-    CategoryTable t;
-    eachCategoryColumn(globals(), t, kCopy);
-    return t;
+    return static_cast<const CategoryTable&>(globals());
 }
 
 IndicatorCatalogueState& indicatorCatalogueState()
@@ -153,8 +116,8 @@ void BinLoad_Indicators()
         if (indicators.ind_style[size_t(i)] == 6)
             indicators.ind_style[size_t(i)] = 7;
     Globals& g = globals();
-    eachIndicatorColumn(indicators, g, kMove);
-    eachCategoryColumn(categories, g, kMove);
+    static_cast<IndicatorTable&>(g) = std::move(indicators);
+    static_cast<CategoryTable&>(g) = std::move(categories);
     appendDefaultOptions(g);
     indicatorCatalogueState().catalogueLoaded = true;
 }

@@ -21,6 +21,7 @@
 //   MainFormUnloaded) are QORTEX1::startupGlobals(), and Qortex2's GlobalReleaseLabel is
 //   Qortex2::GlobalReleaseLabel() (core/startup/StartupState.h).
 
+#include "core/helpers/CatalogueTables.h"
 #include "core/rt/KeyedList.h"
 #include "core/rt/Variant.h"
 
@@ -48,7 +49,7 @@ struct DialogPosition {
 // Per-frequency tables indexed by the frequency number 1 .. 27 (index 0 unused).
 inline constexpr int kFrequencyIndexCount = 28;
 
-struct Globals {
+struct Globals : IndicatorTable, CategoryTable {
     // --- Start-up, loading and shutdown ---
     bool MainformLoadedFlag = false;
     int32_t WindowLeft = 0;
@@ -202,30 +203,10 @@ struct Globals {
     std::vector<int32_t> AllOrdersListColumnWidths;
     int32_t AllOrdersListNumColumns = 0;
 
-    // --- Indicator catalogue (per indicator 0 .. number_indicators; parameters 0 .. 13 of an
-    // indicator as param_xxx[indicator][parameter]) ---
-    static constexpr int kParamsPerIndicator = 14;
-    int16_t number_indicators = 0;
-    std::vector<QString> ind;
-    std::vector<QString> indabbr;
-    std::vector<int16_t> ind_help_number;
-    std::vector<int16_t> ind_dll_number;
-    std::vector<int16_t> ind_category;
-    std::vector<int16_t> ind_type;
-    std::vector<int16_t> ind_style;
-    std::vector<int16_t> ind_samegraph;
-    std::vector<int16_t> number_param;
-    std::vector<std::array<int16_t, kParamsPerIndicator>> param_typenum;
-    std::vector<std::array<int16_t, kParamsPerIndicator>> param_code;
-    std::vector<std::array<QString, kParamsPerIndicator>> param_text;
-    std::vector<std::array<float, kParamsPerIndicator>> param_default;
-    // Categories at positions 1 .. number_categories (element 0 unused).
-    int16_t number_categories = 0;
-    std::vector<rt::Variant> group2_index;
-    std::vector<rt::Variant> group2_text;
-    std::vector<rt::Variant> group2_visible;
-    std::vector<rt::Variant> group2_default_order;
-    std::vector<rt::Variant> group2_default_visible;
+    // --- Indicator catalogue: the columns of IndicatorTable (per indicator 0 .. number_indicators;
+    // parameters 0 .. 13 of an indicator as param_xxx[indicator][parameter]) and of
+    // CategoryTable (categories at positions 1 .. number_categories), inherited ---
+    static constexpr int kParamsPerIndicator = kParamPositions;
     // Parameter types at positions 1 .. number_types (element 0 unused).
     int16_t number_types = 0;
     std::vector<QString> type_text;
