@@ -1,10 +1,19 @@
 #pragma once
 // The indicator node.
 //
-// LEAST FORM: the fields and operations of the indicator node that parameter setting and the
-// template record rely on (parameters, type codes, the data cluster, the custom indicator's
-// template record and pointer tables, the input-frequency check). Evaluation, the saved form,
-// the time-zone pass and the rest of the node come with the indicator node itself.
+// The node of a chart's computing graph that turns input columns and parameter values into an
+// output column (class code 100). It owns one data cluster (inputs, date-matched input copies,
+// date column, outputs) and the description of its computation: the catalogue number, the
+// parameter values and codes, a user-library routine's call description, the cell placement of
+// a worksheet indicator and a custom indicator's links to its template and inner indicators.
+//
+// The walks of the node protocol (IndicatorNode.cpp) pull: a refresh refreshes the cluster, which
+// refreshes the inputs' sources and re-matches the inputs by date; the node evaluates only when
+// that reports a change or ForceRefresh is set. Every walk but RefreshCircular,
+// OBJ_PropagateNameChange and OBJ_FreeMemory answers a repeated pass from its memo.
+//
+// LEAST FORM still: the evaluation (zzz_dll_process) and the display name (zzz_setname) keep
+// what they have; the saved form is the template-file form below.
 //
 // Parameter arrays are 1-based (element 0 unused). The series marker -3.4E38 in `params` marks
 // a parameter fed by input columns of the data cluster; -3.3E38 one set from an empty text.
@@ -12,6 +21,8 @@
 #include "core/rt/KeyedList.h"
 #include "core/rt/Variant.h"
 #include "model/Node.h"
+#include "model/NodeDuplication.h"
+#include "model/OutputObjectUtils.h"
 
 #include <QString>
 
@@ -32,7 +43,10 @@ class datacluster;
 inline constexpr float kSeriesMarker = std::bit_cast<float>(0xFF7FC99Eu);  // -3.4E38
 inline constexpr float kNoValueMarker = std::bit_cast<float>(0xFF7843B0u); // -3.3E38
 
-class IndicatorObject : public Node, public std::enable_shared_from_this<IndicatorObject> {
+class IndicatorObject : public Node,
+                        public IndicatorMatchParts,
+                        public CustomIndicatorParts,
+                        public std::enable_shared_from_this<IndicatorObject> {
 public:
     IndicatorObject();
     ~IndicatorObject() override;
@@ -45,6 +59,17 @@ public:
     std::vector<int32_t> LocalParamCodes;
     QString DLLFileName;
     QString DLLProcedureName;
+    int32_t DLLProcedureReturnType = 0;
+    int32_t DLLOutputParameterNumber = 0;
+    bool ExcelNewSheet = false;
+    bool ExcelSaveFile = false;
+    // Evaluate intraday data one calendar day at a time; cleared by Refresh for the calendar,
+    // chart-page and statistics categories (181, 250, 260, 270, 280).
+    bool CalculateBySingleDayFlag = false;
+    std::vector<int32_t> ExcelCols;     // 1..N+1, element N+1 the output
+    std::vector<int32_t> ExcelRows;     // 1..N+1
+    std::vector<bool> ExcelSingleCells; // 1..N+1
+    std::vector<float> trdparams;       // trading parameters taken from a feeding strategy
     std::vector<int32_t> DLLParameterTypes;
     std::vector<int32_t> DLLParameterUse;
     std::vector<QString> DLLParameterName;
@@ -72,6 +97,43 @@ public:
     // Whether parameter i is set, described and walked: every parameter, but in a user-library
     // indicator only those used as an input (0) or as the date (3).
     bool isSettable(int32_t i) const;
+
+    // --- Node protocol (IndicatorNode.cpp) ---
+    int16_t Refresh(int32_t GraphID, int32_t ChartPageID, int32_t refreshid, int16_t CircularRefreshFlag,
+                    const rt::Variant& alias, double FirstDateParam, double LastDateParam) override;
+    void RefreshCircular(double& startdate, double EndDate, int32_t sourceuniqueid, const rt::Variant& alias) override;
+    void OBJ_Unsetup_RefreshCircular(int32_t UnsetupRefreshCicularId) override;
+    int32_t OBJ_FamilyTreeSearch(int32_t SearchMode, int32_t TargetUniqueId, int32_t FamilyTreeSearchId,
+                                 const rt::Variant& alias) override;
+    void OBJ_RefreshNames(int32_t refreshnameid) override;
+    void OBJ_PropagateNameChange(const QString& NewName, const QString& oldname, int32_t sourceuniqueid,
+                                 int32_t PropagateNameChangeId) override;
+    void OBJ_FileCollect(int32_t LocalFileCollectIDCount) override;
+    void OBJ_FreeMemory(int16_t fileflag, int16_t RecursiveFlag, int32_t FreeMemoryId) override;
+    int16_t OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTimeZoneIdCount) override;
+
+    // The evaluation over the cluster's rows. LEAST FORM: computes nothing yet.
+    virtual void zzz_dll_process(bool CircularRefreshFlag, const rt::Variant& alias = rt::Variant());
+    // The display name. LEAST FORM: keeps `name`.
+    virtual void zzz_setname();
+    // The function code of the node's catalogue entry (`ind_dll_number` at `indicator`); 0 when
+    // the catalogue has no such entry.
+    int16_t catalogueFunctionCode() const;
+
+    // --- What the comparison of two indicators and the gathering of inputs read ---
+    int16_t matchIndicatorNumber() const override { return indicator; }
+    int32_t matchParameterCount() const override { return NumberOfParameters; }
+    float matchParam(int32_t i) const override;
+    int32_t matchOutputParameterNumber() const override { return DLLOutputParameterNumber; }
+    QString matchProcedureName() const override { return DLLProcedureName; }
+    int32_t matchProcedureReturnType() const override { return DLLProcedureReturnType; }
+    int16_t matchExcelNewSheet() const override { return ExcelNewSheet ? -1 : 0; }
+    int16_t matchExcelSaveFile() const override { return ExcelSaveFile ? -1 : 0; }
+    QString matchFileName() const override { return DLLFileName; }
+    int16_t customFlag() const override { return SaveObjFlag ? -1 : 0; }
+    int32_t SaveIndPtrCount() const override { return int32_t(SaveIndPtr.size()); }
+    int32_t customColNum(int32_t i, int32_t j) const override;
+    std::shared_ptr<Node> customInnerNode(int32_t i, int32_t j) override;
 
     // --- Operations of the node used here ---
     int32_t GetLocalParamCode(int16_t i) const;
@@ -143,6 +205,9 @@ private:
     std::shared_ptr<IndicatorObject> feedingIndicator(int32_t position) const;
 
     mutable std::shared_ptr<datacluster> data_;
+    int16_t refreshStep(int32_t GraphID, int32_t ChartPageID, int32_t refreshid, int16_t CircularRefreshFlag,
+                        const rt::Variant& alias, double FirstDateParam, double LastDateParam);
+    void leaveChartPageCluster();
 };
 
 // Number of input positions that a time-series parameter of the type code occupies.
