@@ -41,6 +41,29 @@ std::shared_ptr<IndicatorObject> indicatorSource(const OutputObject& ref)
 
 } // namespace
 
+bool IndicatorObject::SetCustomSourceToNothing()
+{
+    CORV_PROC("IndicatorObject", "SetCustomSourceToNothing");
+    for (size_t i = 1; i <= SaveIndPtr.size(); ++i) {
+        for (size_t j = 1; j <= SaveIndPtr[i - 1].size(); ++j) {
+            const int32_t column = customColNum(int32_t(i), int32_t(j));
+            if (column == 0)
+                continue;
+            const auto inner = GetSaveIndPtr(int16_t(i), int16_t(j));
+            // A linked inner indicator that is another custom indicator cannot be cut loose here.
+            if (inner->SaveObjFlag && inner->uniqueid != uniqueid)
+                return false;
+            datacluster& dc = inner->data();
+            if (column < 1 || column > dc.NumberInputs())
+                err::raise(9, QStringLiteral("The indicator %1 has no input %2").arg(inner->name).arg(column));
+            detach(*dc.InputSource(rt::Variant::fromLong(column)));
+        }
+    }
+    std::shared_ptr<OutputObject> none;
+    SetCustomExtraCols(none, true);
+    return true;
+}
+
 bool IndicatorObject::SetSourceToNothing()
 {
     CORV_PROC("IndicatorObject", "SetSourceToNothing");

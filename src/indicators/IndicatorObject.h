@@ -12,8 +12,8 @@
 // that reports a change or ForceRefresh is set. Every walk but RefreshCircular,
 // OBJ_PropagateNameChange and OBJ_FreeMemory answers a repeated pass from its memo.
 //
-// LEAST FORM still: the evaluation (zzz_dll_process) and the display name (zzz_setname) keep
-// what they have; the saved form is the template-file form below.
+// LEAST FORM still: the evaluation (zzz_dll_process) computes nothing; the saved form is the
+// template-file form below.
 //
 // Parameter arrays are 1-based (element 0 unused). The series marker -3.4E38 in `params` marks
 // a parameter fed by input columns of the data cluster; -3.3E38 one set from an empty text.
@@ -114,7 +114,7 @@ public:
 
     // The evaluation over the cluster's rows. LEAST FORM: computes nothing yet.
     virtual void zzz_dll_process(bool CircularRefreshFlag, const rt::Variant& alias = rt::Variant());
-    // The display name. LEAST FORM: keeps `name`.
+    // Sets `name` from the abbreviation, the inputs and the parameter values (IndicatorName.cpp).
     virtual void zzz_setname();
     // The function code of the node's catalogue entry (`ind_dll_number` at `indicator`); 0 when
     // the catalogue has no such entry.
@@ -134,6 +134,24 @@ public:
     int32_t SaveIndPtrCount() const override { return int32_t(SaveIndPtr.size()); }
     int32_t customColNum(int32_t i, int32_t j) const override;
     std::shared_ptr<Node> customInnerNode(int32_t i, int32_t j) override;
+
+    // --- Set-up (IndicatorSetup.cpp) ---
+    // Sets the node up for catalogue entry IndNum: its parameter arrays from the catalogue (or,
+    // for a library routine, from SetupDLL), its cluster's inputs in parameter order (item i of
+    // ParamValues a value, a series reference or a strategy's output collection; paramtext
+    // 1-based names), a dummy input when asked or without series, and output 1 named after it.
+    // chartpagecluster is read only for the statistics across chart pages.
+    void Setup(int16_t IndNum, const rt::Collection& ParamValues, const std::vector<QString>& paramtext,
+               double frequency, int16_t dummycolflag, const std::shared_ptr<OutputObject>& extracol,
+               const std::shared_ptr<datacluster>& chartpagecluster);
+    // Records a library routine's description (arrays 1-based); Setup follows.
+    void SetupDLL(const QString& DLLName, const QString& ProcedureName, int16_t ProcReturnType,
+                  int16_t IndOutParamNum, int16_t NumParams, const std::vector<int16_t>& ParamTypes,
+                  const std::vector<int16_t>& ParamUse, const std::vector<QString>& ParamNames,
+                  const std::vector<int32_t>& ParamValueTypes);
+    // Cuts the inner indicators linked to the chart page's extra column loose; false (and
+    // stops) at a linked inner indicator that is another custom indicator.
+    bool SetCustomSourceToNothing();
 
     // --- Operations of the node used here ---
     int32_t GetLocalParamCode(int16_t i) const;
@@ -208,6 +226,11 @@ private:
     int16_t refreshStep(int32_t GraphID, int32_t ChartPageID, int32_t refreshid, int16_t CircularRefreshFlag,
                         const rt::Variant& alias, double FirstDateParam, double LastDateParam);
     void leaveChartPageCluster();
+    bool setupCatalogueParameters(int16_t IndNum, int16_t code);
+    int16_t addParameterInputs(const rt::Collection& ParamValues, const std::vector<QString>& paramtext);
+    QString catalogueName(int16_t code);
+    QString libraryName();
+    QString customName();
 };
 
 // Number of input positions that a time-series parameter of the type code occupies.

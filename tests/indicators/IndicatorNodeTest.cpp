@@ -1,58 +1,14 @@
 // The indicator node's walks: pass memos, when a refresh evaluates, freeing, time-zone shifts,
 // searches, names, the input-frequency check and leaving a chart-page cluster.
 
-#include "../model/ModelTestSupport.h"
+#include "IndicatorNodeTestSupport.h"
 
-#include "core/helpers/Globals.h"
-#include "indicators/IndicatorObject.h"
 #include "model/NodeDuplication.h"
 
 #include <cmath>
 
 namespace corv::test {
 namespace {
-
-// An indicator that counts its evaluations in place of computing.
-class CountingIndicator : public IndicatorObject {
-public:
-    void zzz_dll_process(bool CircularRefreshFlag, const rt::Variant&) override
-    {
-        ++evaluations;
-        circularEvaluations += CircularRefreshFlag ? 1 : 0;
-    }
-    int evaluations = 0;
-    int circularEvaluations = 0;
-};
-
-class IndicatorNodeTest : public ModelTest {
-protected:
-    // Catalogue entries 1..5: entry i has function code codes[i] and category categories[i].
-    void catalogue(std::vector<int16_t> codes, std::vector<int16_t> categories = {})
-    {
-        auto& q = QORTEX1::globals();
-        codes.insert(codes.begin(), 0);
-        categories.resize(codes.size() - 1);
-        categories.insert(categories.begin(), 0);
-        q.ind_dll_number = codes;
-        q.ind_category = categories;
-        q.number_indicators = int16_t(codes.size() - 1);
-    }
-    std::shared_ptr<SourceNode> prices(std::vector<float> values = {1, 2, 3})
-    {
-        std::vector<double> dates;
-        for (size_t k = 0; k < values.size(); ++k)
-            dates.push_back(40000.0 + double(k));
-        return node<SourceNode>("IBM", dates, std::vector<std::vector<float>>{values});
-    }
-    static void feed(IndicatorObject& ind, const std::shared_ptr<ClusterNode>& src, int out = 1)
-    {
-        ind.data().AddInput(src->ref(out, src), QString(), 0, 0);
-    }
-    static int16_t refresh(IndicatorObject& ind, int32_t id, int16_t circular = 0)
-    {
-        return ind.Refresh(0, 0, id, circular, rt::Variant(), -1, -1);
-    }
-};
 
 TEST_F(IndicatorNodeTest, ANewNodeTakesTheNextIdentityAndHasNoClusterYet)
 {
@@ -257,13 +213,17 @@ TEST_F(IndicatorNodeTest, FamilyTreeSearchAnswersFromItsMemo)
 
 TEST_F(IndicatorNodeTest, InputsFromTheNodeBehindInputOneTakeItsDisplayName)
 {
+    catalogue({1});
     auto bars = node<SourceNode>("IBM", std::vector<double>{40000}, std::vector<std::vector<float>>{{1}, {2}, {3}},
                                  QStringList{"High", "Low", "Close"});
     auto other = prices();
     auto ind = node<CountingIndicator>();
-    ind->sizeParameters(2);
+    ind->indicator = 1;
+    ind->sizeParameters(3);
     ind->LocalParamCodes[1] = 20000;
-    ind->name = "Stoch";
+    ind->params[1] = kSeriesMarker;
+    ind->params[2] = 14;
+    ind->params[3] = kSeriesMarker;
     ind->data().AddOutput("old");
     feed(*ind, bars, 1);
     feed(*ind, bars, 2);
@@ -273,11 +233,14 @@ TEST_F(IndicatorNodeTest, InputsFromTheNodeBehindInputOneTakeItsDisplayName)
     const QString first = dc.InputSource(V(1))->name();
     EXPECT_EQ(dc.InputSource(V(2))->ColumnName, first);
     EXPECT_NE(dc.InputSource(V(3))->ColumnName, first);
-    EXPECT_EQ(dc.OutputColumn(V(1))->name, "Stoch");
+    // The strategy-like parameter names its source once; the next series names the other source.
+    const QString want = "I1(" + first + ",14," + dc.InputSource(V(3))->name() + ")";
+    EXPECT_EQ(ind->name, want);
+    EXPECT_EQ(dc.OutputColumn(V(1))->name, want);
 
-    ind->name = "Renamed";
+    ind->params[2] = 20;
     ind->OBJ_RefreshNames(1); // repeated pass: nothing changes
-    EXPECT_EQ(dc.OutputColumn(V(1))->name, "Stoch");
+    EXPECT_EQ(dc.OutputColumn(V(1))->name, want);
 }
 
 TEST_F(IndicatorNodeTest, InputFrequencyBringsTheClusterDownToItsFinestInput)
