@@ -216,8 +216,6 @@ std::shared_ptr<Node> IndicatorObject::customInnerNode(int32_t i, int32_t j)
     return GetSaveIndPtr(int16_t(i), int16_t(j));
 }
 
-void IndicatorObject::zzz_dll_process(bool, const rt::Variant&) {}
-
 void IndicatorObject::leaveChartPageCluster()
 {
     if (!data_ || data_->ChartPageClusterFlag == 0 || !data_->chartpagecluster)

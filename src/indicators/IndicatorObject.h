@@ -12,8 +12,7 @@
 // that reports a change or ForceRefresh is set. Every walk but RefreshCircular,
 // OBJ_PropagateNameChange and OBJ_FreeMemory answers a repeated pass from its memo.
 //
-// LEAST FORM still: the evaluation (zzz_dll_process) computes nothing; the saved form is the
-// template-file form below.
+// LEAST FORM still: the saved form is the template-file form below.
 //
 // Parameter arrays are 1-based (element 0 unused). The series marker -3.4E38 in `params` marks
 // a parameter fed by input columns of the data cluster; -3.3E38 one set from an empty text.
@@ -112,7 +111,11 @@ public:
     void OBJ_FreeMemory(int16_t fileflag, int16_t RecursiveFlag, int32_t FreeMemoryId) override;
     int16_t OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTimeZoneIdCount) override;
 
-    // The evaluation over the cluster's rows. LEAST FORM: computes nothing yet.
+    // Computes output column 1 through TqrInd32 (IndicatorEvaluation.cpp): one pass over all rows,
+    // or one per calendar day of intraday bars with CalculateBySingleDayFlag; a pass whose
+    // status is not 0 ends the evaluation with a message. LEAST FORM: worksheet, user-library,
+    // network and model indicators and the node's own date, time and chart-page functions are
+    // not computed yet.
     virtual void zzz_dll_process(bool CircularRefreshFlag, const rt::Variant& alias = rt::Variant());
     // Sets `name` from the abbreviation, the inputs and the parameter values (IndicatorName.cpp).
     virtual void zzz_setname();
@@ -226,6 +229,11 @@ private:
     int16_t refreshStep(int32_t GraphID, int32_t ChartPageID, int32_t refreshid, int16_t CircularRefreshFlag,
                         const rt::Variant& alias, double FirstDateParam, double LastDateParam);
     void leaveChartPageCluster();
+    struct EvaluationState;
+    void choosePassRows(datacluster& dc, int32_t numrows, int32_t& startpointer, int32_t& endpointer) const;
+    bool registerLibraryParameters(EvaluationState& ev);
+    float libraryConstant(int32_t i);
+    int16_t dispatch(int16_t code);
     bool setupCatalogueParameters(int16_t IndNum, int16_t code);
     int16_t addParameterInputs(const rt::Collection& ParamValues, const std::vector<QString>& paramtext);
     QString catalogueName(int16_t code);
