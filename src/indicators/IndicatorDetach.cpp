@@ -1,6 +1,7 @@
 // Cutting an indicator tree loose from the chart's data, and handing a custom indicator's extra
 // column down to its inner indicators.
 #include "indicators/IndicatorObject.h"
+#include "indicators/StrategyLayout.h"
 
 #include "core/err/Error.h"
 #include "core/err/ProcFrame.h"
@@ -11,12 +12,6 @@
 namespace corv {
 
 namespace {
-
-// Strategy kinds whose group holds one input more than their parameter columns.
-bool hasExtraInput(int32_t code)
-{
-    return code == 20000 || code == 20200 || code == 20400 || code == 20500 || code == 20600;
-}
 
 void detach(OutputObject& ref)
 {
@@ -89,7 +84,7 @@ bool IndicatorObject::SetSourceToNothing()
             result = true;
         for (int16_t c = 0; c < paramcols[size_t(i)]; ++c)
             detach(*input(counter++));
-        if (hasExtraInput(LocalParamCodes[size_t(i)]))
+        if (strategylayout::hasExtraInput(LocalParamCodes[size_t(i)]))
             detach(*input(counter));
         else
             --counter;
@@ -121,7 +116,7 @@ void IndicatorObject::SetCustomExtraCols(std::shared_ptr<OutputObject>& extracol
             err::raise(9, QStringLiteral("The indicator %1 has no input %2").arg(name).arg(counter));
         if (const auto inner = indicatorSource(*dc.InputSource(rt::Variant::fromLong(counter))))
             inner->SetCustomExtraCols(extracol, SetToNothing);
-        counter += paramcols[size_t(i)] - (hasExtraInput(LocalParamCodes[size_t(i)]) ? 0 : 1);
+        counter += paramcols[size_t(i)] - (strategylayout::hasExtraInput(LocalParamCodes[size_t(i)]) ? 0 : 1);
     }
     if (counter == 0) {
         if (SetToNothing) {

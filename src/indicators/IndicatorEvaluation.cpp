@@ -32,11 +32,6 @@ constexpr int32_t kSmoothingCode = 50;
 constexpr int32_t kPowerOfTwoCode = 2;
 constexpr int16_t kLastLibraryCode = 9999;
 
-bool hasExtraInput(int32_t code)
-{
-    return code == 20000 || code == 20200 || code == 20400 || code == 20500 || code == 20600;
-}
-
 } // namespace
 
 // One evaluation's working state.
@@ -132,7 +127,7 @@ bool IndicatorObject::registerLibraryParameters(EvaluationState& ev)
             for (int16_t k = 1; k <= paramcols[size_t(i)]; ++k)
                 if (!ev.registerColumn(code))
                     return false;
-            if (hasExtraInput(code))
+            if (strategylayout::hasExtraInput(code))
                 ++ev.colcount;
             continue;
         }

@@ -48,6 +48,12 @@ inline bool matches(const LayoutTest& t, int32_t code)
     return false;
 }
 
+// Strategy kinds whose inputs are followed by the input "extra" (output 5 once more).
+inline bool hasExtraInput(int32_t code)
+{
+    return code == 20000 || code == 20200 || code == 20400 || code == 20500 || code == 20600;
+}
+
 // A value item as a single-precision parameter (a text under the regional settings).
 inline float singleOf(const rt::Variant& v)
 {
