@@ -13,6 +13,8 @@
 #include "indicators/FunctionCodes.h"
 #include "indicators/LibraryExports.h"
 #include "indicators/StrategyLayout.h"
+#include "indicators/StrategyPasses.h"
+#include "model/OutputObject.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
 #include "model/datacluster.h"
@@ -42,6 +44,8 @@ struct IndicatorObject::EvaluationState {
     int32_t endpointer = 0;
     int32_t paramcount = 0;
     int32_t colcount = 0;
+    bool strategyFed = false;
+    StrategyPassEnds ends;
     std::vector<float> z;
     float x = 0;
     float y = 0;
@@ -78,9 +82,20 @@ void IndicatorObject::zzz_dll_process(bool CircularRefreshFlag, const rt::Varian
     // Worksheet, user-library, network and model indicators are not computed here.
     if (code > kLastLibraryCode)
         return;
+    prepareStrategyFeed(ev);
     ev.z.assign(size_t(std::max(NumberOfParameters, 1)) + 1, 0.0f);
     while (ev.endpointer != ev.numrows) {
-        choosePassRows(ev.dc, ev.numrows, ev.startpointer, ev.endpointer);
+        if (ev.strategyFed) {
+            if (!chooseStrategyPass(ev))
+                break;
+            // A pass without rows (an out-of-sample date before the test-set date) is skipped.
+            if (ev.endpointer < ev.startpointer) {
+                ev.endpointer = ev.startpointer - 1 == ev.ends.rowend1 ? ev.ends.rowend2 : ev.ends.rowend3;
+                continue;
+            }
+        } else {
+            choosePassRows(ev.dc, ev.numrows, ev.startpointer, ev.endpointer);
+        }
         ev.colcount = 0;
         ev.paramcount = 0;
         if (!registerLibraryParameters(ev))
@@ -100,6 +115,42 @@ void IndicatorObject::zzz_dll_process(bool CircularRefreshFlag, const rt::Varian
     }
     if (!CircularRefreshFlag)
         ev.dc.Clean_OutputColumns();
+}
+
+void IndicatorObject::prepareStrategyFeed(EvaluationState& ev)
+{
+    if (LocalParamCodes.size() < 2 || LocalParamCodes[1] != 20600 || ev.dc.NumberInputs() < 1)
+        return;
+    ev.strategyFed = true;
+    const auto in = ev.dc.InputSource(rt::Variant::fromLong(1));
+    const auto* feed = in ? dynamic_cast<const StrategyFeedParts*>(in->Source.get()) : nullptr;
+    double testSet = 0;
+    double outOfSample = 0;
+    if (feed) {
+        const auto t = feed->tradingParameters();
+        trdparams.assign(t.begin(), t.end());
+        feed->splitDates(testSet, outOfSample);
+    }
+    const auto dates = ev.dc.IndexColumn();
+    ev.ends = strategyPassEnds(ev.numrows, testSet, outOfSample, [&](int32_t r) { return dates->row(r); });
+}
+
+bool IndicatorObject::chooseStrategyPass(EvaluationState& ev) const
+{
+    const StrategyPassEnds& e = ev.ends;
+    if (ev.endpointer == 0) {
+        ev.startpointer = 1;
+        ev.endpointer = e.rowend1;
+    } else if (ev.endpointer == e.rowend1) {
+        ev.startpointer = e.rowend1 + 1;
+        ev.endpointer = e.rowend2;
+    } else if (ev.endpointer == e.rowend2) {
+        ev.startpointer = e.rowend2 + 1;
+        ev.endpointer = e.rowend3;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void IndicatorObject::choosePassRows(datacluster& dc, int32_t numrows, int32_t& startpointer, int32_t& endpointer) const

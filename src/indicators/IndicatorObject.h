@@ -112,7 +112,8 @@ public:
     int16_t OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTimeZoneIdCount) override;
 
     // Computes output column 1 through TqrInd32 (IndicatorEvaluation.cpp): one pass over all rows,
-    // or one per calendar day of intraday bars with CalculateBySingleDayFlag; a pass whose
+    // one per calendar day of intraday bars with CalculateBySingleDayFlag, or up to three split at
+    // the test-set and out-of-sample dates of a strategy feeding parameter 1; a pass whose
     // status is not 0 ends the evaluation with a message. LEAST FORM: worksheet, user-library,
     // network and model indicators and the node's own date, time and chart-page functions are
     // not computed yet.
@@ -232,6 +233,8 @@ private:
     struct EvaluationState;
     void choosePassRows(datacluster& dc, int32_t numrows, int32_t& startpointer, int32_t& endpointer) const;
     bool registerLibraryParameters(EvaluationState& ev);
+    void prepareStrategyFeed(EvaluationState& ev);
+    bool chooseStrategyPass(EvaluationState& ev) const;
     float libraryConstant(int32_t i);
     int16_t dispatch(int16_t code);
     bool setupCatalogueParameters(int16_t IndNum, int16_t code);

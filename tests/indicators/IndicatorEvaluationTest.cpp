@@ -5,12 +5,35 @@
 
 #include "core/rt/Missing.h"
 #include "core/startup/StartupState.h"
+#include "indicators/StrategyPasses.h"
 
 namespace corv::test {
 namespace {
 
 constexpr int16_t kLag = 2;          // output row r = input row r - n
 constexpr int16_t kSimpleMovAvg = 9; // n-row mean
+
+// A trading strategy as the evaluation sees it: its rows, split dates and trading parameters.
+class FeedingStrategy : public SourceNode, public StrategyFeedParts {
+public:
+    FeedingStrategy(const std::vector<double>& dates, const std::vector<float>& values)
+        : SourceNode("Sys", dates, std::vector<std::vector<float>>{values})
+    {
+    }
+    void splitDates(double& t, double& o) const override
+    {
+        t = testSet;
+        o = outOfSample;
+    }
+    std::array<float, 16> tradingParameters() const override
+    {
+        std::array<float, 16> p{};
+        p[1] = 50; // point value
+        return p;
+    }
+    double testSet = 0;
+    double outOfSample = 0;
+};
 
 class IndicatorEvaluationTest : public IndicatorNodeTest {
 protected:
@@ -75,6 +98,66 @@ TEST_F(IndicatorEvaluationTest, SmoothingConstantsReachTheLibraryAsFractions)
         const std::vector<float> out = output(*ind);
         ASSERT_EQ(out.size(), 2u);
         EXPECT_NEAR(out[1], 10 * row.fraction, 1e-4);
+    }
+}
+
+TEST(StrategyPassEnds, TheSplitDatesCutTheRowsIntoUpToThreePasses)
+{
+    struct Row {
+        const char* name;
+        double testSet, outOfSample;
+        StrategyPassEnds want;
+    };
+    // Row r carries the date 100 + r.
+    const Row rows[] = {{"three passes", 141, 171, {40, 70, 100}},
+                        {"no dates", 0, 0, {100, 100, 100}},
+                        {"test set before the first row", 50, 171, {70, 100, 100}},
+                        {"both before the first row", 50, 60, {100, 100, 100}},
+                        {"both after the last row", 500, 600, {100, 100, 100}},
+                        {"out of sample before the test set", 171, 141, {70, 40, 100}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto e = strategyPassEnds(100, row.testSet, row.outOfSample, [](int32_t r) { return 100.0 + r; });
+        EXPECT_EQ(e.rowend1, row.want.rowend1);
+        EXPECT_EQ(e.rowend2, row.want.rowend2);
+        EXPECT_EQ(e.rowend3, row.want.rowend3);
+    }
+}
+
+TEST_F(IndicatorEvaluationTest, AStrategyFedNodeRestartsAtTheTestSetAndOutOfSampleDates)
+{
+    std::vector<double> dates;
+    for (int r = 0; r < 6; ++r)
+        dates.push_back(40000 + r);
+    struct Row {
+        const char* name;
+        double testSet, outOfSample;
+        std::vector<float> want;
+    };
+    const float m = kMissingFloat;
+    const Row rows[] = {{"three passes", 40002, 40004, {m, 1, m, 3, m, 5}},
+                        {"one pass", 0, 0, {m, 1, 2, 3, 4, 5}},
+                        {"out of sample first: the inverted pass is skipped", 40004, 40002, {m, 1, m, 3, 4, 5}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        catalogue({kLag});
+        auto sys = node<FeedingStrategy>(dates, std::vector<float>{1, 2, 3, 4, 5, 6});
+        sys->testSet = row.testSet;
+        sys->outOfSample = row.outOfSample;
+        auto ind = node<IndicatorObject>();
+        ind->indicator = 1;
+        ind->sizeParameters(2);
+        ind->LocalParamCodes[1] = 20600;
+        ind->params[1] = kSeriesMarker;
+        ind->paramcols[1] = 1;
+        ind->params[2] = 1;
+        ind->data().AddOutput("Ind");
+        feed(*ind, sys);
+        feed(*ind, sys); // the extra input, which gets no slot
+        ASSERT_EQ(ind->Refresh(0, 0, 1, 0, rt::Variant(), -1, -1), -1);
+        EXPECT_EQ(output(*ind), row.want);
+        ASSERT_EQ(ind->trdparams.size(), 16u);
+        EXPECT_EQ(ind->trdparams[1], 50);
     }
 }
 
