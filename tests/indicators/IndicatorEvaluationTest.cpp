@@ -1,5 +1,5 @@
 // Evaluating an indicator node through TqrInd32: slots in parameter order, constants of the
-// smoothing kind, and the pass-status messages.
+// smoothing and power-of-two kinds, strategy-fed passes and the pass-status messages.
 
 #include "IndicatorNodeTestSupport.h"
 
@@ -64,6 +64,14 @@ TEST_F(IndicatorEvaluationTest, ALibraryComputationReadsItsSlotsInParameterOrder
     ASSERT_EQ(ind->Refresh(0, 0, 1, 0, rt::Variant(), -1, -1), -1);
     EXPECT_EQ(output(*ind), (std::vector<float>{kMissingFloat, 1, 2, 3}));
     EXPECT_TRUE(boxes->calls.empty());
+}
+
+TEST_F(IndicatorEvaluationTest, APowerOfTwoConstantReachesTheLibraryAsThePower)
+{
+    auto ind = over(prices({1, 2, 3, 4, 5}), kLag, 1, 2);
+    ASSERT_EQ(ind->Refresh(0, 0, 1, 0, rt::Variant(), -1, -1), -1);
+    EXPECT_EQ(output(*ind), (std::vector<float>{kMissingFloat, kMissingFloat, 1, 2, 3}));
+    EXPECT_EQ(ind->params[2], 1); // the node keeps the exponent
 }
 
 TEST_F(IndicatorEvaluationTest, NoRowsComputesNothing)
