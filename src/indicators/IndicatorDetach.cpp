@@ -1,6 +1,7 @@
 // Cutting an indicator tree loose from the chart's data, and handing a custom indicator's extra
 // column down to its inner indicators.
 #include "indicators/IndicatorObject.h"
+#include "indicators/StrategyLayout.h"
 
 #include "core/err/Error.h"
 #include "core/err/ProcFrame.h"
@@ -11,12 +12,6 @@
 namespace corv {
 
 namespace {
-
-// Strategy kinds whose group holds one input more than their parameter columns.
-bool hasExtraInput(int32_t code)
-{
-    return code == 20000 || code == 20200 || code == 20400 || code == 20500 || code == 20600;
-}
 
 void detach(OutputObject& ref)
 {
@@ -40,6 +35,29 @@ std::shared_ptr<IndicatorObject> indicatorSource(const OutputObject& ref)
 }
 
 } // namespace
+
+bool IndicatorObject::SetCustomSourceToNothing()
+{
+    CORV_PROC("IndicatorObject", "SetCustomSourceToNothing");
+    for (size_t i = 1; i <= SaveIndPtr.size(); ++i) {
+        for (size_t j = 1; j <= SaveIndPtr[i - 1].size(); ++j) {
+            const int32_t column = customColNum(int32_t(i), int32_t(j));
+            if (column == 0)
+                continue;
+            const auto inner = GetSaveIndPtr(int16_t(i), int16_t(j));
+            // A linked inner indicator that is another custom indicator cannot be cut loose here.
+            if (inner->SaveObjFlag && inner->uniqueid != uniqueid)
+                return false;
+            datacluster& dc = inner->data();
+            if (column < 1 || column > dc.NumberInputs())
+                err::raise(9, QStringLiteral("The indicator %1 has no input %2").arg(inner->name).arg(column));
+            detach(*dc.InputSource(rt::Variant::fromLong(column)));
+        }
+    }
+    std::shared_ptr<OutputObject> none;
+    SetCustomExtraCols(none, true);
+    return true;
+}
 
 bool IndicatorObject::SetSourceToNothing()
 {
@@ -66,7 +84,7 @@ bool IndicatorObject::SetSourceToNothing()
             result = true;
         for (int16_t c = 0; c < paramcols[size_t(i)]; ++c)
             detach(*input(counter++));
-        if (hasExtraInput(LocalParamCodes[size_t(i)]))
+        if (strategylayout::hasExtraInput(LocalParamCodes[size_t(i)]))
             detach(*input(counter));
         else
             --counter;
@@ -98,7 +116,7 @@ void IndicatorObject::SetCustomExtraCols(std::shared_ptr<OutputObject>& extracol
             err::raise(9, QStringLiteral("The indicator %1 has no input %2").arg(name).arg(counter));
         if (const auto inner = indicatorSource(*dc.InputSource(rt::Variant::fromLong(counter))))
             inner->SetCustomExtraCols(extracol, SetToNothing);
-        counter += paramcols[size_t(i)] - (hasExtraInput(LocalParamCodes[size_t(i)]) ? 0 : 1);
+        counter += paramcols[size_t(i)] - (strategylayout::hasExtraInput(LocalParamCodes[size_t(i)]) ? 0 : 1);
     }
     if (counter == 0) {
         if (SetToNothing) {

@@ -2,6 +2,7 @@
 
 #include "core/err/Error.h"
 #include "core/err/ProcFrame.h"
+#include "core/helpers/Globals.h"
 #include "indicators/SaveObject.h"
 #include "model/ColumnObject.h"
 #include "model/OutputObject.h"
@@ -14,7 +15,11 @@ IndicatorObject::IndicatorObject()
     Object_Type = ObjType::kIndicator;
 }
 
-IndicatorObject::~IndicatorObject() = default;
+IndicatorObject::~IndicatorObject()
+{
+    // A page of a chart-page cluster leaves it before its cluster goes.
+    leaveChartPageCluster();
+}
 
 void IndicatorObject::sizeParameters(int32_t n)
 {
@@ -74,15 +79,16 @@ std::shared_ptr<IndicatorObject> IndicatorObject::GetSaveIndPtr(int16_t m, int16
 void IndicatorObject::CheckInputFrequency()
 {
     CORV_PROC("IndicatorObject", "CheckInputFrequency");
-    if (!data_)
+    // Only a set-up (no global frequency for new indicators) moves the cluster.
+    if (!data_ || QORTEX1::globals().NewIndicatorfrequency != 0)
         return;
     // The highest frequency value among the input columns, skipping inputs that cannot be read.
     double highest = 4.0;
     const int16_t n = data_->NumberInputs();
     for (int16_t k = 1; k <= n; ++k) {
-        const std::shared_ptr<ColumnObject> c = data_->InputColumn(rt::Variant::fromInteger(k));
-        if (c && c->frequency > highest)
-            highest = c->frequency;
+        const std::shared_ptr<OutputObject> in = data_->InputSource(rt::Variant::fromInteger(k));
+        if (in && in->col && in->col->frequency > highest)
+            highest = in->col->frequency;
     }
     if (highest < data_->frequency)
         data_->FrequencyChange(highest);

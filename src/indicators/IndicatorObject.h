@@ -1,10 +1,18 @@
 #pragma once
 // The indicator node.
 //
-// LEAST FORM: the fields and operations of the indicator node that parameter setting and the
-// template record rely on (parameters, type codes, the data cluster, the custom indicator's
-// template record and pointer tables, the input-frequency check). Evaluation, the saved form,
-// the time-zone pass and the rest of the node come with the indicator node itself.
+// The node of a chart's computing graph that turns input columns and parameter values into an
+// output column (class code 100). It owns one data cluster (inputs, date-matched input copies,
+// date column, outputs) and the description of its computation: the catalogue number, the
+// parameter values and codes, a user-library routine's call description, the cell placement of
+// a worksheet indicator and a custom indicator's links to its template and inner indicators.
+//
+// The walks of the node protocol (IndicatorNode.cpp) pull: a refresh refreshes the cluster, which
+// refreshes the inputs' sources and re-matches the inputs by date; the node evaluates only when
+// that reports a change or ForceRefresh is set. Every walk but RefreshCircular,
+// OBJ_PropagateNameChange and OBJ_FreeMemory answers a repeated pass from its memo.
+//
+// LEAST FORM still: the saved form is the template-file form below.
 //
 // Parameter arrays are 1-based (element 0 unused). The series marker -3.4E38 in `params` marks
 // a parameter fed by input columns of the data cluster; -3.3E38 one set from an empty text.
@@ -12,6 +20,8 @@
 #include "core/rt/KeyedList.h"
 #include "core/rt/Variant.h"
 #include "model/Node.h"
+#include "model/NodeDuplication.h"
+#include "model/OutputObjectUtils.h"
 
 #include <QString>
 
@@ -32,7 +42,10 @@ class datacluster;
 inline constexpr float kSeriesMarker = std::bit_cast<float>(0xFF7FC99Eu);  // -3.4E38
 inline constexpr float kNoValueMarker = std::bit_cast<float>(0xFF7843B0u); // -3.3E38
 
-class IndicatorObject : public Node, public std::enable_shared_from_this<IndicatorObject> {
+class IndicatorObject : public Node,
+                        public IndicatorMatchParts,
+                        public CustomIndicatorParts,
+                        public std::enable_shared_from_this<IndicatorObject> {
 public:
     IndicatorObject();
     ~IndicatorObject() override;
@@ -45,6 +58,17 @@ public:
     std::vector<int32_t> LocalParamCodes;
     QString DLLFileName;
     QString DLLProcedureName;
+    int32_t DLLProcedureReturnType = 0;
+    int32_t DLLOutputParameterNumber = 0;
+    bool ExcelNewSheet = false;
+    bool ExcelSaveFile = false;
+    // Evaluate intraday data one calendar day at a time; cleared by Refresh for the calendar,
+    // chart-page and statistics categories (181, 250, 260, 270, 280).
+    bool CalculateBySingleDayFlag = false;
+    std::vector<int32_t> ExcelCols;     // 1..N+1, element N+1 the output
+    std::vector<int32_t> ExcelRows;     // 1..N+1
+    std::vector<bool> ExcelSingleCells; // 1..N+1
+    std::vector<float> trdparams;       // trading parameters taken from a feeding strategy
     std::vector<int32_t> DLLParameterTypes;
     std::vector<int32_t> DLLParameterUse;
     std::vector<QString> DLLParameterName;
@@ -72,6 +96,66 @@ public:
     // Whether parameter i is set, described and walked: every parameter, but in a user-library
     // indicator only those used as an input (0) or as the date (3).
     bool isSettable(int32_t i) const;
+
+    // --- Node protocol (IndicatorNode.cpp) ---
+    int16_t Refresh(int32_t GraphID, int32_t ChartPageID, int32_t refreshid, int16_t CircularRefreshFlag,
+                    const rt::Variant& alias, double FirstDateParam, double LastDateParam) override;
+    void RefreshCircular(double& startdate, double EndDate, int32_t sourceuniqueid, const rt::Variant& alias) override;
+    void OBJ_Unsetup_RefreshCircular(int32_t UnsetupRefreshCicularId) override;
+    int32_t OBJ_FamilyTreeSearch(int32_t SearchMode, int32_t TargetUniqueId, int32_t FamilyTreeSearchId,
+                                 const rt::Variant& alias) override;
+    void OBJ_RefreshNames(int32_t refreshnameid) override;
+    void OBJ_PropagateNameChange(const QString& NewName, const QString& oldname, int32_t sourceuniqueid,
+                                 int32_t PropagateNameChangeId) override;
+    void OBJ_FileCollect(int32_t LocalFileCollectIDCount) override;
+    void OBJ_FreeMemory(int16_t fileflag, int16_t RecursiveFlag, int32_t FreeMemoryId) override;
+    int16_t OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTimeZoneIdCount) override;
+
+    // Computes output column 1 through TqrInd32 (IndicatorEvaluation.cpp): one pass over all rows,
+    // one per calendar day of intraday bars with CalculateBySingleDayFlag, or up to three split at
+    // the test-set and out-of-sample dates of a strategy feeding parameter 1; a pass whose
+    // status is not 0 ends the evaluation with a message. LEAST FORM: worksheet, user-library,
+    // network and model indicators and the node's own date, time and chart-page functions are
+    // not computed yet.
+    virtual void zzz_dll_process(bool CircularRefreshFlag, const rt::Variant& alias = rt::Variant());
+    // Sets `name` from the abbreviation, the inputs and the parameter values (IndicatorName.cpp).
+    virtual void zzz_setname();
+    // The function code of the node's catalogue entry (`ind_dll_number` at `indicator`); 0 when
+    // the catalogue has no such entry.
+    int16_t catalogueFunctionCode() const;
+
+    // --- What the comparison of two indicators and the gathering of inputs read ---
+    int16_t matchIndicatorNumber() const override { return indicator; }
+    int32_t matchParameterCount() const override { return NumberOfParameters; }
+    float matchParam(int32_t i) const override;
+    int32_t matchOutputParameterNumber() const override { return DLLOutputParameterNumber; }
+    QString matchProcedureName() const override { return DLLProcedureName; }
+    int32_t matchProcedureReturnType() const override { return DLLProcedureReturnType; }
+    int16_t matchExcelNewSheet() const override { return ExcelNewSheet ? -1 : 0; }
+    int16_t matchExcelSaveFile() const override { return ExcelSaveFile ? -1 : 0; }
+    QString matchFileName() const override { return DLLFileName; }
+    int16_t customFlag() const override { return SaveObjFlag ? -1 : 0; }
+    int32_t SaveIndPtrCount() const override { return int32_t(SaveIndPtr.size()); }
+    int32_t customColNum(int32_t i, int32_t j) const override;
+    std::shared_ptr<Node> customInnerNode(int32_t i, int32_t j) override;
+
+    // --- Set-up (IndicatorSetup.cpp) ---
+    // Sets the node up for catalogue entry IndNum: its parameter arrays from the catalogue (or,
+    // for a library routine, from SetupDLL), its cluster's inputs in parameter order (item i of
+    // ParamValues a value, a series reference or a strategy's output collection; paramtext
+    // 1-based names), a dummy input when asked or without series, and output 1 named after it.
+    // chartpagecluster is read only for the statistics across chart pages.
+    void Setup(int16_t IndNum, const rt::Collection& ParamValues, const std::vector<QString>& paramtext,
+               double frequency, int16_t dummycolflag, const std::shared_ptr<OutputObject>& extracol,
+               const std::shared_ptr<datacluster>& chartpagecluster);
+    // Records a library routine's description (arrays 1-based); Setup follows.
+    void SetupDLL(const QString& DLLName, const QString& ProcedureName, int16_t ProcReturnType,
+                  int16_t IndOutParamNum, int16_t NumParams, const std::vector<int16_t>& ParamTypes,
+                  const std::vector<int16_t>& ParamUse, const std::vector<QString>& ParamNames,
+                  const std::vector<int32_t>& ParamValueTypes);
+    // Cuts the inner indicators linked to the chart page's extra column loose; false (and
+    // stops) at a linked inner indicator that is another custom indicator.
+    bool SetCustomSourceToNothing();
 
     // --- Operations of the node used here ---
     int32_t GetLocalParamCode(int16_t i) const;
@@ -143,6 +227,21 @@ private:
     std::shared_ptr<IndicatorObject> feedingIndicator(int32_t position) const;
 
     mutable std::shared_ptr<datacluster> data_;
+    int16_t refreshStep(int32_t GraphID, int32_t ChartPageID, int32_t refreshid, int16_t CircularRefreshFlag,
+                        const rt::Variant& alias, double FirstDateParam, double LastDateParam);
+    void leaveChartPageCluster();
+    struct EvaluationState;
+    void choosePassRows(datacluster& dc, int32_t numrows, int32_t& startpointer, int32_t& endpointer) const;
+    bool registerLibraryParameters(EvaluationState& ev);
+    void prepareStrategyFeed(EvaluationState& ev);
+    bool chooseStrategyPass(EvaluationState& ev) const;
+    float libraryConstant(int32_t i);
+    int16_t dispatch(int16_t code);
+    bool setupCatalogueParameters(int16_t IndNum, int16_t code);
+    int16_t addParameterInputs(const rt::Collection& ParamValues, const std::vector<QString>& paramtext);
+    QString catalogueName(int16_t code);
+    QString libraryName();
+    QString customName();
 };
 
 // Number of input positions that a time-series parameter of the type code occupies.

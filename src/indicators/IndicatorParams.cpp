@@ -1,6 +1,7 @@
 // Setting an indicator's parameters from a value list, one parameter at a time, with the
 // re-wiring of its input columns and the hand-over of the list to the indicators that feed it.
 #include "indicators/IndicatorObject.h"
+#include "indicators/StrategyLayout.h"
 
 #include "core/err/Error.h"
 #include "core/err/Guard.h"
@@ -67,55 +68,13 @@ private:
 
 namespace {
 
-constexpr int32_t kFirstStrategyCode = 20000;
-
-// The twelve ordered layout tests of a trading-strategy parameter: the strategy output that a
-// test places and the codes it applies to; the last places output 5 once more as "extra".
-struct LayoutTest {
-    int16_t output;
-    std::array<int32_t, 7> codes; // 0 ends the list; kAll: every strategy code
-    bool extra = false;
-};
-
-constexpr int32_t kAll = -1;
-
-constexpr std::array<LayoutTest, 12> kLayoutTests{{
-    {1, {20500, 20600}},
-    {2, {20400, 20600}},
-    {3, {20400, 20600}},
-    {5, {20300}},
-    {6, {20200, 20400, 20500, 20600}},
-    {8, {20100}},
-    {9, {kAll}},
-    {10, {20300}},
-    {11, {20200, 20400, 20500, 20600}},
-    {13, {20100}},
-    {14, {kAll}},
-    {5, {20000, 20200, 20400, 20500, 20600}, true},
-}};
-
-bool matches(const LayoutTest& t, int32_t code)
-{
-    if (code < kFirstStrategyCode)
-        return false;
-    for (int32_t c : t.codes) {
-        if (c == kAll || c == code)
-            return true;
-    }
-    return false;
-}
+using namespace strategylayout;
 
 int16_t checked16(int32_t v)
 {
     if (v < -32768 || v > 32767)
         err::raise(6);
     return int16_t(v);
-}
-
-// A value item as a single-precision parameter (a text under the regional settings).
-float singleOf(const rt::Variant& v)
-{
-    return v.isString() ? rt::CSng(v.toString()) : rt::CSng(v.toDouble());
 }
 
 std::shared_ptr<OutputObject> outputAt(const OutputList& outputs, int16_t k)

@@ -231,13 +231,13 @@ bool MatchIndicators(const std::shared_ptr<Node>& Ind1, const std::shared_ptr<No
     const auto* b = dynamic_cast<const IndicatorMatchParts*>(Ind2.get());
     if (!a || !b)
         err::raise(438);
-    if (a->indicator() != b->indicator())
+    if (a->matchIndicatorNumber() != b->matchIndicatorNumber())
         return false;
-    if (a->NumberOfParameters() != b->NumberOfParameters())
+    if (a->matchParameterCount() != b->matchParameterCount())
         return false;
 
     const auto& dll = QORTEX1::globals().ind_dll_number;
-    const int16_t number = a->indicator();
+    const int16_t number = a->matchIndicatorNumber();
     if (number < 0 || size_t(number) >= dll.size())
         err::raise(9);
     if (dll[size_t(number)] >= 10000) {
@@ -245,11 +245,11 @@ bool MatchIndicators(const std::shared_ptr<Node>& Ind1, const std::shared_ptr<No
             const int slash = path.lastIndexOf(QLatin1Char('\\'));
             return slash < 0 ? path : path.mid(slash + 1);
         };
-        if (a->DLLOutputParameterNumber() != b->DLLOutputParameterNumber() ||
-            a->DLLProcedureName() != b->DLLProcedureName() ||
-            a->DLLProcedureReturnType() != b->DLLProcedureReturnType() || a->ExcelNewSheet() != b->ExcelNewSheet() ||
-            a->ExcelSaveFile() != b->ExcelSaveFile() ||
-            bareName(a->DLLFileName()).compare(bareName(b->DLLFileName()), Qt::CaseInsensitive) != 0)
+        if (a->matchOutputParameterNumber() != b->matchOutputParameterNumber() ||
+            a->matchProcedureName() != b->matchProcedureName() ||
+            a->matchProcedureReturnType() != b->matchProcedureReturnType() || a->matchExcelNewSheet() != b->matchExcelNewSheet() ||
+            a->matchExcelSaveFile() != b->matchExcelSaveFile() ||
+            bareName(a->matchFileName()).compare(bareName(b->matchFileName()), Qt::CaseInsensitive) != 0)
             return false;
     }
 
@@ -268,9 +268,9 @@ bool MatchIndicators(const std::shared_ptr<Node>& Ind1, const std::shared_ptr<No
     const float column = kMissingFloatNegative;
     int32_t numcolumns1 = 0;
     int32_t numcolumns2 = 0;
-    for (int32_t i = 1; i <= a->NumberOfParameters(); ++i) {
-        const float p1 = a->GetParam(i);
-        const float p2 = b->GetParam(i);
+    for (int32_t i = 1; i <= a->matchParameterCount(); ++i) {
+        const float p1 = a->matchParam(i);
+        const float p2 = b->matchParam(i);
         if (p1 == column && p2 == column) {
             ++numcolumns1;
             ++numcolumns2;
@@ -299,11 +299,11 @@ bool MatchIndicators(const std::shared_ptr<Node>& Ind1, const std::shared_ptr<No
 bool MatchSaveObjects(const SaveObjectParts& Save1, const SaveObjectParts& Save2)
 {
     CORV_PROC("ObjectModule", "MatchSaveObjects");
-    if (Save1.BooleanFlag() != Save2.BooleanFlag())
+    if (Save1.matchBooleanFlag() != Save2.matchBooleanFlag())
         return false;
-    if (Save1.NumberOfParams() != Save2.NumberOfParams())
+    if (Save1.matchParamCount() != Save2.matchParamCount())
         return false;
-    for (int16_t i = 1; i <= Save1.NumberOfParams(); ++i) {
+    for (int16_t i = 1; i <= Save1.matchParamCount(); ++i) {
         int16_t mapped1 = 0;
         int16_t mapped2 = 0;
         int16_t code1 = 0;
@@ -312,8 +312,8 @@ bool MatchSaveObjects(const SaveObjectParts& Save1, const SaveObjectParts& Save2
         QString name2;
         rt::Variant value1;
         rt::Variant value2;
-        Save1.GetParam(i, mapped1, name1, code1, value1);
-        Save2.GetParam(i, mapped2, name2, code2, value2);
+        Save1.matchParam(i, mapped1, name1, code1, value1);
+        Save2.matchParam(i, mapped2, name2, code2, value2);
         if (mapped1 != mapped2 || code1 != code2)
             return false;
         if (mapped1 == 0 && value1.toString() != value2.toString())

@@ -30,26 +30,26 @@ public:
 class IndicatorMatchParts {
 public:
     virtual ~IndicatorMatchParts() = default;
-    virtual int16_t indicator() const = 0; // catalogue number
-    virtual int32_t NumberOfParameters() const = 0;
+    virtual int16_t matchIndicatorNumber() const = 0; // catalogue number
+    virtual int32_t matchParameterCount() const = 0;
     // Parameter i as a single; the library's negative missing marker for an input-column parameter.
-    virtual float GetParam(int32_t i) const = 0;
-    virtual int32_t DLLOutputParameterNumber() const = 0;
-    virtual QString DLLProcedureName() const = 0;
-    virtual int32_t DLLProcedureReturnType() const = 0;
-    virtual int16_t ExcelNewSheet() const = 0;
-    virtual int16_t ExcelSaveFile() const = 0;
-    virtual QString DLLFileName() const = 0;
+    virtual float matchParam(int32_t i) const = 0;
+    virtual int32_t matchOutputParameterNumber() const = 0;
+    virtual QString matchProcedureName() const = 0;
+    virtual int32_t matchProcedureReturnType() const = 0;
+    virtual int16_t matchExcelNewSheet() const = 0;
+    virtual int16_t matchExcelSaveFile() const = 0;
+    virtual QString matchFileName() const = 0;
 };
 
 // What MatchSaveObjects reads of a custom-indicator template record (SaveObject).
 class SaveObjectParts {
 public:
     virtual ~SaveObjectParts() = default;
-    virtual bool BooleanFlag() const = 0;
-    virtual int16_t NumberOfParams() const = 0;
+    virtual bool matchBooleanFlag() const = 0;
+    virtual int16_t matchParamCount() const = 0;
     // Parameter PNum: mapped number (0 for a hidden parameter), name, code and value.
-    virtual void GetParam(int16_t PNum, int16_t& MappedParamNum, QString& ParamName, int16_t& code,
+    virtual void matchParam(int16_t PNum, int16_t& MappedParamNum, QString& ParamName, int16_t& code,
                           rt::Variant& Value) const = 0;
 };
 

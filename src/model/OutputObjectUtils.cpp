@@ -124,7 +124,7 @@ OutputList GetInputObjects(const std::shared_ptr<Node>& Source, int16_t)
     if (Source->Object_Type == ObjType::kIndicator) {
         custom = dynamic_cast<CustomIndicatorParts*>(Source.get());
         if (custom)
-            flag = custom->SaveObjFlag();
+            flag = custom->customFlag();
     }
     if (flag != -1) {
         const auto C = clusterOf(Source);
@@ -133,10 +133,10 @@ OutputList GetInputObjects(const std::shared_ptr<Node>& Source, int16_t)
         return list;
     }
     for (int32_t i = 1; i <= custom->SaveIndPtrCount(); ++i) {
-        const int32_t k = custom->SaveColNum(i, 1);
+        const int32_t k = custom->customColNum(i, 1);
         if (k == 0)
             continue;
-        const auto inner = clusterOf(custom->GetSaveIndPtr(i, 1));
+        const auto inner = clusterOf(custom->customInnerNode(i, 1));
         list.add(inner->InputSource(rt::Variant::fromLong(k)));
     }
     return list;

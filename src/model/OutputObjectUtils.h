@@ -34,13 +34,13 @@ class CustomIndicatorParts {
 public:
     virtual ~CustomIndicatorParts() = default;
     // True (-1) for a custom indicator built from a saved template.
-    virtual int16_t SaveObjFlag() const = 0;
+    virtual int16_t customFlag() const = 0;
     // Number of entries of SaveIndPtr (levels of inner indicators).
     virtual int32_t SaveIndPtrCount() const = 0;
     // Element j of entry i of SaveColNum: the number of an input of inner indicator (i, j), 0 for none.
-    virtual int32_t SaveColNum(int32_t i, int32_t j) const = 0;
+    virtual int32_t customColNum(int32_t i, int32_t j) const = 0;
     // Inner indicator (i, j); the indicator itself where the element is "Me".
-    virtual std::shared_ptr<Node> GetSaveIndPtr(int32_t i, int32_t j) = 0;
+    virtual std::shared_ptr<Node> customInnerNode(int32_t i, int32_t j) = 0;
 };
 
 namespace OutputObjMod {

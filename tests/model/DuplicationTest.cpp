@@ -38,15 +38,15 @@ public:
     }
     void setIgnoreSetParamSpace(int16_t) override {}
 
-    int16_t indicator() const override { return number; }
-    int32_t NumberOfParameters() const override { return int32_t(params.size()); }
-    float GetParam(int32_t i) const override { return params[size_t(i - 1)]; }
-    int32_t DLLOutputParameterNumber() const override { return 1; }
-    QString DLLProcedureName() const override { return procedure; }
-    int32_t DLLProcedureReturnType() const override { return 0; }
-    int16_t ExcelNewSheet() const override { return 0; }
-    int16_t ExcelSaveFile() const override { return 0; }
-    QString DLLFileName() const override { return file; }
+    int16_t matchIndicatorNumber() const override { return number; }
+    int32_t matchParameterCount() const override { return int32_t(params.size()); }
+    float matchParam(int32_t i) const override { return params[size_t(i - 1)]; }
+    int32_t matchOutputParameterNumber() const override { return 1; }
+    QString matchProcedureName() const override { return procedure; }
+    int32_t matchProcedureReturnType() const override { return 0; }
+    int16_t matchExcelNewSheet() const override { return 0; }
+    int16_t matchExcelSaveFile() const override { return 0; }
+    QString matchFileName() const override { return file; }
 
     int16_t number = 1;
     std::vector<float> params;
@@ -309,9 +309,9 @@ public:
         int16_t code;
         rt::Variant value;
     };
-    bool BooleanFlag() const override { return flag; }
-    int16_t NumberOfParams() const override { return int16_t(params.size()); }
-    void GetParam(int16_t i, int16_t& mapped, QString& name, int16_t& code, rt::Variant& value) const override
+    bool matchBooleanFlag() const override { return flag; }
+    int16_t matchParamCount() const override { return int16_t(params.size()); }
+    void matchParam(int16_t i, int16_t& mapped, QString& name, int16_t& code, rt::Variant& value) const override
     {
         const Param& p = params[size_t(i - 1)];
         mapped = p.mapped;

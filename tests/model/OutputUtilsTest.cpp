@@ -43,10 +43,10 @@ public:
 class CustomIndicator : public ClusterNode, public CustomIndicatorParts {
 public:
     CustomIndicator() : ClusterNode("Custom", 100) {}
-    int16_t SaveObjFlag() const override { return -1; }
+    int16_t customFlag() const override { return -1; }
     int32_t SaveIndPtrCount() const override { return int32_t(inner.size()); }
-    int32_t SaveColNum(int32_t i, int32_t) const override { return colnum[size_t(i - 1)]; }
-    std::shared_ptr<Node> GetSaveIndPtr(int32_t i, int32_t) override { return inner[size_t(i - 1)]; }
+    int32_t customColNum(int32_t i, int32_t) const override { return colnum[size_t(i - 1)]; }
+    std::shared_ptr<Node> customInnerNode(int32_t i, int32_t) override { return inner[size_t(i - 1)]; }
     std::vector<std::shared_ptr<Node>> inner;
     std::vector<int32_t> colnum;
 };
