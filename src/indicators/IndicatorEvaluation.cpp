@@ -45,8 +45,8 @@ struct IndicatorObject::EvaluationState {
     int32_t paramcount = 0;
     int32_t colcount = 0;
     bool strategyFed = false;
-    StrategyPassEnds ends;
-    std::vector<float> z;
+    StrategyPassEnds ends = {};
+    std::vector<float> z = {};
     float x = 0;
     float y = 0;
 

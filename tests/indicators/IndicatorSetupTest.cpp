@@ -100,15 +100,16 @@ TEST_F(IndicatorSetupTest, StrategyParametersTakeTheirOutputsInOrder)
         IndicatorObject ind;
         setup(ind, 1, values({rt::Variant::fromObject(list)}), {"Sys"});
         QStringList want;
-        for (int k : row.items)
+        for (size_t k = 0; k < row.items.size(); ++k)
             want << "Sys";
         if (row.extra)
             want << "extra";
         EXPECT_EQ(inputNames(ind), want.join('|'));
         for (size_t k = 0; k < row.items.size(); ++k)
             EXPECT_EQ(ind.data().InputSource(V(int(k + 1)))->col, strategy->output(row.items[k]));
-        if (row.extra)
+        if (row.extra) {
             EXPECT_EQ(ind.data().InputSource(V(int(row.items.size() + 1)))->col, strategy->output(5));
+        }
         EXPECT_EQ(ind.paramcols[1], int16_t(row.items.size()));
         EXPECT_EQ(ind.data().ORModeFlag, -1);
     }
