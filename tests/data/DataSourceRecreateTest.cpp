@@ -101,13 +101,7 @@ protected:
         InstType::typeinstcol(cat)->add(i, ticker);
         return i;
     }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const auto& c : boxes->calls)
-            out << c.prompt;
-        return out;
-    }
+    QStringList prompts() const { return boxes->prompts(); }
     std::shared_ptr<MergeObject> make(const rt::Variant& a, bool other = false)
     {
         return std::dynamic_pointer_cast<MergeObject>(ObjectModule::MakeFile2(a, other));

@@ -131,13 +131,7 @@ protected:
     ScopedAppContext ctx{ScopedAppContext::WithTempFolders};
     std::shared_ptr<ui::ScriptedMessageBox> boxes;
 
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const auto& c : boxes->calls)
-            out << c.prompt;
-        return out;
-    }
+    QStringList prompts() const { return boxes->prompts(); }
 };
 
 // Catalogue entries served by merged series of given files, and synthetic instruments for

@@ -65,13 +65,7 @@ protected:
             ASSERT_TRUE(QFile::rename(QORTEX1::templateFile(name), QORTEX1::templateFile(fileName)));
         }
     }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const auto& c : boxes->calls)
-            out << c.prompt;
-        return out;
-    }
+    QStringList prompts() const { return boxes->prompts(); }
     QStringList restored() const
     {
         QStringList out;

@@ -26,13 +26,7 @@ protected:
 
     void SetUp() override { QORTEX1::startupGlobals().MSGBOXTITLE = QStringLiteral("Corvane Trader"); }
 
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const auto& c : boxes->calls)
-            out << c.prompt;
-        return out;
-    }
+    QStringList prompts() const { return boxes->prompts(); }
 };
 
 rt::VArray ints(std::initializer_list<int> values, int lower = 1)

@@ -32,13 +32,7 @@ protected:
     ScopedAppContext ctx{ScopedAppContext::KeepFolders};
     std::shared_ptr<ui::ScriptedMessageBox> boxes;
 
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const auto& c : boxes->calls)
-            out << c.prompt;
-        return out;
-    }
+    QStringList prompts() const { return boxes->prompts(); }
 };
 
 // A node that owns a data cluster.

@@ -221,13 +221,7 @@ protected:
         }
         return n;
     }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const auto& c : boxes->calls)
-            out << c.prompt;
-        return out;
-    }
+    QStringList prompts() const { return boxes->prompts(); }
 };
 
 } // namespace

@@ -107,6 +107,14 @@ std::shared_ptr<ScriptedMessageBox> ScriptedMessageBox::install(std::initializer
     return box;
 }
 
+QStringList ScriptedMessageBox::prompts() const
+{
+    QStringList out;
+    for (const Call& c : calls)
+        out << c.prompt;
+    return out;
+}
+
 int ScriptedMessageBox::msgBox(const QString& prompt, int buttons, const QString& title)
 {
     calls.push_back({prompt, buttons, title});

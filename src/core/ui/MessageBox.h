@@ -7,6 +7,7 @@
 // script. An empty title shows the program's title (programTitle()).
 
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -102,6 +103,9 @@ public:
     static std::shared_ptr<ScriptedMessageBox> install(std::initializer_list<int> script = {});
 
     int msgBox(const QString& prompt, int buttons, const QString& title) override;
+
+    // The prompts shown so far, in order.
+    QStringList prompts() const;
 
     std::deque<int> answers;
     std::vector<Call> calls;

@@ -91,13 +91,7 @@ protected:
         r->Category = QString::fromLatin1(SaveTemplateRules::kCustomIndicators);
         return r;
     }
-    QStringList prompts() const
-    {
-        QStringList out;
-        for (const auto& c : boxes->calls)
-            out << c.prompt;
-        return out;
-    }
+    QStringList prompts() const { return boxes->prompts(); }
     // Saves a new template under `name` through the dialog.
     std::shared_ptr<SaveObject> saveNew(const QString& name, double period = 14)
     {
