@@ -523,6 +523,7 @@ private:
         barDates.reserve(size_t(std::max(capacity_, 0)));
         double current = 0;
         int32_t start = 1;
+        bool fillers = false;
         for (int64_t r = 1;;) {
             const double lastCurrent = current;
             current = r <= rowTotal_ ? dates_[r - 1] : kMissingDouble;
@@ -534,13 +535,18 @@ private:
             if (complete) {
                 bars.push_back({start, int32_t(r - 1)});
                 barDates.push_back(barDate(false, current, lastCurrent));
-                // Step 8: empty bars for the periods skipped within one calendar day.
-                while (current != kMissingDouble && wholeDays(nextDate_) == wholeDays(current)) {
-                    nextDate_ += dateinc_;
-                    if (!(current > nextDate_))
-                        break;
-                    bars.push_back({-start, int32_t(r - 1)});
-                    barDates.push_back(barDate(true, current, lastCurrent));
+                // Step 8: empty bars for the periods skipped within one calendar day. The
+                // period's end is found again below, so a current row that does not lie past
+                // the following period needs no test of the day.
+                if (current != kMissingDouble && current > nextDate_ + dateinc_) {
+                    while (wholeDays(nextDate_) == wholeDays(current)) {
+                        nextDate_ += dateinc_;
+                        if (!(current > nextDate_))
+                            break;
+                        bars.push_back({-start, int32_t(r - 1)});
+                        barDates.push_back(barDate(true, current, lastCurrent));
+                        fillers = true;
+                    }
                 }
                 if (current != kMissingDouble)
                     nextPeriod(current);
@@ -560,8 +566,89 @@ private:
         }
         reserveBars(bars.size());
         std::copy(barDates.begin(), barDates.end(), destDates_);
-        for (const auto& d : outs_)
+        // Without filler bars, bar b holds the rows from starts[b] up to starts[b + 1].
+        std::vector<int32_t> starts;
+        if (!fillers) {
+            starts.reserve(bars.size() + 1);
+            for (const TimeBar& bar : bars)
+                starts.push_back(bar.first);
+            starts.push_back(bars.empty() ? 1 : bars.back().last + 1);
+        }
+        for (const auto& d : outs_) {
+            if (!fillers && fillContiguous(d, starts))
+                continue;
             fillColumn(d, bars);
+        }
+    }
+
+    // One destination column over bars that follow each other without gaps, from a source
+    // that has every row and no missing value; false when it does not apply.
+    bool fillContiguous(const Destination& d, const std::vector<int32_t>& starts) const
+    {
+        if (d.source < 0 || !cols_[size_t(d.source)] || rows_[size_t(d.source)] < rowTotal_)
+            return false;
+        const float* p = cols_[size_t(d.source)] - 1;
+        const int32_t* s = starts.data();
+        const size_t n = starts.size() - 1;
+        // The runs are filled as if no value were missing, every value read being tested on the
+        // way; a column that has one is filled again bar by bar.
+        bool complete = true;
+        switch (d.code) {
+        case kLast:
+        case kFirst:
+        case kCount: complete = !anyMissing(p + 1, rowTotal_); break;
+        case kHighest: complete = fillRuns<kHighest>(d.rows, p, s, n); break;
+        case kLowest: complete = fillRuns<kLowest>(d.rows, p, s, n); break;
+        case kSum: complete = fillRuns<kSum>(d.rows, p, s, n); break;
+        case kAverage: complete = fillRuns<kAverage>(d.rows, p, s, n); break;
+        default: return false;
+        }
+        if (!complete)
+            return false;
+        if (d.code == kLast)
+            for (size_t b = 0; b < n; ++b)
+                d.rows[b] = p[s[b + 1] - 1];
+        else if (d.code == kFirst)
+            for (size_t b = 0; b < n; ++b)
+                d.rows[b] = p[s[b]];
+        else if (d.code == kCount)
+            for (size_t b = 0; b < n; ++b)
+                d.rows[b] = float(s[b + 1] - s[b]);
+        return true;
+    }
+
+    // Extremes and sums of runs of rows without missing values, as the bar-by-bar fill
+    // computes them; false when a value of a run is missing.
+    template <int16_t Code>
+    static bool fillRuns(float* out, const float* p, const int32_t* s, size_t n)
+    {
+        uint32_t missing = 0;
+        for (size_t b = 0; b < n; ++b) {
+            const int64_t a = s[b], hi = int64_t(s[b + 1]) - 1;
+            if constexpr (Code == kHighest || Code == kLowest) {
+                float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
+                if (hi - a >= kShortRun) {
+                    if (extremeOf<Code == kHighest>(p, a, hi, e) != hi - a + 1)
+                        return false;
+                } else {
+                    for (int64_t i = a; i <= hi; ++i) {
+                        const float v = p[i];
+                        missing |= std::bit_cast<uint32_t>(v) == kMissingFloatBits ? 1u : 0u;
+                        e = (Code == kHighest ? v > e : v < e) ? v : e;
+                    }
+                }
+                out[b] = e;
+            } else {
+                float sum = 0;
+                for (int64_t i = a; i <= hi; ++i) {
+                    const float v = p[i];
+                    missing |= std::bit_cast<uint32_t>(v) == kMissingFloatBits ? 1u : 0u;
+                    sum += v;
+                }
+                out[b] = Code == kSum ? sum : float(double(sum) / double(hi - a + 1));
+            }
+        }
+        return missing == 0;
     }
 
     // Room for n bars, grown by the factor 1.2 as the bars are counted.

@@ -507,47 +507,59 @@ TEST_F(CompressionTest, EmptySources)
 TEST_F(CompressionTest, LongPeriodsWithMissingValues)
 {
     // Three sessions of 390 one-minute rows with scattered missing values; the volume is missing
-    // all through the second session. Daily bars must hold exactly what a row-by-row walk gives.
-    // Also without any missing value, which the pass takes without testing each value.
+    // all through the second session. Daily and 5-minute bars must hold exactly what a row-by-row
+    // walk gives, also without any missing value, which the pass takes without testing each value.
     for (const bool gaps : {true, false}) {
-        SCOPED_TRACE(gaps ? "with missing values" : "without missing values");
         std::mt19937 random(7);
         std::uniform_real_distribution<float> price(50, 150);
         std::vector<double> dates;
+        std::vector<int> dayOf, fiveOf; // the bar of each row: its day, its 5-minute period
         std::vector<std::vector<float>> cols(5);
         for (int day = 0; day < 3; ++day) {
             for (int m = 1; m <= 390; ++m) {
                 dates.push_back(at(2024, 3, 4 + day, 9, 30) + m / 1440.0);
+                dayOf.push_back(day);
+                fiveOf.push_back(day * 1000 + (30 + m) / 5);
                 for (size_t c = 0; c < 5; ++c) {
                     const bool missing = gaps && (random() % 10 == 0 || (c == 4 && day == 1));
                     cols[c].push_back(missing ? M : price(random));
                 }
             }
         }
-        auto dc = source(kMinute1, {"Open", "High", "Low", "Close", "Volume"}, dates, cols);
-        compress(*dc, 6);
-        ASSERT_EQ(dc->NumberRowsFreq(6), 3);
-        for (int day = 0; day < 3; ++day) {
-            SCOPED_TRACE(day);
-            float first = 0, last = 0, high = -M, low = M, sum = 0;
-            int n = 0;
-            for (size_t c = 0; c < 5; ++c) {
-                first = 0, last = 0, high = -M, low = M, sum = 0, n = 0;
-                for (size_t r = size_t(day) * 390; r < size_t(day + 1) * 390; ++r) {
-                    const float v = cols[c][r];
-                    if (v == M)
-                        continue;
-                    if (n++ == 0)
-                        first = v;
-                    last = v;
-                    sum += v;
-                    high = std::max(high, v);
-                    low = std::min(low, v);
+        for (const double dest : {6.0, kMinute5}) {
+            SCOPED_TRACE(std::string(gaps ? "with missing values, " : "without missing values, ") +
+                         (dest == 6.0 ? "daily" : "5-minute"));
+            const std::vector<int>& barOf = dest == 6.0 ? dayOf : fiveOf;
+            auto dc = source(kMinute1, {"Open", "High", "Low", "Close", "Volume"}, dates, cols);
+            compress(*dc, dest);
+            int32_t bar = 0;
+            for (size_t a = 0; a < dates.size(); ++bar) {
+                size_t b = a;
+                while (b < dates.size() && barOf[b] == barOf[a])
+                    ++b;
+                for (size_t c = 0; c < 5; ++c) {
+                    float first = 0, last = 0, high = -M, low = M, sum = 0;
+                    int n = 0;
+                    for (size_t r = a; r < b; ++r) {
+                        const float v = cols[c][r];
+                        if (v == M)
+                            continue;
+                        if (n++ == 0)
+                            first = v;
+                        last = v;
+                        sum += v;
+                        high = std::max(high, v);
+                        low = std::min(low, v);
+                    }
+                    const float want[] = {first, high, low, last, sum};
+                    ASSERT_EQ(dc->OutputColumnFreq(dest, V(int(c + 1)))->row(bar + 1), n ? want[c] : M)
+                        << "bar " << bar + 1 << ", column " << c + 1;
                 }
-                const float want[] = {first, high, low, last, sum};
-                EXPECT_EQ(dc->OutputColumnFreq(6, V(int(c + 1)))->row(day + 1), n ? want[c] : M) << "column " << c + 1;
+                a = b;
             }
-            EXPECT_EQ(dc->IndexColumnFreq(6)->row(day + 1), dates[size_t(day) * 390 + 389]);
+            EXPECT_EQ(dc->NumberRowsFreq(dest), bar);
+            if (dest == 6.0)
+                EXPECT_EQ(dc->IndexColumnFreq(6)->row(3), dates.back());
         }
     }
 }
