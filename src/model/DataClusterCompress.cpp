@@ -217,12 +217,10 @@ struct PeriodRule {
     {
         if (minuteEnds.empty() || !(current >= 0 && current <= rt::kMaxDateSerial))
             return false;
-        const double x = current * kSecondsPerDay + 0.5;
-        int64_t secs = int64_t(x);
-        if (double(secs) > x)
-            --secs;
-        const int64_t day = secs / 86400;
-        next = double(day) + minuteEnds[size_t((secs - day * 86400) / 60)];
+        // The date is not negative, so cutting off the fraction rounds down.
+        const uint64_t secs = uint64_t(int64_t(current * kSecondsPerDay + 0.5));
+        const uint64_t day = secs / 86400;
+        next = double(int64_t(day)) + minuteEnds[size_t((secs - day * 86400) / 60)];
         compare = next;
         return true;
     }
@@ -517,6 +515,18 @@ private:
     // values as taking the rows one by one.
     void walkTimeBars()
     {
+        // The period's end and the rows are kept in locals, which the compiler holds in
+        // registers while the bars are written.
+        double next = nextDate_, compare = compareDate_;
+        const double* dates = dates_;
+        const int64_t total = rowTotal_;
+        const auto period = [&](double current) {
+            double n = next, c = compare;
+            if (!rule_.periodEndByMinute(current, n, c))
+                rule_.periodEnd(current, n, c);
+            next = n;
+            compare = c;
+        };
         std::vector<TimeBar> bars;
         std::vector<double> barDates;
         bars.reserve(size_t(std::max(capacity_, 0)));
@@ -526,44 +536,48 @@ private:
         bool fillers = false;
         for (int64_t r = 1;;) {
             const double lastCurrent = current;
-            current = r <= rowTotal_ ? dates_[r - 1] : kMissingDouble;
+            current = r <= total ? dates[r - 1] : kMissingDouble;
             bool complete = false;
-            if (nextDate_ == 0)
-                nextPeriod(current);
+            if (next == 0)
+                period(current);
             else
-                complete = current == kMissingDouble || current >= compareDate_;
+                complete = current == kMissingDouble || current >= compare;
             if (complete) {
                 bars.push_back({start, int32_t(r - 1)});
-                barDates.push_back(barDate(false, current, lastCurrent));
+                barDates.push_back(timeBarDate(false, next, lastCurrent));
                 // Step 8: empty bars for the periods skipped within one calendar day. The
                 // period's end is found again below, so a current row that does not lie past
                 // the following period needs no test of the day.
-                if (current != kMissingDouble && current > nextDate_ + dateinc_) {
-                    while (wholeDays(nextDate_) == wholeDays(current)) {
-                        nextDate_ += dateinc_;
-                        if (!(current > nextDate_))
+                if (current != kMissingDouble && current > next + dateinc_) {
+                    while (wholeDays(next) == wholeDays(current)) {
+                        next += dateinc_;
+                        if (!(current > next))
                             break;
                         bars.push_back({-start, int32_t(r - 1)});
-                        barDates.push_back(barDate(true, current, lastCurrent));
+                        barDates.push_back(timeBarDate(true, next, lastCurrent));
                         fillers = true;
                     }
                 }
                 if (current != kMissingDouble)
-                    nextPeriod(current);
+                    period(current);
                 start = int32_t(r);
             }
             if (current == kMissingDouble)
                 break;
-            if (nextDate_ == 0) {
+            if (next == 0) {
                 ++r;
                 continue;
             }
             // This row and the rows that follow it, up to the first one at or after the
             // period's end, complete nothing and join the bar.
-            const int64_t e = runEnd(r + 1);
-            current = dates_[e - 2];
+            int64_t e = r + 1;
+            while (e <= total && dates[e - 1] < compare)
+                ++e;
+            current = dates[e - 2];
             r = e;
         }
+        nextDate_ = next;
+        compareDate_ = compare;
         reserveBars(bars.size());
         std::copy(barDates.begin(), barDates.end(), destDates_);
         // Without filler bars, bar b holds the rows from starts[b] up to starts[b + 1].
@@ -845,10 +859,15 @@ private:
             // A bar completed by the last rows has no following row: it carries its last row's date.
             return current == kMissingDouble ? lastCurrent : current;
         }
-        if (!filler && dest_ <= 6 && dc_.frequency > 6 && nextDate_ < lastCurrent &&
-            wholeDays(nextDate_) == wholeDays(lastCurrent))
+        return timeBarDate(filler, nextDate_, lastCurrent);
+    }
+
+    // The date of a time bar whose period ends at next.
+    double timeBarDate(bool filler, double next, double lastCurrent) const
+    {
+        if (!filler && dest_ <= 6 && dc_.frequency > 6 && next < lastCurrent && wholeDays(next) == wholeDays(lastCurrent))
             return lastCurrent;
-        return nextDate_;
+        return next;
     }
 
     // Step 7: one bar (or a filler bar) into every destination column.
