@@ -138,9 +138,11 @@ QString innerText(const QString& text)
     return text.mid(from, std::max<qsizetype>(text.size() - from - 1, 0));
 }
 
+QString columnText(const QString& column) { return trimmed(column).toUpper(); }
+
 bool columnNameValid(const QString& column)
 {
-    const QString name = trimmed(column).toUpper();
+    const QString name = columnText(column);
     for (int p = 0; p <= 9; ++p) {
         for (int q = 1; q <= 26; ++q) {
             if (p == 9 && q == 23)

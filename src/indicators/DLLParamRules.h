@@ -57,6 +57,8 @@ QString innerText(const QString& text);
 
 // Worksheet column names "A" .. "IV", blanks around them and letter case aside.
 bool columnNameValid(const QString& column);
+// A column as the wizard keeps it: blanks around it dropped, upper case.
+QString columnText(const QString& column);
 // A start row reads as a number from 1 to 65536 (fractions pass).
 bool startRowValid(const QString& startRow);
 
