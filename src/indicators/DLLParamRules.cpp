@@ -1,6 +1,7 @@
 #include "indicators/DLLParamRules.h"
 
 #include "core/rt/Convert.h"
+#include "core/rt/Strings.h"
 
 namespace corv::DLLParamRules {
 
@@ -9,18 +10,6 @@ namespace {
 const QString kSeries = QStringLiteral("Time Series");
 const QString kNumber = QStringLiteral("Numeric Value(");
 const QString kOr = QStringLiteral(" or ");
-
-// Blanks trimmed as the run time trims them (spaces only).
-QString trimmed(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && text[e - 1] == QLatin1Char(' '))
-        --e;
-    return text.mid(b, e - b);
-}
 
 template <size_t N>
 int16_t codeOf(const std::array<Choice, N>& choices, const QString& text)
@@ -138,7 +127,7 @@ QString innerText(const QString& text)
     return text.mid(from, std::max<qsizetype>(text.size() - from - 1, 0));
 }
 
-QString columnText(const QString& column) { return trimmed(column).toUpper(); }
+QString columnText(const QString& column) { return rt::UCase(rt::Trim(column)); }
 
 bool columnNameValid(const QString& column)
 {

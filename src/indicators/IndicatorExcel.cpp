@@ -15,6 +15,7 @@
 #include "core/platform/FileSys.h"
 #include "core/platform/Folders.h"
 #include "core/rt/Missing.h"
+#include "core/rt/Strings.h"
 #include "core/ui/MessageBox.h"
 #include "indicators/IndicatorExcelWorkbook.h"
 #include "model/ColumnObject.h"
@@ -155,13 +156,7 @@ void IndicatorObject::GetExcelInfo(QString& col, int32_t& row, bool& SingleCell,
 int32_t IndicatorObject::zzz_excel_col_num(const QString& col)
 {
     // Blanks around the letters are dropped; letter case does not count.
-    qsizetype b = 0;
-    qsizetype e = col.size();
-    while (b < e && col[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && col[e - 1] == QLatin1Char(' '))
-        --e;
-    const QString text = col.mid(b, e - b).toUpper();
+    const QString text = rt::UCase(rt::Trim(col));
     int32_t counter = 0;
     for (int32_t i = 0; i <= 9; ++i) {
         for (int32_t j = 1; j <= 26; ++j) {

@@ -1,10 +1,12 @@
 // The user-library page's Modify Parameter button: each kind of row preset into the dialog,
 // edited through its widgets and written back, or left alone on Cancel.
 
+#include "../dialogs/DialogTestSupport.h"
 #include "../indicators/forms/ModalDriver.h"
 #include "TestSupport.h"
 
 #include "core/AppContext.h"
+#include "core/helpers/Globals.h"
 #include "core/ui/MessageBox.h"
 #include "indicators/forms/DLLParamForm.h"
 #include "wizards/WizIndUserParams.h"
@@ -89,8 +91,13 @@ TEST_F(WizIndUserParamsTest, AUserLibraryInputIsPresetEditedAndWrittenBack)
 
 TEST_F(WizIndUserParamsTest, OtherUsesAndCancel)
 {
-    // The value form of the call has no number of values; Cancel leaves the row.
+    // The value form of the call has no number of values; Cancel leaves the row. The tutor
+    // goes back to the page's topic.
+    ScopedPlacementHost placement(QRect(100, 100, 800, 600));
+    placement.host->tutor = true;
+    QORTEX1::globals().MainformLoadedFlag = true;
     UserLibraryPage page = libraryPage(kValueCall);
+    page.helpTopic = 301;
     whenShown<DLLParamForm>([](DLLParamForm& f) {
         EXPECT_TRUE(f.Use[1]->isChecked());
         EXPECT_EQ(f.InputName->text(), "Param #2");
@@ -104,6 +111,7 @@ TEST_F(WizIndUserParamsTest, OtherUsesAndCancel)
     EXPECT_EQ(page.rows[1].use, "Output");
     EXPECT_EQ(page.rows[1].declaration, "ByVal Long (long)");
     EXPECT_TRUE(page.editedRows.empty());
+    EXPECT_EQ(placement.host->tutorTopics, (std::vector<int>{314, 301}));
 
     // Choosing another use empties the value-type text.
     page = libraryPage(kArrayCall);

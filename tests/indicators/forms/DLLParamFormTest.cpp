@@ -1,9 +1,11 @@
 // The Modify Parameter dialog through its widgets: the lists, the three layouts, the enabling
 // rules, the checks of OK with their messages, Cancel and the keys.
 
+#include "../../dialogs/DialogTestSupport.h"
 #include "TestSupport.h"
 
 #include "core/AppContext.h"
+#include "core/helpers/Globals.h"
 #include "core/program/ScriptedErrorDialog.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Twips.h"
@@ -372,6 +374,27 @@ TEST_F(DLLParamFormTest, CancelAndTheKeys)
     EXPECT_FALSE(k->CancelFlag);
     EXPECT_FALSE(k->isVisible());
     EXPECT_TRUE(boxes->calls.size() == 1); // the failed OK above only
+}
+
+TEST_F(DLLParamFormTest, EachModeShowsItsHelpAndTutorTopic)
+{
+    ScopedPlacementHost placement(QRect(100, 100, 800, 600));
+    placement.host->tutor = true;
+    QORTEX1::globals().MainformLoadedFlag = true;
+    const struct {
+        Mode mode;
+        int topic;
+    } rows[] = {{Mode::UserLibrary, 314}, {Mode::ExcelInput, 43}, {Mode::ExcelOutput, 44}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.topic);
+        auto f = open(row.mode);
+        ASSERT_FALSE(placement.host->tutorTopics.empty());
+        EXPECT_EQ(placement.host->tutorTopics.back(), row.topic);
+        QTest::mouseClick(f->Help, Qt::LeftButton);
+        ASSERT_FALSE(placement.host->helpTopics.empty());
+        EXPECT_EQ(placement.host->helpTopics.back(), row.topic);
+        EXPECT_TRUE(f->isVisible());
+    }
 }
 
 TEST_F(DLLParamFormTest, BugReportKey)
