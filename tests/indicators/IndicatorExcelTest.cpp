@@ -186,7 +186,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 
-    // The node of the Part's layout: 1 the bar dates in A2, 2 a series in B2, 3 the constant 7.5
+    // A node laid out as: 1 the bar dates in A2, 2 a series in B2, 3 the constant 7.5
     // in D1 only, 4 the constant 2 down column C from C5; the output from E2.
     std::shared_ptr<IndicatorObject> sheetIndicator(bool newSheet = false, bool save = false)
     {
