@@ -7,6 +7,7 @@
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/ProcFrame.h"
 #include "core/helpers/Globals.h"
+#include "core/helpers/OutsideCall.h"
 #include "core/startup/StartupState.h"
 #include "core/rt/Convert.h"
 #include "core/ui/MessageBox.h"
@@ -79,7 +80,13 @@ void IndicatorObject::zzz_dll_process(bool CircularRefreshFlag, const rt::Varian
     if (ev.numrows == 0)
         return;
     const int16_t code = catalogueFunctionCode();
-    // Worksheet, user-library, network and model indicators are not computed here.
+    if (code == QORTEX1::kExcelSheetCode) {
+        // The worksheet computes the output; no pass, rounding or cleaning follows.
+        RealTime::OutsideCallScope call;
+        zzz_excel_process();
+        return;
+    }
+    // User-library, network and model indicators are not computed here.
     if (code > kLastLibraryCode)
         return;
     prepareStrategyFeed(ev);

@@ -114,9 +114,10 @@ public:
     // Computes output column 1 through TqrInd32 (IndicatorEvaluation.cpp): one pass over all rows,
     // one per calendar day of intraday bars with CalculateBySingleDayFlag, or up to three split at
     // the test-set and out-of-sample dates of a strategy feeding parameter 1; a pass whose
-    // status is not 0 ends the evaluation with a message. LEAST FORM: worksheet, user-library,
-    // network and model indicators and the node's own date, time and chart-page functions are
-    // not computed yet.
+    // status is not 0 ends the evaluation with a message. A worksheet indicator
+    // is handed to zzz_excel_process before any slot. LEAST FORM: user-library, network and
+    // model indicators and the node's own date, time and chart-page functions are not computed
+    // yet.
     virtual void zzz_dll_process(bool CircularRefreshFlag, const rt::Variant& alias = rt::Variant());
     // Sets `name` from the abbreviation, the inputs and the parameter values (IndicatorName.cpp).
     virtual void zzz_setname();
@@ -156,6 +157,17 @@ public:
     // Cuts the inner indicators linked to the chart page's extra column loose; false (and
     // stops) at a linked inner indicator that is another custom indicator.
     bool SetCustomSourceToNothing();
+
+    // --- Worksheet indicators (IndicatorExcel.cpp) ---
+    // Records the cell layout after SetupDLL: element i (1..N) of the 1-based arrays places
+    // parameter i, element N+1 the output; columns are letters ("A" .. "IV").
+    void SetupExcel(const std::vector<QString>& cols, const std::vector<int32_t>& Rows,
+                    const std::vector<bool>& SingleCells, bool NewSheet, bool SaveFile);
+    // The placement of parameter PNum (N+1: the output), the column as letters.
+    void GetExcelInfo(QString& col, int32_t& row, bool& SingleCell, int16_t PNum) const;
+    // Column letters to number ("A" 1 .. "IZ" 260; 260 for any other text) and back.
+    static int32_t zzz_excel_col_num(const QString& col);
+    static QString zzz_excel_col_string(int32_t col);
 
     // --- Operations of the node used here ---
     int32_t GetLocalParamCode(int16_t i) const;
@@ -237,6 +249,8 @@ private:
     bool chooseStrategyPass(EvaluationState& ev) const;
     float libraryConstant(int32_t i);
     int16_t dispatch(int16_t code);
+    // Computes output column 1 in the node's worksheet (IndicatorExcel.cpp).
+    void zzz_excel_process();
     bool setupCatalogueParameters(int16_t IndNum, int16_t code);
     int16_t addParameterInputs(const rt::Collection& ParamValues, const std::vector<QString>& paramtext);
     QString catalogueName(int16_t code);
