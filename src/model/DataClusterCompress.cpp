@@ -204,23 +204,53 @@ struct PeriodRule {
             if (e > std::numeric_limits<int16_t>::max())
                 return;
         minuteEnds.resize(1440);
+        std::array<int64_t, 1440> seconds{};
         for (int k = 0; k < 1440; ++k) {
             const int64_t h = k / 60, m = k % 60;
-            const int64_t seconds = base == QORTEX1::kFreqHours ? ends(int(h)) * 3600 : h * 3600 + ends(int(m)) * 60;
-            minuteEnds[size_t(k)] = fractions.of(seconds);
+            seconds[size_t(k)] = base == QORTEX1::kFreqHours ? ends(int(h)) * 3600 : h * 3600 + ends(int(m)) * 60;
+            minuteEnds[size_t(k)] = fractions.of(seconds[size_t(k)]);
+        }
+        // A period that ends at minute m of the day is followed by the period of minute m when
+        // every minute from m up to that period's end belongs to it.
+        endMinute.assign(1440, 0);
+        followingBefore.assign(1440, -std::numeric_limits<double>::infinity());
+        for (int k = 0; k < 1440; ++k) {
+            const int64_t e = seconds[size_t(k)];
+            if (e % 60 == 0 && e / 60 > k && e / 60 < 1440)
+                endMinute[size_t(k)] = int32_t(e / 60);
+        }
+        for (int m = 1; m < 1440; ++m) {
+            const int64_t f = seconds[size_t(m)];
+            if (f % 60 != 0 || f / 60 <= m || f / 60 > 1440)
+                continue;
+            bool whole = true;
+            for (int64_t j = m; j < f / 60 && j < 1440; ++j)
+                whole &= seconds[size_t(j)] == f;
+            // A date before this (one second before the following end) rounds to a second of it.
+            if (whole)
+                followingBefore[size_t(m)] = double(f - 1) / kSecondsPerDay;
         }
     }
 
+    // Per minute of the day: the minute at which its period ends, when that lies within the
+    // day (else 0); and, for a period ending at minute m, the fraction of a day before which
+    // a date at or after the end lies in the period of minute m (-infinity when none).
+    std::vector<int32_t> endMinute;
+    std::vector<double> followingBefore;
+
     // periodEnd for hour and minute bars of dates from day 0 on, by table; false when it does
-    // not apply.
-    bool periodEndByMinute(double current, double& next, double& compare) const
+    // not apply. day and end receive the day of the date and the minute its period ends at.
+    bool periodEndByMinute(double current, double& next, double& compare, double& day, int32_t& end) const
     {
         if (minuteEnds.empty() || !(current >= 0 && current <= rt::kMaxDateSerial))
             return false;
         // The date is not negative, so cutting off the fraction rounds down.
         const uint64_t secs = uint64_t(int64_t(current * kSecondsPerDay + 0.5));
-        const uint64_t day = secs / 86400;
-        next = double(int64_t(day)) + minuteEnds[size_t((secs - day * 86400) / 60)];
+        const uint64_t d = secs / 86400;
+        const size_t k = size_t((secs - d * 86400) / 60);
+        day = double(int64_t(d));
+        end = endMinute[k];
+        next = day + minuteEnds[k];
         compare = next;
         return true;
     }
@@ -506,7 +536,9 @@ private:
     // The period containing current, as the pass needs it (step 6).
     void nextPeriod(double current)
     {
-        if (!rule_.periodEndByMinute(current, nextDate_, compareDate_))
+        double day = 0;
+        int32_t end = 0;
+        if (!rule_.periodEndByMinute(current, nextDate_, compareDate_, day, end))
             rule_.periodEnd(current, nextDate_, compareDate_);
     }
 
@@ -520,12 +552,25 @@ private:
         double next = nextDate_, compare = compareDate_;
         const double* dates = dates_;
         const int64_t total = rowTotal_;
+        // The day of the current period and the minute it ends at (0: not known). A row at or
+        // after that end lies most often in the period that follows, found without the clock.
+        double day = 0;
+        int32_t end = 0;
         const auto period = [&](double current) {
-            double n = next, c = compare;
-            if (!rule_.periodEndByMinute(current, n, c))
+            if (end > 0 && current < day + rule_.followingBefore[size_t(end)]) {
+                next = day + rule_.minuteEnds[size_t(end)];
+                compare = next;
+                end = rule_.endMinute[size_t(end)];
+                return;
+            }
+            double n = next, c = compare, d = day;
+            int32_t e = 0;
+            if (!rule_.periodEndByMinute(current, n, c, d, e))
                 rule_.periodEnd(current, n, c);
             next = n;
             compare = c;
+            day = d;
+            end = e;
         };
         std::vector<TimeBar> bars;
         std::vector<double> barDates;

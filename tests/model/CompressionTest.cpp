@@ -368,6 +368,66 @@ TEST_F(CompressionTest, FiveMinuteBarsWithFillersWithinTheDay)
     }
 }
 
+TEST_F(CompressionTest, IntradayBarsMatchALiteralWalk)
+{
+    // Rows about a minute apart with gaps, day changes and dates a fraction of a second off the
+    // minute, compressed into minute and hour bars of sizes that divide the hour or not; the bars
+    // must be those of a walk that finds the period of every bar's first row by the period rule.
+    std::mt19937 random(11);
+    std::vector<double> dates;
+    std::vector<float> close;
+    const double offsets[] = {0, 0.4, -0.4, 0.6, -0.6, 20, 59.6};
+    double minute = at(2024, 3, 4, 9, 31) * 1440;
+    for (int r = 0; r < 4000; ++r) {
+        const unsigned gap = random() % 40;
+        minute += gap < 30 ? 1 : gap < 38 ? 1 + random() % 20 : 600 + random() % 900;
+        const double offset = random() % 3 == 0 ? offsets[random() % 7] : 0;
+        dates.push_back(std::round(minute) / 1440 + offset / 86400);
+        close.push_back(float(r));
+    }
+    for (const double dest : {QORTEX1::FrequencyNew_Create(14, 2), kMinute5, QORTEX1::FrequencyNew_Create(14, 7),
+                              QORTEX1::FrequencyNew_Create(14, 13), QORTEX1::FrequencyNew_Create(14, 30),
+                              QORTEX1::FrequencyNew_Create(14, 90), QORTEX1::FrequencyNew_Create(7, 1),
+                              QORTEX1::FrequencyNew_Create(7, 5)}) {
+        double f = dest;
+        SCOPED_TRACE(testing::Message() << "base " << QORTEX1::FrequencyNew_GetBaseFrequency(f) << ", size "
+                                        << QORTEX1::FrequencyNew_GetBarSize(f));
+        const double inc = QORTEX1::FrequencyNew_GetBaseFrequency(f) == 7 ? QORTEX1::FrequencyNew_GetBarSize(f) / 24
+                                                                          : QORTEX1::FrequencyNew_GetBarSize(f) / 1440;
+        std::vector<double> wantDates;
+        std::vector<float> wantClose;
+        double next = 0, compare = 0;
+        for (size_t r = 0; r <= dates.size(); ++r) {
+            const bool end = r == dates.size();
+            if (r == 0) {
+                datacluster::zzz_next_compress_date(dest, dates[0], next, compare);
+                continue;
+            }
+            if (!end && dates[r] < compare)
+                continue;
+            wantDates.push_back(next);
+            wantClose.push_back(close[r - 1]);
+            if (end)
+                break;
+            while (std::trunc(next) == std::trunc(dates[r])) {
+                next += inc;
+                if (!(dates[r] > next))
+                    break;
+                wantDates.push_back(next);
+                wantClose.push_back(close[r - 1]);
+            }
+            datacluster::zzz_next_compress_date(dest, dates[r], next, compare);
+        }
+        auto dc = source(kMinute1, {"Close"}, dates, {close});
+        compress(*dc, dest);
+        const auto gotDates = datesAt(*dc, dest);
+        ASSERT_EQ(gotDates.size(), wantDates.size());
+        for (size_t b = 0; b < wantDates.size(); ++b)
+            ASSERT_EQ(gotDates[b], wantDates[b]) << "bar " << b + 1;
+        EXPECT_EQ(columnAt(*dc, dest, 1), wantClose);
+    }
+}
+
 TEST_F(CompressionTest, TimeBarsOfCoarserPeriods)
 {
     struct Row {
@@ -558,8 +618,9 @@ TEST_F(CompressionTest, LongPeriodsWithMissingValues)
                 a = b;
             }
             EXPECT_EQ(dc->NumberRowsFreq(dest), bar);
-            if (dest == 6.0)
+            if (dest == 6.0) {
                 EXPECT_EQ(dc->IndexColumnFreq(6)->row(3), dates.back());
+            }
         }
     }
 }
