@@ -2,11 +2,9 @@
 // Indicator nodes computed by user libraries, networks and models, in a program whose program,
 // Windows and system folders are fresh temporary folders, with a scripted message box.
 
-#include "../../model/ModelTestSupport.h"
+#include "../IndicatorNodeTestSupport.h"
 
-#include "core/helpers/Globals.h"
 #include "core/platform/Folders.h"
-#include "indicators/IndicatorObject.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,21 +65,7 @@ protected:
 
     QStringList prompts() const { return boxes->prompts(); }
 
-    // Catalogue entries 1..n with these function codes ("U1", "U2", ... as abbreviations).
-    static void catalogue(std::vector<int16_t> codes)
-    {
-        auto& q = QORTEX1::globals();
-        codes.insert(codes.begin(), 0);
-        const size_t n = codes.size();
-        q.ind_dll_number = codes;
-        q.ind_category.assign(n, 0);
-        q.number_indicators = int16_t(n - 1);
-        q.indabbr.assign(n, QString());
-        for (size_t i = 1; i < n; ++i)
-            q.indabbr[i] = QStringLiteral("U%1").arg(i);
-        q.number_param.assign(n, 0);
-        q.param_code.assign(n, {});
-    }
+    static void catalogue(std::vector<int16_t> codes) { catalogueEntries(std::move(codes)); }
 
     // Copies a file into a folder (created when missing) under its own or another name.
     static QString place(const QString& file, const QString& folder, const QString& name = {})
