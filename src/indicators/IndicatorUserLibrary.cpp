@@ -3,9 +3,9 @@
 
 #include "indicators/OutsideCalls.h"
 
-#include "core/AppContext.h"
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/Guard.h"
+#include "core/helpers/OutsideCall.h"
 #include "core/helpers/Globals.h"
 #include "core/platform/Ansi.h"
 #include "core/platform/FileSys.h"
@@ -29,15 +29,6 @@
 #include <algorithm>
 
 namespace corv {
-
-namespace RealTime {
-
-CallState& callState()
-{
-    return AppContext::current().state<CallState>();
-}
-
-} // namespace RealTime
 
 namespace outsidecalls {
 
@@ -185,17 +176,12 @@ void callUserLibrary(IndicatorObject& ind, bool arrayForm)
                    QORTEX1::globals().GlobalUnloadCustomDLLs != 0 ? -1 : 0);
         });
     });
-    if (!ran) {
-        const QString callee = ind.DLLFileName + QStringLiteral("(") + ind.DLLProcedureName + QStringLiteral(")");
-        if (err::Err().Number == 49)
-            ui::MsgBox(QStringLiteral("An error has occured (Bad DLL Calling Convention) while trying to make a call to ")
-                           + callee + QStringLiteral(".  Please correct the DLL call that you are trying to make."),
-                       ui::vbOKOnly, QStringLiteral("Indicator Wizard"));
-        else
-            ui::MsgBox(QStringLiteral("An unexpected error has occured while trying to make a call to ") + callee
-                           + QStringLiteral("."),
-                       ui::vbOKOnly);
-    }
+    // The call layer passes the arguments the way the platform's one calling convention wants
+    // them, so a routine cannot leave the stack unbalanced; what fails is a fault inside it.
+    if (!ran)
+        ui::MsgBox(QStringLiteral("An unexpected error has occured while trying to make a call to ") + ind.DLLFileName
+                       + QStringLiteral("(") + ind.DLLProcedureName + QStringLiteral(")."),
+                   ui::vbOKOnly);
     ErrorMod::ErrorTitleSet(kEvaluationTitle);
 }
 

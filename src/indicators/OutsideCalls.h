@@ -28,26 +28,6 @@ namespace corv {
 
 class IndicatorObject;
 
-namespace RealTime {
-
-// True while an evaluation runs a call into a user library, a network run-time or a worksheet;
-// the real-time buffer processing returns at once while it is set.
-struct CallState {
-    bool RTDLLCall = false;
-};
-CallState& callState();
-
-// Sets RTDLLCall for its lifetime and clears it on every way out.
-class OutsideCallScope {
-public:
-    OutsideCallScope() { callState().RTDLLCall = true; }
-    ~OutsideCallScope() { callState().RTDLLCall = false; }
-    OutsideCallScope(const OutsideCallScope&) = delete;
-    OutsideCallScope& operator=(const OutsideCallScope&) = delete;
-};
-
-} // namespace RealTime
-
 namespace outsidecalls {
 
 inline constexpr int16_t kArrayForm = 10000;

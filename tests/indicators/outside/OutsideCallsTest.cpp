@@ -4,6 +4,7 @@
 
 #include "OutsideTestSupport.h"
 
+#include "core/helpers/OutsideCall.h"
 #include "core/program/CrashGuard.h"
 #include "indicators/OutsideCalls.h"
 #include "indicators/UserLibraryTrust.h"
@@ -218,7 +219,7 @@ TEST_F(OutsideCallsTest, AFaultInTheRoutineIsReportedForEveryEvaluationAndTheEva
     EXPECT_EQ(prompts(), (QStringList{message, message}));
     EXPECT_EQ(boxes->calls[0].title, "");
     EXPECT_EQ(boxes->calls[0].buttons, ui::vbOKOnly);
-    EXPECT_FALSE(RealTime::callState().RTDLLCall);
+    EXPECT_FALSE(RealTime::RTDLLCall());
     EXPECT_EQ(ExceptionMod::globals().ExceptionText,
               "An exception error occurred when calculating the " + ind->name +
                   " indicator.  This error occurred calling Crash located in " + file +
@@ -260,7 +261,7 @@ TEST_F(OutsideCallsTest, ANetworkWithoutItsRunTimeLeavesTheOutputAsItWas)
         refresh(*ind, 2);
         EXPECT_EQ(output(*ind), std::vector<float>(3, 42.0f));
         EXPECT_EQ(ind->DLLFileName, app + "/Template/trend.net");
-        EXPECT_FALSE(RealTime::callState().RTDLLCall);
+        EXPECT_FALSE(RealTime::RTDLLCall());
     }
     EXPECT_TRUE(prompts().isEmpty());
 }
