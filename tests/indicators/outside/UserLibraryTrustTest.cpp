@@ -3,6 +3,7 @@
 
 #include "OutsideTestSupport.h"
 
+#include "core/platform/Profile.h"
 #include "indicators/UserLibraryTrust.h"
 
 namespace corv::test {
@@ -52,6 +53,7 @@ TEST_F(UserLibraryTrustTest, AConfirmedFolderIsKeptInTheSettingsOnceByItsRealPat
     EXPECT_EQ(readAll(settings), ("[Options]\r\nX=1\r\n[Custom Indicator Folders]\r\nFolder1=" + root + "/mine\r\nFolder2=" +
                                   root + "/other\r\n")
                                      .toUtf8());
+    platform::Profile::clearCache(); // read back from the file
     EXPECT_EQ(userlibtrust::confirmedFolders(), (QStringList{root + "/mine", root + "/other"}));
     EXPECT_TRUE(userlibtrust::isTrusted(root + "/mine/x.so"));
     EXPECT_TRUE(userlibtrust::isTrusted(root + "/alias/x.so"));
