@@ -13,6 +13,7 @@
 #include "core/ui/MessageBox.h"
 #include "indicators/FunctionCodes.h"
 #include "indicators/LibraryExports.h"
+#include "indicators/OutsideCalls.h"
 #include "indicators/StrategyLayout.h"
 #include "indicators/StrategyPasses.h"
 #include "model/OutputObject.h"
@@ -86,8 +87,8 @@ void IndicatorObject::zzz_dll_process(bool CircularRefreshFlag, const rt::Varian
         zzz_excel_process();
         return;
     }
-    // User-library, network and model indicators are not computed here.
-    if (code > kLastLibraryCode)
+    // User-library, network and model indicators find their file before the passes.
+    if (code > kLastLibraryCode && !outsidecalls::locateFile(*this, code))
         return;
     prepareStrategyFeed(ev);
     ev.z.assign(size_t(std::max(NumberOfParameters, 1)) + 1, 0.0f);
@@ -179,6 +180,10 @@ void IndicatorObject::choosePassRows(datacluster& dc, int32_t numrows, int32_t& 
 
 bool IndicatorObject::registerLibraryParameters(EvaluationState& ev)
 {
+    if (catalogueFunctionCode() > kLastLibraryCode)
+        return outsidecalls::registerParameters(*this, ev.endpointer - ev.startpointer + 1, ev.z,
+                                                {[&](int32_t c) { return ev.registerColumn(c); },
+                                                 [&](float& v) { ev.registerConstant(v); }});
     for (int32_t i = 1; i <= NumberOfParameters; ++i) {
         const int32_t code = LocalParamCodes[size_t(i)];
         if (params[size_t(i)] == kSeriesMarker) {
@@ -236,6 +241,8 @@ int16_t IndicatorObject::dispatch(int16_t code)
         return trading_stats_indicator(code, t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11],
                                        t[12], t[13], t[14], t[15]);
     }
+    case QORTEX1::FunctionKind::Outside:
+        return outsidecalls::callStep(*this, code, row.argument);
     default:
         // Date, time and chart-page functions of the node come with their own computations.
         return 0;

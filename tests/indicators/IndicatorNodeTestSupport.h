@@ -23,25 +23,30 @@ public:
     int circularEvaluations = 0;
 };
 
+// Catalogue entries 1..n: entry i has function code codes[i - 1], category categories[i - 1]
+// and the abbreviation "I<i>".
+inline void catalogueEntries(std::vector<int16_t> codes, std::vector<int16_t> categories = {})
+{
+    auto& q = QORTEX1::globals();
+    const size_t n = codes.size() + 1;
+    codes.insert(codes.begin(), 0);
+    categories.resize(n - 1);
+    categories.insert(categories.begin(), 0);
+    q.ind_dll_number = codes;
+    q.ind_category = categories;
+    q.number_indicators = int16_t(n - 1);
+    q.indabbr.assign(n, QString());
+    for (size_t i = 1; i < n; ++i)
+        q.indabbr[i] = QStringLiteral("I%1").arg(i);
+    q.number_param.assign(n, 0);
+    q.param_code.assign(n, {});
+}
+
 class IndicatorNodeTest : public ModelTest {
 protected:
-    // Catalogue entries 1..n: entry i has function code codes[i - 1], category categories[i - 1]
-    // and the abbreviation "I<i>".
     void catalogue(std::vector<int16_t> codes, std::vector<int16_t> categories = {})
     {
-        auto& q = QORTEX1::globals();
-        const size_t n = codes.size() + 1;
-        codes.insert(codes.begin(), 0);
-        categories.resize(n - 1);
-        categories.insert(categories.begin(), 0);
-        q.ind_dll_number = codes;
-        q.ind_category = categories;
-        q.number_indicators = int16_t(n - 1);
-        q.indabbr.assign(n, QString());
-        for (size_t i = 1; i < n; ++i)
-            q.indabbr[i] = QStringLiteral("I%1").arg(i);
-        q.number_param.assign(n, 0);
-        q.param_code.assign(n, {});
+        catalogueEntries(std::move(codes), std::move(categories));
     }
     // Entry `entry` takes the parameter codes (its parameter count is their number).
     void parameters(int16_t entry, std::initializer_list<int16_t> codes)

@@ -20,6 +20,7 @@
 
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace corv::ExceptionMod {
 
@@ -50,6 +51,11 @@ QString faultDescription(int signal, int code);
 // description after the handlers were restored and the procedure frames reset to their depth
 // before the call. C++ exceptions of the callable pass through unchanged.
 void callGuarded(const std::function<void()>& call);
+
+namespace detail {
+// The alternate signal stack of this thread, shared by the guard and the fatal fault handler.
+std::vector<char>& altStackMemory();
+} // namespace detail
 
 // Installs the process-wide handler for faults outside guarded calls: it writes Error.txt and
 // Stack2.txt into the report folder and ends the program.
