@@ -647,67 +647,87 @@ private:
         if (d.source < 0 || !cols_[size_t(d.source)] || rows_[size_t(d.source)] < rowTotal_)
             return false;
         const float* p = cols_[size_t(d.source)] - 1;
-        const int32_t* s = starts.data();
-        const size_t n = starts.size() - 1;
-        // The runs are filled as if no value were missing, every value read being tested on the
-        // way; a column that has one is filled again bar by bar.
-        bool complete = true;
         switch (d.code) {
         case kLast:
         case kFirst:
-        case kCount: complete = !anyMissing(p + 1, rowTotal_); break;
-        case kHighest: complete = fillRuns<kHighest>(d.rows, p, s, n); break;
-        case kLowest: complete = fillRuns<kLowest>(d.rows, p, s, n); break;
-        case kSum: complete = fillRuns<kSum>(d.rows, p, s, n); break;
-        case kAverage: complete = fillRuns<kAverage>(d.rows, p, s, n); break;
+        case kHighest:
+        case kLowest:
+        case kSum:
+        case kCount:
+        case kAverage: break;
         default: return false;
         }
-        if (!complete)
+        if (anyMissing(p + 1, rowTotal_))
             return false;
-        if (d.code == kLast)
+        const int32_t* s = starts.data();
+        const size_t n = starts.size() - 1;
+        switch (d.code) {
+        case kLast:
             for (size_t b = 0; b < n; ++b)
                 d.rows[b] = p[s[b + 1] - 1];
-        else if (d.code == kFirst)
+            break;
+        case kFirst:
             for (size_t b = 0; b < n; ++b)
                 d.rows[b] = p[s[b]];
-        else if (d.code == kCount)
+            break;
+        case kCount:
             for (size_t b = 0; b < n; ++b)
                 d.rows[b] = float(s[b + 1] - s[b]);
+            break;
+        case kHighest: fillRuns<kHighest>(d.rows, p, s, n); break;
+        case kLowest: fillRuns<kLowest>(d.rows, p, s, n); break;
+        case kSum: fillRuns<kSum>(d.rows, p, s, n); break;
+        default: fillRuns<kAverage>(d.rows, p, s, n); break;
+        }
         return true;
     }
 
-    // Extremes and sums of runs of rows without missing values, as the bar-by-bar fill
-    // computes them; false when a value of a run is missing.
-    template <int16_t Code>
-    static bool fillRuns(float* out, const float* p, const int32_t* s, size_t n)
+    // The extreme or sum of n values (N > 0: exactly N), in row order as the bar-by-bar fill
+    // forms them.
+    template <int16_t Code, int N>
+    static float runOf(const float* q, int64_t n)
     {
-        uint32_t missing = 0;
+        if constexpr (N > 0)
+            n = N;
+        if constexpr (Code == kHighest || Code == kLowest) {
+            float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
+            for (int64_t i = 0; i < n; ++i)
+                e = (Code == kHighest ? q[i] > e : q[i] < e) ? q[i] : e;
+            return e;
+        } else {
+            float sum = 0;
+            for (int64_t i = 0; i < n; ++i)
+                sum += q[i];
+            return Code == kSum ? sum : float(double(sum) / double(n));
+        }
+    }
+
+    // Extremes and sums of runs of rows without missing values; short runs of one length
+    // after another (bars of a few rows) in code written out for their length.
+    template <int16_t Code>
+    static void fillRuns(float* out, const float* p, const int32_t* s, size_t n)
+    {
         for (size_t b = 0; b < n; ++b) {
-            const int64_t a = s[b], hi = int64_t(s[b + 1]) - 1;
-            if constexpr (Code == kHighest || Code == kLowest) {
-                float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
-                if (hi - a >= kShortRun) {
-                    if (extremeOf<Code == kHighest>(p, a, hi, e) != hi - a + 1)
-                        return false;
+            const int64_t a = s[b], len = int64_t(s[b + 1]) - a;
+            const float* q = p + a;
+            switch (len) {
+            case 1: out[b] = runOf<Code, 1>(q, len); break;
+            case 2: out[b] = runOf<Code, 2>(q, len); break;
+            case 3: out[b] = runOf<Code, 3>(q, len); break;
+            case 4: out[b] = runOf<Code, 4>(q, len); break;
+            case 5: out[b] = runOf<Code, 5>(q, len); break;
+            case 6: out[b] = runOf<Code, 6>(q, len); break;
+            default:
+                if ((Code == kHighest || Code == kLowest) && len > kShortRun) {
+                    float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
+                    extremeOf<Code == kHighest>(p, a, a + len - 1, e);
+                    out[b] = e;
                 } else {
-                    for (int64_t i = a; i <= hi; ++i) {
-                        const float v = p[i];
-                        missing |= std::bit_cast<uint32_t>(v) == kMissingFloatBits ? 1u : 0u;
-                        e = (Code == kHighest ? v > e : v < e) ? v : e;
-                    }
+                    out[b] = runOf<Code, 0>(q, len);
                 }
-                out[b] = e;
-            } else {
-                float sum = 0;
-                for (int64_t i = a; i <= hi; ++i) {
-                    const float v = p[i];
-                    missing |= std::bit_cast<uint32_t>(v) == kMissingFloatBits ? 1u : 0u;
-                    sum += v;
-                }
-                out[b] = Code == kSum ? sum : float(double(sum) / double(hi - a + 1));
+                break;
             }
         }
-        return missing == 0;
     }
 
     // Room for n bars, grown by the factor 1.2 as the bars are counted.
