@@ -14,6 +14,7 @@
 #include "indicators/LibraryExports.h"
 #include "indicators/StrategyLayout.h"
 #include "indicators/StrategyPasses.h"
+#include "model/ChartPageStatistics.h"
 #include "model/OutputObject.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
@@ -229,6 +230,12 @@ int16_t IndicatorObject::dispatch(int16_t code)
         return trading_stats_indicator(code, t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11],
                                        t[12], t[13], t[14], t[15]);
     }
+    case QORTEX1::FunctionKind::ChartPage:
+        // A statistic across chart pages: one run writes the outputs of all pages; it reports
+        // its own failures and no status.
+        if (const auto statistic = ChartPageStatistics::ofFunctionCode(code))
+            ChartPageStatistics::run(*statistic, {name, uniqueid, LastNormalRefreshId, &data()});
+        return 0;
     default:
         // Date, time and chart-page functions of the node come with their own computations.
         return 0;
