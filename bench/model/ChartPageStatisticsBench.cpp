@@ -1,6 +1,7 @@
 // Statistics across chart pages: 100 chart pages of 10,000 rows each, one full run of a
 // statistic (columns gathered, chart-page check, every row of every page written) per
-// iteration. Items are page-rows; "ns_per_page_row" is the time of one page-row.
+// iteration. Items are page-rows; "s_per_page_row" is the time of one page-row (in seconds,
+// printed with an SI prefix: "12n" is 12 ns).
 //
 // The pages' series are random walks (as prices of instruments are) with one value in a hundred
 // missing; the "Shuffled" runs draw every value on its own, so that no row is ordered like the
@@ -78,8 +79,8 @@ void runStatistic(benchmark::State& state, Statistic statistic, bool walk)
     }
     const double pageRows = double(kPages) * double(kRows);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(pageRows));
-    state.counters["ns_per_page_row"] =
-        benchmark::Counter(pageRows * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_page_row"] =
+        benchmark::Counter(pageRows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_UpperRank(benchmark::State& s) { runStatistic(s, Statistic::UpperRank, true); }
