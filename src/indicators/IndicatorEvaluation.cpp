@@ -16,6 +16,7 @@
 #include "indicators/OutsideCalls.h"
 #include "indicators/StrategyLayout.h"
 #include "indicators/StrategyPasses.h"
+#include "model/ChartPageStatistics.h"
 #include "model/OutputObject.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
@@ -243,8 +244,14 @@ int16_t IndicatorObject::dispatch(int16_t code)
     }
     case QORTEX1::FunctionKind::Outside:
         return outsidecalls::callStep(*this, code, row.argument);
+    case QORTEX1::FunctionKind::ChartPage:
+        // A statistic across chart pages: one run writes the outputs of all pages; it reports
+        // its own failures and no status.
+        if (const auto statistic = ChartPageStatistics::ofFunctionCode(code))
+            ChartPageStatistics::run(*statistic, {name, uniqueid, LastNormalRefreshId, &data()});
+        return 0;
     default:
-        // Date, time and chart-page functions of the node come with their own computations.
+        // Date and time functions of the node come with their own computations.
         return 0;
     }
 }

@@ -220,15 +220,8 @@ void IndicatorObject::leaveChartPageCluster()
 {
     if (!data_ || data_->ChartPageClusterFlag == 0 || !data_->chartpagecluster)
         return;
-    datacluster& pages = *data_->chartpagecluster;
-    for (int32_t k = pages.CPClusters.count(); k >= 1; --k) {
-        const auto page = pages.CPClusters.item(k).lock();
-        if (page.get() == data_.get()) {
-            pages.CPClusters.remove(k);
-            if (k <= pages.CPChartPageUniqueIds.count())
-                pages.CPChartPageUniqueIds.remove(k);
-        }
-    }
+    // The page leaves with its input and output, so that its values no longer count.
+    data_->chartpagecluster->ChartPageCluster_RemoveCluster(data_->uniqueid);
 }
 
 } // namespace corv

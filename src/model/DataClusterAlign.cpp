@@ -1,5 +1,4 @@
-// Data cluster: set-up, the per-frequency counts and row counts, and the chart-page cluster
-// operations.
+// Data cluster: set-up and the per-frequency counts and row counts.
 //
 // A cluster keeps one set of output columns with a date column per bar frequency: its own set at
 // its own frequency and, for data sources and merged instruments, compressed sets at coarser
@@ -11,7 +10,6 @@
 
 #include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
-#include "core/ui/MessageBox.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
 #include "model/Node.h"
@@ -130,103 +128,6 @@ void datacluster::setNumberRowsFreq(double freq, int32_t count)
         for (const auto& c : *outs)
             err::tryRun([&] { c->setNumberRows(count); });
     }
-}
-
-// ---- Chart-page clusters ----------------------------------------------------------------
-
-std::shared_ptr<datacluster> datacluster::pageAt(int32_t k) const { return CPClusters.item(k).lock(); }
-
-int32_t datacluster::pagePosition(int32_t dcuniqueid) const
-{
-    for (int32_t k = 1; k <= CPClusters.count(); ++k) {
-        const auto page = pageAt(k);
-        if (page && page->uniqueid == dcuniqueid)
-            return k;
-    }
-    return 0;
-}
-
-void datacluster::Setup_ChartPageCluster(const std::shared_ptr<datacluster>& dc)
-{
-    CORV_PROC("DataCluster", "Setup_ChartPageCluster");
-    ChartPageClusterFlag = kTrue;
-    chartpagecluster = dc;
-    dc->CPCluster = kTrue;
-    dc->ChartPageCluster_AddCluster(shared_from_this());
-    dc->Setup(ORModeFlag, frequency, SaveDataValues, 0);
-    setIndexColumn(dc->IndexColumn());
-}
-
-void datacluster::ChartPageCluster_AddCluster(const std::shared_ptr<datacluster>& page)
-{
-    CORV_PROC("DataCluster", "ChartPageCluster_AddCluster");
-    if (pagePosition(page->uniqueid) != 0)
-        return;
-    const int32_t id = page->OBJ_FamilyTreeSearch(3, 0, ObjectModule::NewFamilyTreeSearchId(), rt::Variant());
-    if (id == 0)
-        ui::MsgBox("ChartPageCluster AddCluster - Unexpected zero unique id", ui::vbOKOnly,
-                   modeldetail::msgBoxTitle());
-    CPClusters.add(page);
-    CPChartPageUniqueIds.add(id);
-}
-
-void datacluster::ChartPageCluster_AddInput(int32_t dcuniqueid, const std::shared_ptr<OutputObject>& outobj,
-                                            const std::shared_ptr<ColumnObject>& col, int16_t)
-{
-    CORV_PROC("DataCluster", "ChartPageCluster_AddInput");
-    const int32_t k = pagePosition(dcuniqueid);
-    if (k == 0)
-        return;
-    const int16_t at = int16_t(std::min<int32_t>(k, NumberInputs() + 1));
-    zzzz_AddUniqueInput(col, at);
-    zzzz_AddUniqueInputSource(outobj, at);
-    NeedsRefreshing = kTrue;
-    modeldetail::setGlobalChartPageClusterChangedFlag();
-}
-
-void datacluster::ChartPageCluster_AddOutput(const std::shared_ptr<ColumnObject>& col, double freq)
-{
-    CORV_PROC("DataCluster", "ChartPageCluster_AddOutput");
-    zzzz_AddUniqueOutput(col, freq, int16_t(NumberOutputsFreq(freq) + 1), true);
-    NeedsRefreshing = kTrue;
-    modeldetail::setGlobalChartPageClusterChangedFlag();
-}
-
-void datacluster::ChartPageCluster_ChangeOutput(int32_t dcuniqueid, const std::shared_ptr<ColumnObject>& col)
-{
-    CORV_PROC("DataCluster", "ChartPageCluster_ChangeOutput");
-    const int32_t k = pagePosition(dcuniqueid);
-    if (k == 0)
-        return;
-    const auto outs = outputsOf(frequency);
-    if (outs->count() >= k)
-        outs->remove(k);
-    zzzz_AddUniqueOutput(col, frequency, int16_t(k), true);
-    NeedsRefreshing = kTrue;
-    modeldetail::setGlobalChartPageClusterChangedFlag();
-}
-
-void datacluster::ChartPageCluster_RemoveInput(int32_t coluniqueid, int32_t)
-{
-    CORV_PROC("DataCluster", "ChartPageCluster_RemoveInput");
-    for (int32_t i = 1; i <= NumberInputs(); ++i) {
-        if (InputColumnObjs.item(i)->uniqueid == coluniqueid) {
-            removeInputAt(i);
-            break;
-        }
-    }
-    NeedsRefreshing = kTrue;
-    modeldetail::setGlobalChartPageClusterChangedFlag();
-}
-
-void datacluster::ChartPageCluster_RemoveAllInputs(int32_t dcuniqueid)
-{
-    CORV_PROC("DataCluster", "ChartPageCluster_RemoveAllInputs");
-    const int32_t k = pagePosition(dcuniqueid);
-    if (k != 0 && k <= NumberInputs())
-        removeInputAt(k);
-    NeedsRefreshing = kTrue;
-    modeldetail::setGlobalChartPageClusterChangedFlag();
 }
 
 } // namespace corv

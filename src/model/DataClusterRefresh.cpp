@@ -32,6 +32,9 @@ int16_t datacluster::Refresh(int32_t GraphID, int32_t ChartPageID, int32_t refre
     // Stored before any input is asked: a loop back into this cluster is answered from the memo.
     memoId = refreshid;
 
+    // A chart-page cluster first takes the columns that members have not handed over yet.
+    if (CPCluster != 0)
+        registerMemberColumns();
     if (InputColumnObjs.isEmpty()) {
         memoResult = 0;
         return 0;

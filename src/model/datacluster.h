@@ -150,8 +150,16 @@ public:
     // are for a destination without a period rule.
     static void zzz_next_compress_date(double destfrequency, double current_date, double& next_date,
                                        double& compare_date);
+
+    // ---- Chart-page clusters (ChartPageCluster.cpp) --------------------------------------
+    // A chart-page cluster is shared by the copies of one statistic indicator on all chart
+    // pages: member k (item k of CPClusters) has its input at input k and its output at output
+    // k, matched on the union of all members' dates. The operations below are called on the
+    // page cluster (Setup_ChartPageCluster) or on the chart-page cluster (the others); members
+    // are named by the page cluster's uniqueid.
     void Setup_ChartPageCluster(const std::shared_ptr<datacluster>& dc);
     void ChartPageCluster_AddCluster(const std::shared_ptr<datacluster>& page);
+    void ChartPageCluster_RemoveCluster(int32_t dcuniqueid);
     void ChartPageCluster_AddInput(int32_t dcuniqueid, const std::shared_ptr<OutputObject>& outobj,
                                    const std::shared_ptr<ColumnObject>& col, int16_t position);
     void ChartPageCluster_AddOutput(const std::shared_ptr<ColumnObject>& col, double freq);
@@ -250,6 +258,12 @@ private:
     std::shared_ptr<ColumnList> outputsOf(double freq);
     std::shared_ptr<datacluster> pageAt(int32_t k) const;
     int32_t pagePosition(int32_t dcuniqueid) const;
+    // Removes member k of a chart-page cluster with its id, and its input and output when the
+    // cluster holds one at that position.
+    void removeMemberAt(int32_t k);
+    // Hands a chart-page cluster the first input and first output of every member that it does
+    // not hold yet, each at the member's position (see ChartPageCluster.cpp).
+    void registerMemberColumns();
 };
 
 } // namespace corv

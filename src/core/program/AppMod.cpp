@@ -46,6 +46,7 @@ void Main_Init()
         g.AppPath = dropTrailingSeparator(platform::Folders::AppPath());
         g.windir = dropTrailingSeparator(platform::Folders::windir());
         g.winsys = dropTrailingSeparator(platform::Folders::winsys());
+        g.DevelopmentRunFlag = qEnvironmentVariableIntValue("CORV_DEVELOPMENT_RUN") != 0;
         // The Windows and System folders are the program's own on this platform; the settings
         // files named without a folder live there, so they must exist.
         err::ignoreErrors([&] { QDir().mkpath(g.windir); }, [&] { QDir().mkpath(g.winsys); });

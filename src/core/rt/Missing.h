@@ -35,6 +35,12 @@ static_assert(kMissingFloat == 3.4E38f, "missing marker must be the float neares
 constexpr bool isMissing(float v) noexcept { return std::bit_cast<std::uint32_t>(v) == kMissingFloatBits; }
 constexpr bool isMissing(double v) noexcept { return v == kMissingDouble; }
 
+// Limit below which the statistics across chart pages take a value as valid: 0.999 x 3.4E38,
+// the product taken in double precision. Not-a-number and positive infinity count as missing,
+// negative values of any size as valid.
+inline constexpr double kChartPageValidLimit = 0.999 * 3.4E38;
+constexpr bool isChartPageValid(float v) noexcept { return static_cast<double>(v) < kChartPageValidLimit; }
+
 // The indicator library's test: anything above 3.2E38 (not-a-number does not count).
 constexpr bool isLibraryMissing(float v) noexcept { return v > kLibraryMissingThreshold; }
 

@@ -37,6 +37,10 @@ struct StartupGlobals {
     bool DistributedGAClientHidden = false;
 
     bool MainFormUnloaded = false;
+
+    // True only in a development run (CORV_DEVELOPMENT_RUN set to a non-zero number when the
+    // program starts): developer diagnostics show their messages only then.
+    bool DevelopmentRunFlag = false;
 };
 
 StartupGlobals& startupGlobals();

@@ -37,5 +37,8 @@ double newIndicatorFrequency() { return QORTEX1::globals().NewIndicatorfrequency
 QString msgBoxTitle() { return QORTEX1::startupGlobals().MSGBOXTITLE; }
 bool globalCantRestore() { return QORTEX1::globals().GlobalCantRestore; }
 void setGlobalChartPageClusterChangedFlag() { Qortex2::globals().GlobalChartPageClusterChangedFlag = true; }
+bool developmentRun() { return QORTEX1::startupGlobals().DevelopmentRunFlag; }
+int32_t globalChartPageCount() { return QORTEX1::globals().refreshnumberchartpages; }
+int32_t& chartPageCheckRefreshId() { return QORTEX1::globals().LastChartPageError_RefreshId; }
 
 } // namespace corv::modeldetail

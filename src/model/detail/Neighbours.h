@@ -34,5 +34,11 @@ double newIndicatorFrequency();
 QString msgBoxTitle();
 bool globalCantRestore();
 void setGlobalChartPageClusterChangedFlag();
+// A development run, in which developer diagnostics show their messages.
+bool developmentRun();
+// The number of chart pages of the chart whose data is being recalculated (the chart sets it).
+int32_t globalChartPageCount();
+// The refresh pass id of the last chart-page check that found a fault (kept for the whole run).
+int32_t& chartPageCheckRefreshId();
 
 } // namespace corv::modeldetail
