@@ -48,6 +48,7 @@ protected:
         g.group2_visible = {rt::Variant(), rt::Variant::fromBoolean(true), rt::Variant::fromBoolean(true)};
         g.group2_default_order = {rt::Variant(), rt::Variant::fromInteger(1), rt::Variant::fromInteger(2)};
         g.group2_default_visible = g.group2_visible;
+        savedFormCatalogue();
     }
 
     // Writes a template file for a custom indicator named `name` in `category`.
@@ -172,7 +173,7 @@ TEST_F(Restore, MutatedTemplateFiles)
         boxes->calls.clear();
         QORTEX1::restoreCustomIndicators();
         const auto& t = ObjectModule::templates();
-        EXPECT_EQ(t.SaveObjs.count(), t.SaveInds.count());
+        EXPECT_EQ(t.SaveObjs.count(), t.SaveInds.count()) << seed;
         if (t.SaveInds.count() == 1)
             ++loaded;
         else

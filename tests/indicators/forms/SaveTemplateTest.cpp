@@ -35,6 +35,8 @@ void installCatalogue()
     auto& g = QORTEX1::globals();
     g.indabbr = {QString(), "AVG"};
     g.ind_dll_number = {0, 1};
+    g.number_param = {0, 2};
+    g.param_code.assign(2, {});
     g.param_text.assign(2, {});
     g.param_typenum.assign(2, {});
     g.param_text[1][1] = "Period";
