@@ -8,6 +8,7 @@
 #include "indicators/TemplateCollections.h"
 #include "indicators/TemplateFiles.h"
 #include "model/NameScrambler.h"
+#include "model/NodeDuplication.h"
 
 #include <QDir>
 #include <QFile>
@@ -245,7 +246,8 @@ TEST_F(SavedForm, ChartFileKeepsSharedNodesShared)
     EXPECT_TRUE(boxes->calls.empty());
 }
 
-// A full copy of a node goes through the saved form: an independent node of the same fields.
+// Full copies and clipboard copies of a node go through the saved form: independent nodes of the
+// same fields.
 TEST_F(SavedForm, FullCopy)
 {
     auto original = libraryNode();
@@ -255,6 +257,12 @@ TEST_F(SavedForm, FullCopy)
     EXPECT_EQ(copy->DLLProcedureName, "smooth");
     EXPECT_EQ(copy->params, original->params);
     EXPECT_FALSE(copy->IgnoreSetParamSpace);
+
+    // A copy for the clipboard as well.
+    const auto pasted = std::dynamic_pointer_cast<IndicatorObject>(ObjectModule::ObjectDuplicate(original, nullptr, false));
+    ASSERT_TRUE(pasted);
+    EXPECT_NE(pasted, original);
+    EXPECT_EQ(pasted->DLLFileName, "MyLib.so");
 }
 
 namespace {

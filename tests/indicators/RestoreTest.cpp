@@ -1,4 +1,4 @@
-#include "IndicatorTestSupport.h"
+#include "SavedFormSupport.h"
 #include "TestSupport.h"
 
 #include "core/AppContext.h"
@@ -48,7 +48,7 @@ protected:
         g.group2_visible = {rt::Variant(), rt::Variant::fromBoolean(true), rt::Variant::fromBoolean(true)};
         g.group2_default_order = {rt::Variant(), rt::Variant::fromInteger(1), rt::Variant::fromInteger(2)};
         g.group2_default_visible = g.group2_visible;
-        savedFormCatalogue();
+        savedFormTestCatalogue();
     }
 
     // Writes a template file for a custom indicator named `name` in `category`.
@@ -204,4 +204,67 @@ TEST_F(Restore, AddOnTemplateLockIsAMainSetting)
         EXPECT_TRUE(QORTEX1::INI_Read());
         EXPECT_EQ(QORTEX1::addOnTemplateSettings().GlobalAddOnTemplatePassword, c.lock);
     }
+}
+
+namespace {
+
+QString refusal(const QString& A, const QString& B)
+{
+    return A + " can not be restored because " + B + " could not be restored.  If you replace " + B +
+           " in the Template directory, then " + A + " may be restorable.\r\rAlternatively, if you are unable to replace " +
+           B + ", then you will want to remove " + A +
+           " from your template directory in order to stop receiving this message.\r\rWould you like Corvane Trader to "
+           "move " + A + " to a temporary directory?";
+}
+
+// Writes the template files of a custom indicator holding another: the outer one always, the
+// inner one when asked.
+void writeNested(const QString& outer, const QString& inner, bool writeInner)
+{
+    auto out = nestedCustom(outer, inner, makePrices());
+    out->SetSourceToNothing();
+    out->SaveAsTemplate();
+    if (writeInner)
+        ObjectModule::templates().SaveInds.item(inner)->SaveAsTemplate();
+    ObjectModule::templates().SaveObjs.clear();
+    ObjectModule::templates().SaveInds.clear();
+}
+
+} // namespace
+
+// A custom indicator whose inner template comes later in the listing waits one round.
+TEST_F(Restore, InnerTemplateLaterInTheListing)
+{
+    writeNested("A Outer", "B Inner", true);
+    QORTEX1::restoreCustomIndicators();
+    EXPECT_TRUE(boxes->calls.empty()) << prompts().join("\n").toStdString();
+    EXPECT_EQ(restored(), (QStringList{"B Inner", "A Outer"}));
+    const auto& outer = ObjectModule::templates().SaveInds.item("A Outer");
+    const auto inner = std::dynamic_pointer_cast<IndicatorObject>(outer->data().InputSource(rt::Variant::fromLong(1))->Source);
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->SaveObj, ObjectModule::templates().SaveObjs.item("B Inner"));
+}
+
+// A custom indicator whose inner template is missing is refused once a round restores nothing:
+// kept in the folder on No, moved aside on Yes; its record leaves the known templates either way.
+TEST_F(Restore, InnerTemplateMissing)
+{
+    writeTemplate("Plain", "Averages");
+    writeNested("Outer", "Gone", false);
+    boxes->answers = {ui::vbNo};
+    QORTEX1::restoreCustomIndicators();
+    EXPECT_EQ(prompts(), QStringList{refusal("Outer", "Gone")});
+    EXPECT_EQ(boxes->calls[0].buttons, ui::vbYesNo);
+    EXPECT_EQ(restored(), QStringList{"Plain"});
+    EXPECT_EQ(ObjectModule::templates().SaveObjs.count(), 1);
+    EXPECT_TRUE(QFile::exists(QORTEX1::templateFile("Outer")));
+
+    ObjectModule::templates().SaveObjs.clear();
+    ObjectModule::templates().SaveInds.clear();
+    boxes->calls.clear();
+    boxes->answers = {ui::vbYes};
+    QORTEX1::restoreCustomIndicators();
+    EXPECT_EQ(prompts(), QStringList{refusal("Outer", "Gone")});
+    EXPECT_FALSE(QFile::exists(QORTEX1::templateFile("Outer")));
+    EXPECT_TRUE(QFile::exists(QORTEX1::templateFolder() + "/Unable to restore/Outer.tpl"));
 }

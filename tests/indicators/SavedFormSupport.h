@@ -3,6 +3,7 @@
 // nodes inside archiving passes as chart files, copies and template files do.
 
 #include "IndicatorTestSupport.h"
+#include "../model/ModelTestSupport.h"
 
 #include "core/helpers/Globals.h"
 #include "core/rt/BinaryIO.h"
@@ -16,6 +17,7 @@
 #include "model/ObjectModule.h"
 
 #include <deque>
+#include <map>
 
 namespace corv::test {
 
@@ -139,12 +141,48 @@ inline std::shared_ptr<SaveObject> templateRecord(const QString& name, std::init
     return r;
 }
 
+// A reference to output 1 of a price node: an indicator standing in for prices, or a data source.
+inline std::shared_ptr<OutputObject> priceRef(const std::shared_ptr<Node>& prices)
+{
+    if (const auto source = std::dynamic_pointer_cast<ClusterNode>(prices))
+        return source->ref(1, source);
+    return refTo(std::dynamic_pointer_cast<IndicatorObject>(prices));
+}
+
+// Data sources (class 140) that the loading passes find again by name, as charts find their
+// instruments' data: registered for the life of the object.
+class PriceSources {
+public:
+    PriceSources()
+    {
+        ObjectModule::ObjectClass cls;
+        cls.recreate = [this](const rt::Variant& saved, bool) -> std::shared_ptr<Node> {
+            const QString name = saved.array().get(4).toString();
+            return sources_.count(name) ? sources_.at(name) : nullptr;
+        };
+        ObjectModule::RegisterObjectClass(ObjType::kDataFile, cls);
+    }
+    ~PriceSources() { ObjectModule::UnregisterObjectClass(ObjType::kDataFile); }
+    PriceSources(const PriceSources&) = delete;
+    PriceSources& operator=(const PriceSources&) = delete;
+
+    std::shared_ptr<SourceNode> make(const QString& name)
+    {
+        auto s = node<SourceNode>(name, std::vector<double>{40000, 40001}, std::vector<std::vector<float>>{{1, 2}});
+        sources_[name] = s;
+        return s;
+    }
+
+private:
+    std::map<QString, std::shared_ptr<SourceNode>> sources_;
+};
+
 // A custom indicator of template `name`: an RSI of an EMA of `prices`, the EMA's period mapped.
-inline std::shared_ptr<IndicatorObject> customIndicator(const QString& name, const std::shared_ptr<IndicatorObject>& prices,
+inline std::shared_ptr<IndicatorObject> customIndicator(const QString& name, const std::shared_ptr<Node>& prices,
                                                         float period = 14)
 {
     auto ema = catalogueNode(QStringLiteral("EMA"), 1, {period}, {34});
-    ema->data().AddInput(refTo(prices), QString(), 0, 0);
+    ema->data().AddInput(priceRef(prices), QString(), 0, 0);
     auto rsi = catalogueNode(name, 2, {kSeriesMarker, 9}, {100, 34});
     rsi->data().AddInput(refTo(ema), QString(), 0, 0);
     rsi->SaveObj = templateRecord(name, {1, 0});
@@ -153,15 +191,31 @@ inline std::shared_ptr<IndicatorObject> customIndicator(const QString& name, con
     return rsi;
 }
 
+// Registers a custom indicator as the known template of its record's name.
+inline void registerTemplate(const std::shared_ptr<IndicatorObject>& ind)
+{
+    ObjectModule::templates().SaveObjs.add(ind->SaveObj, ind->SaveObj->name);
+    ObjectModule::templates().SaveInds.add(ind, ind->SaveObj->name);
+}
+
+// Makes a custom indicator of customIndicator() a template of its own: its hidden row's value.
+inline std::shared_ptr<IndicatorObject> distinct(const std::shared_ptr<IndicatorObject>& ind, double hidden)
+{
+    ind->SaveObj->SetParams(2, 0, QStringLiteral("Period 2"), 34, rt::Variant::fromDouble(hidden), QStringLiteral("2 to 30"));
+    return ind;
+}
+
 // A custom indicator that holds another: "outer", an RSI of the custom indicator "inner", whose
-// own series parameter is fed by `prices` and mapped.
+// own series parameter is fed by `prices` and mapped. The inner template is registered.
 inline std::shared_ptr<IndicatorObject> nestedCustom(const QString& outer, const QString& inner,
-                                                     const std::shared_ptr<IndicatorObject>& prices)
+                                                     const std::shared_ptr<Node>& prices)
 {
     auto in = catalogueNode(inner, 2, {kSeriesMarker, 5}, {100, 34});
-    in->data().AddInput(refTo(prices), QString(), 0, 0);
+    in->data().AddInput(priceRef(prices), QString(), 0, 0);
     in->SaveObj = templateRecord(inner, {1, 2});
     in->SaveObjFlag = true;
+    // The outer template takes the levels of the inner one from the registered inner template.
+    registerTemplate(in);
     in->SetCustomPtrs3();
     auto out = catalogueNode(outer, 2, {kSeriesMarker, 9}, {100, 34});
     out->data().AddInput(refTo(in), QString(), 0, 0);
@@ -169,13 +223,6 @@ inline std::shared_ptr<IndicatorObject> nestedCustom(const QString& outer, const
     out->SaveObjFlag = true;
     out->SetCustomPtrs3();
     return out;
-}
-
-// Registers a custom indicator as the known template of its record's name.
-inline void registerTemplate(const std::shared_ptr<IndicatorObject>& ind)
-{
-    ObjectModule::templates().SaveObjs.add(ind->SaveObj, ind->SaveObj->name);
-    ObjectModule::templates().SaveInds.add(ind, ind->SaveObj->name);
 }
 
 } // namespace corv::test
