@@ -213,6 +213,8 @@ private:
     void registerSavedTemplate();
     void readCluster(const rt::Variant& saved);
     void readTemplateRecord(const rt::Variant& T, const rt::Variant& saved);
+    // A new template record read from the saved form T, made the node's own.
+    std::shared_ptr<SaveObject> takeRecordFrom(const rt::Variant& T);
     std::shared_ptr<SaveObject> matchingTemplateRecord(const SaveObject& record);
     bool matchNestedTemplate(double version);
     // The same operations on the value list being consumed (see ParamValueList).

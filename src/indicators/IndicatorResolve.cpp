@@ -111,13 +111,7 @@ QString IndicatorObject::ResolveRestoration(const rt::Variant& a, bool TryToRest
     err::ignoreErrors([&] { IObject = std::dynamic_pointer_cast<IndicatorObject>(ObjectModule::GetFullIndicatorCopy(self, false)); },
                       [&] { T = storedField(a.array(), storedKey(a.array()), 22); },
                       [&] { RndNum2 = storedKey(T.array()); });
-    const auto makeRecord = [&] {
-        auto record = std::make_shared<SaveObject>();
-        record->setPropertyarray(T);
-        SaveObj = record;
-        SaveObjFlag = true;
-        return record;
-    };
+    const auto makeRecord = [&] { return takeRecordFrom(T); };
     const auto unbind = [&] {
         SaveObj = nullptr;
         SaveObjFlag = false;

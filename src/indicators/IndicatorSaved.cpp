@@ -195,36 +195,29 @@ struct Description {
     bool CalculateBySingleDayFlag = false;
 };
 
-Description describe(const IndicatorObject& X)
+// Copies the description fields between the node and a Description (both name them alike).
+template <class To, class From>
+void copyDescription(To& to, const From& from)
 {
-    return {X.indicator,       X.NumberOfParameters,     X.params,           X.paramcols,
-            X.LocalParamCodes, X.BooleanFlag,            X.DLLFileName,      X.DLLProcedureName,
-            X.DLLProcedureReturnType, X.DLLParameterTypes, X.DLLParameterUse, X.DLLParameterName,
-            X.DLLOutputParameterNumber, X.ExcelNewSheet, X.ExcelSaveFile,     X.ExcelCols,
-            X.ExcelRows,       X.ExcelSingleCells,       X.CalculateBySingleDayFlag};
-}
-
-void apply(IndicatorObject& X, Description&& d)
-{
-    X.indicator = d.indicator;
-    X.NumberOfParameters = d.NumberOfParameters;
-    X.params = std::move(d.params);
-    X.paramcols = std::move(d.paramcols);
-    X.LocalParamCodes = std::move(d.LocalParamCodes);
-    X.BooleanFlag = d.BooleanFlag;
-    X.DLLFileName = std::move(d.DLLFileName);
-    X.DLLProcedureName = std::move(d.DLLProcedureName);
-    X.DLLProcedureReturnType = d.DLLProcedureReturnType;
-    X.DLLParameterTypes = std::move(d.DLLParameterTypes);
-    X.DLLParameterUse = std::move(d.DLLParameterUse);
-    X.DLLParameterName = std::move(d.DLLParameterName);
-    X.DLLOutputParameterNumber = d.DLLOutputParameterNumber;
-    X.ExcelNewSheet = d.ExcelNewSheet;
-    X.ExcelSaveFile = d.ExcelSaveFile;
-    X.ExcelCols = std::move(d.ExcelCols);
-    X.ExcelRows = std::move(d.ExcelRows);
-    X.ExcelSingleCells = std::move(d.ExcelSingleCells);
-    X.CalculateBySingleDayFlag = d.CalculateBySingleDayFlag;
+    to.indicator = from.indicator;
+    to.NumberOfParameters = from.NumberOfParameters;
+    to.params = from.params;
+    to.paramcols = from.paramcols;
+    to.LocalParamCodes = from.LocalParamCodes;
+    to.BooleanFlag = from.BooleanFlag;
+    to.DLLFileName = from.DLLFileName;
+    to.DLLProcedureName = from.DLLProcedureName;
+    to.DLLProcedureReturnType = from.DLLProcedureReturnType;
+    to.DLLParameterTypes = from.DLLParameterTypes;
+    to.DLLParameterUse = from.DLLParameterUse;
+    to.DLLParameterName = from.DLLParameterName;
+    to.DLLOutputParameterNumber = from.DLLOutputParameterNumber;
+    to.ExcelNewSheet = from.ExcelNewSheet;
+    to.ExcelSaveFile = from.ExcelSaveFile;
+    to.ExcelCols = from.ExcelCols;
+    to.ExcelRows = from.ExcelRows;
+    to.ExcelSingleCells = from.ExcelSingleCells;
+    to.CalculateBySingleDayFlag = from.CalculateBySingleDayFlag;
 }
 
 // Steps 7 and 8: the catalogue number and the parameter values.
@@ -470,16 +463,18 @@ void IndicatorObject::setPropertyarray(const rt::Variant& saved)
     if (g.GlobalCantRestore || ObjectModule::globals().MakeFile_Abort_Flag)
         return;
 
-    Description d = describe(*this);
+    Description d;
+    copyDescription(d, *this);
     readParameters(f, d);
     findCatalogueEntry(f, d, name);
     const bool described = f.version >= 1.01;
     if (described)
         readLibraryDescription(f, d);
-    // The worksheet fields are read with the rest, so that a damaged one changes nothing.
+    // The worksheet fields are read with the rest, so that a damaged one changes nothing; they
+    // are taken only when the template record lets the read go on.
     Description rest = d;
     readWorksheet(f, rest);
-    apply(*this, std::move(d));
+    copyDescription(*this, d);
 
     if (described && f.version >= 1.06) {
         readTemplateRecord(f.field(kTemplateRecord), saved);
@@ -524,13 +519,6 @@ void IndicatorObject::readTemplateRecord(const rt::Variant& T, const rt::Variant
         return;
     }
     auto& t = ObjectModule::templates();
-    const auto readRecord = [&] {
-        auto record = std::make_shared<SaveObject>();
-        record->setPropertyarray(T);
-        SaveObj = record;
-        SaveObjFlag = true;
-        return record;
-    };
     if (ObjectModule::globals().OpeningFile) {
         // An old chart: the registered record, or the chart's own to be resolved after the open.
         const auto registered = registeredRecord(*templateName);
@@ -538,13 +526,13 @@ void IndicatorObject::readTemplateRecord(const rt::Variant& T, const rt::Variant
             SaveObj = registered;
             SaveObjFlag = true;
         } else {
-            readRecord();
+            takeRecordFrom(T);
             t.AddCopyToSaveInds.add(shared_from_this());
             t.AddCopyToSaveIndsArray.add(saved);
         }
         return;
     }
-    const auto record = readRecord();
+    const auto record = takeRecordFrom(T);
     if (ObjectModule::globals().MakeFile_Abort_Flag)
         return;
     const auto* prototype = t.SaveInds.find(*templateName);
@@ -557,6 +545,15 @@ void IndicatorObject::readTemplateRecord(const rt::Variant& T, const rt::Variant
     } else if (const auto matching = matchingTemplateRecord(*record)) {
         SaveObj = matching;
     }
+}
+
+std::shared_ptr<SaveObject> IndicatorObject::takeRecordFrom(const rt::Variant& T)
+{
+    auto record = std::make_shared<SaveObject>();
+    record->setPropertyarray(T);
+    SaveObj = record;
+    SaveObjFlag = true;
+    return record;
 }
 
 std::shared_ptr<SaveObject> IndicatorObject::matchingTemplateRecord(const SaveObject& record)

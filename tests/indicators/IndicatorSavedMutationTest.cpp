@@ -30,13 +30,7 @@ TEST(IndicatorSavedMutation, DamagedSavedFormsAreReadOrRefused)
     custom->ExcelRows = {0, 4, 5, 6};
     custom->ExcelSingleCells = {false, true, true, false};
     custom->indextracol = refTo(source);
-    QByteArray bytes;
-    {
-        ObjectModule::ArchivingPass pass;
-        rt::Variant chart;
-        ObjectModule::ObjectArchive(custom, chart);
-        bytes = bytesOf(chart);
-    }
+    const QByteArray bytes = chartBytes(custom);
 
     int read = 0, refused = 0, errors = 0;
     for (uint32_t seed = 1; seed <= 3000; ++seed) {

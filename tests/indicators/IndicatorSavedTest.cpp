@@ -222,13 +222,7 @@ TEST_F(SavedForm, ChartFileKeepsSharedNodesShared)
     consumer->data().AddInput(refTo(source), QString(), 0, 0);
     consumer->indextracol = refTo(source);
 
-    QByteArray file;
-    {
-        ObjectModule::ArchivingPass pass;
-        rt::Variant chart;
-        ObjectModule::ObjectArchive(consumer, chart);
-        file = bytesOf(chart);
-    }
+    const QByteArray file = chartBytes(consumer);
     std::shared_ptr<IndicatorObject> back;
     {
         ObjectModule::UnArchivingPass pass;
@@ -306,7 +300,6 @@ rt::Variant typed(rt::VarType type, std::initializer_list<T> values, int lower =
     return rt::Variant::fromArray(std::move(a));
 }
 
-QString text(const rt::Variant& v) { return v.toString(); }
 
 } // namespace
 

@@ -101,6 +101,15 @@ inline QByteArray bytesOf(const rt::Variant& v)
     return bytes;
 }
 
+// The bytes of a chart file holding the node and the graph behind it.
+inline QByteArray chartBytes(const std::shared_ptr<IndicatorObject>& ind)
+{
+    ObjectModule::ArchivingPass pass;
+    rt::Variant chart;
+    ObjectModule::ObjectArchive(ind, chart);
+    return bytesOf(chart);
+}
+
 inline rt::Variant variantOf(const QByteArray& bytes)
 {
     rt::BinaryReader r(bytes);
