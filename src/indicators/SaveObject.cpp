@@ -37,9 +37,11 @@ public:
     int16_t ub() const { return ub_; }
     const rt::Variant& field(int32_t k) const
     {
-        if (k < 5 || k > ub_)
+        // Below version 2 field k stands at k - 1, so the last field is one beyond the upper bound.
+        const int16_t at = k >= 5 && k <= INT16_MAX ? QORTEX1::PropIndex(version_, key_, ub_, int16_t(k)) : int16_t(0);
+        if (at < 4 || at > ub_)
             err::raise(9, QStringLiteral("The saved template record ends before field %1").arg(k));
-        return a_.item(QORTEX1::PropIndex(version_, key_, ub_, int16_t(k)));
+        return a_.item(at);
     }
     // Element i of an array field.
     rt::Variant element(int32_t k, int32_t i) const

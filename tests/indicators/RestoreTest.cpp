@@ -268,3 +268,47 @@ TEST_F(Restore, InnerTemplateMissing)
     EXPECT_FALSE(QFile::exists(QORTEX1::templateFile("Outer")));
     EXPECT_TRUE(QFile::exists(QORTEX1::templateFolder() + "/Unable to restore/Outer.tpl"));
 }
+
+// A template whose record has an older layout is renamed to <name>.v30, restored, and written
+// again in the current layout; an older .v30 of that name is replaced.
+TEST_F(Restore, OlderLayoutIsWrittenAgain)
+{
+    auto ind = customIndicator("Aged", makePrices());
+    ind->SetSourceToNothing();
+    // The record in the layout of version 1: no key, field k at element k - 1.
+    rt::VArray r = rt::VArray::propertyArray(14);
+    r.item(1) = rt::Variant::fromLong(-123456789);
+    r.item(2) = rt::Variant::fromInteger(260);
+    r.item(3) = rt::Variant::fromDouble(1);
+    r.item(4) = rt::Variant::fromString("Aged");
+    r.item(5) = rt::Variant::fromString("Averages");
+    r.item(10) = rt::Variant::fromInteger(2);
+    rt::VArray mapped = rt::VArray::vector(rt::VarType::Integer, 1, 2), names = rt::VArray::vector(rt::VarType::String, 1, 2),
+               codes = rt::VArray::vector(rt::VarType::Integer, 1, 2), values = rt::VArray::vector(rt::VarType::Variant, 1, 2);
+    mapped.set(1, rt::Variant::fromInteger(1));
+    codes.set(1, rt::Variant::fromInteger(34));
+    codes.set(2, rt::Variant::fromInteger(34));
+    values.item(1) = rt::Variant::fromString("14");
+    values.item(2) = rt::Variant::fromString("14");
+    r.item(11) = rt::Variant::fromArray(mapped);
+    r.item(12) = rt::Variant::fromArray(names);
+    r.item(13) = rt::Variant::fromArray(codes);
+    r.item(14) = rt::Variant::fromArray(values);
+    rt::Variant saved = savedForm(*ind);
+    saved.arrayMut().item(QORTEX1::PropIndex(2.05f, saved.array().get(4).toInteger(), 30, 22)) = rt::Variant::fromArray(r);
+    QDir().mkpath(QORTEX1::templateFolder());
+    ASSERT_TRUE(writeAll(QORTEX1::templateFile("Aged"), bytesOf(saved)));
+    ASSERT_TRUE(writeAll(QORTEX1::templateFolder() + "/Aged.v30", "stale"));
+
+    QORTEX1::restoreCustomIndicators();
+    EXPECT_TRUE(boxes->calls.empty()) << prompts().join("\n").toStdString();
+    EXPECT_EQ(restored(), QStringList{"Aged"});
+    EXPECT_FALSE(ObjectModule::templates().SaveObjs.item("Aged")->NeedsResaving);
+    QFile old(QORTEX1::templateFolder() + "/Aged.v30");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), bytesOf(saved));
+    QFile current(QORTEX1::templateFile("Aged"));
+    ASSERT_TRUE(current.open(QIODevice::ReadOnly));
+    const rt::Variant rewritten = variantOf(current.readAll());
+    EXPECT_EQ(fieldOf(rewritten, 22).array().get(3).toDouble(), 2.04);
+}
