@@ -12,6 +12,8 @@
 #include "core/ui/StopSignals.h"
 #include "data/InstType.h"
 #include "data/DataSourceRecreate.h"
+#include "dialogs/RenameForm.h"
+#include "indicators/IndicatorObject.h"
 #include "mainwindow/Mainform.h"
 
 #include <memory>
@@ -29,6 +31,8 @@ int main(int argc, char** argv)
     // Saved data sources are found again in the instrument catalogue when a chart is restored,
     // and the catalogue drops a cached data-source node when its last reference ends.
     ObjectModule::RegisterDataSourceRecreation();
+    ObjectModule::RegisterIndicatorClass();
+    installInputBoxes();
     InstType::installCacheRelease();
     auto steps = std::make_shared<AppStartupSteps>();
     ctx.setService<startup::StartupSteps>(steps);

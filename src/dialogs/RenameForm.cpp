@@ -5,6 +5,7 @@
 #include "core/helpers/DialogPlacement.h"
 #include "core/ui/Connect.h"
 #include "core/ui/Cursor.h"
+#include "core/ui/InputBox.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Twips.h"
 #include "dialogs/DialogSupport.h"
@@ -126,6 +127,24 @@ QString InputBox(const QString& Label, const QString& FormCaption, const QString
 {
     RenameForm form(chooser::mainWindow());
     return form.InputBox(Label, FormCaption, InitialValue, HelpContext, OKOnly);
+}
+
+namespace {
+
+class RenameInputBoxes : public ui::InputBoxService {
+public:
+    QString inputBox(const QString& Label, const QString& FormCaption, const QString& InitialValue, int16_t HelpContext,
+                     bool OKOnly) override
+    {
+        return corv::InputBox(Label, FormCaption, InitialValue, HelpContext, OKOnly);
+    }
+};
+
+} // namespace
+
+void installInputBoxes()
+{
+    ui::setDefaultInputBoxes([] { return std::make_shared<RenameInputBoxes>(); });
 }
 
 } // namespace corv

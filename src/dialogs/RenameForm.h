@@ -42,4 +42,7 @@ private:
 QString InputBox(const QString& Label, const QString& FormCaption, const QString& InitialValue,
                  int16_t HelpContext, bool OKOnly);
 
+// Makes this box the input box of the program's services (ui::InputBox).
+void installInputBoxes();
+
 } // namespace corv

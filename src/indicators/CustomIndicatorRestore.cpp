@@ -8,6 +8,7 @@
 #include "core/platform/Folders.h"
 #include "core/rt/BinaryIO.h"
 #include "core/startup/StartupState.h"
+#include "core/startup/StartupSteps.h"
 #include "core/ui/MessageBox.h"
 #include "indicators/IndicatorObject.h"
 #include "indicators/SaveObject.h"
@@ -41,11 +42,26 @@ struct RestoreRun {
 };
 
 QString title() { return startupGlobals().MSGBOXTITLE; }
+
+// The main window's status caption, when there is one.
+void statusCaption(const QString& text)
+{
+    if (const auto steps = AppContext::current().service<startup::StartupSteps>())
+        text.isEmpty() ? steps->hideStatusCaption() : steps->showStatusCaption(text);
+}
+
+// A question of the start-up restore: the splash window makes way for it first.
+int ask(const QString& prompt, int buttons, const QString& boxTitle)
+{
+    if (const auto steps = AppContext::current().service<startup::StartupSteps>(); steps && steps->splashVisible())
+        steps->hideSplash();
+    return ui::MsgBox(prompt, buttons, boxTitle);
+}
 QString unableFolder() { return templateFolder() + QStringLiteral("/Unable to restore"); }
 
 void reportFailure(const QString& TemplateName)
 {
-    ui::MsgBox(QStringLiteral("An error has occured while loading ") + TemplateName +
+    ask(QStringLiteral("An error has occured while loading ") + TemplateName +
                    QStringLiteral(".  To eliminate this message in the future you will need to move the ") + TemplateName +
                    QStringLiteral(".tpl file (located in your <Corvane Trader>\\Template directory) to a temporary "
                                   "directory.  Please send a description of the indicator (how you created it), and the ") +
@@ -80,7 +96,7 @@ void moveToUnable(const QString& T)
     QDir().mkpath(unableFolder());
     const QString target = unableFolder() + QLatin1Char('/') + T + QStringLiteral(".tpl");
     if (QFile::exists(target)) {
-        ui::MsgBox(QStringLiteral("The file ") + platform::Folders::AppPath() + QStringLiteral("\\Template\\Unable to restore\\") + T +
+        ask(QStringLiteral("The file ") + platform::Folders::AppPath() + QStringLiteral("\\Template\\Unable to restore\\") + T +
                        QStringLiteral(".tpl already exists.  ") + title() + QStringLiteral(" will rename it appropriatly."),
                    ui::vbOKOnly, title());
         int x = 1;
@@ -105,8 +121,10 @@ void readOne(RestoreRun& run, const QString& fileName)
         // Not an indicator: nothing to restore from it.
         return;
     }
+    statusCaption(QStringLiteral("Loading Custom Indicator ") + TemplateName);
     record->setPropertyarray(templateRecordForm(a));
-    if (ObjectModule::globals().MakeFile_Abort_Flag)
+    // A refused record (its message shown) names no template.
+    if (ObjectModule::globals().MakeFile_Abort_Flag || record->name.isEmpty())
         err::raise(5, QStringLiteral("The template record of %1 was refused").arg(TemplateName));
     if (!knownCategory(record->Category, run.NewCategories))
         run.NewCategories << record->Category;
@@ -115,7 +133,7 @@ void readOne(RestoreRun& run, const QString& fileName)
         t.SaveObjs.add(record, record->name);
         run.Restore.push_back({stored, record});
     } else {
-        const int answer = ui::MsgBox(
+        const int answer = ask(
             QStringLiteral("The custom indicator ") + record->name +
                 QStringLiteral(" has already been loaded (due to a TPL file that has been loaded prior to this one).  To "
                                "eliminate this message in the future you will need to move the ") +
@@ -162,34 +180,121 @@ void moveDuplicates(RestoreRun& run)
     }
 }
 
-void restoreInRounds(RestoreRun& run)
+// Takes a queued record out of the registered ones.
+void removeRecord(const std::shared_ptr<SaveObject>& record)
+{
+    auto& records = ObjectModule::templates().SaveObjs;
+    for (int32_t k = records.count(); k >= 1; --k)
+        if (records.item(k) == record)
+            records.remove(k);
+}
+
+// Restores one queued array into a new node as a template's custom indicator.
+std::shared_ptr<IndicatorObject> restoreNode(const rt::Variant& array)
+{
+    auto& g = globals();
+    auto node = std::make_shared<IndicatorObject>();
+    g.GlobalCantRestore = false;
+    g.GlobalIndicatorRestoreLevel = 1;
+    g.GlobalSaveIndFlag = true;
+    struct FlagOff {
+        ~FlagOff() { globals().GlobalSaveIndFlag = false; }
+    } off;
+    node->setPropertyarray(array);
+    if (ObjectModule::globals().MakeFile_Abort_Flag)
+        err::raise(5, QStringLiteral("The custom indicator's saved form was refused"));
+    return node;
+}
+
+// One attempt at the head of the queue; false when it waits for a nested template.
+bool restoreHead(RestoreRun& run)
 {
     auto& t = ObjectModule::templates();
+    Queued& head = run.Restore.front();
+    if (!head.record)
+        return true;
+    statusCaption(QStringLiteral("Restoring Custom Indicator ") + head.record->name);
+    const auto node = restoreNode(head.array);
+    if (globals().GlobalCantRestore) {
+        // Its nested template comes later: try again in the next round, record and array last.
+        run.Restore.push_back(head);
+        removeRecord(head.record);
+        t.SaveObjs.add(head.record, head.record->name);
+        return false;
+    }
+    const auto& addOn = addOnTemplateSettings();
+    for (const QString& library : addOn.GlobalAddOnLibraryNames)
+        if (!library.isEmpty() && node->DLLFileName.contains(library, Qt::CaseInsensitive))
+            node->SaveObj->Password = addOn.GlobalAddOnTemplatePassword;
+    if (node->SetSourceToNothing())
+        node->SaveAsTemplate();
+    t.SaveInds.add(node, head.record->name);
+    return true;
+}
+
+// A whole round restored nothing: every template left waits for one that is missing.
+void refuseWaiting(RestoreRun& run)
+{
     auto& g = globals();
     while (!run.Restore.empty()) {
-        DoEventsLog(QStringLiteral("LoadCustomIndicators"));
-        Queued head = std::move(run.Restore.front());
+        const Queued head = run.Restore.front();
         run.Restore.pop_front();
+        if (!head.record)
+            continue;
+        const QString A = head.record->name;
         try {
             ObjectModule::UnArchivingPass pass;
-            auto node = std::make_shared<IndicatorObject>();
-            g.GlobalCantRestore = false;
-            g.GlobalIndicatorRestoreLevel = 1;
-            g.GlobalSaveIndFlag = true;
-            node->restoreTemplateForm(head.array, head.record);
-            g.GlobalSaveIndFlag = false;
-            const auto& addOn = addOnTemplateSettings();
-            for (const QString& library : addOn.GlobalAddOnLibraryNames)
-                if (!library.isEmpty() && node->DLLFileName.contains(library, Qt::CaseInsensitive))
-                    node->SaveObj->Password = addOn.GlobalAddOnTemplatePassword;
-            if (node->SetSourceToNothing())
-                node->SaveAsTemplate();
-            t.SaveInds.add(node, head.record->name);
+            restoreNode(head.array);
+            g.GlobalIndicatorRestoreMsgTxt1 = A;
+            const QString B = g.GlobalIndicatorRestoreMsgTxt2;
+            const int answer = ask(
+                A + QStringLiteral(" can not be restored because ") + B + QStringLiteral(" could not be restored.  If you replace ") +
+                    B + QStringLiteral(" in the Template directory, then ") + A + QStringLiteral(" may be restorable.") + kCr + kCr +
+                    QStringLiteral("Alternatively, if you are unable to replace ") + B +
+                    QStringLiteral(", then you will want to remove ") + A +
+                    QStringLiteral(" from your template directory in order to stop receiving this message.") + kCr + kCr +
+                    QStringLiteral("Would you like ") + title() + QStringLiteral(" to move ") + A +
+                    QStringLiteral(" to a temporary directory?"),
+                ui::vbYesNo, title());
+            if (answer == ui::vbYes)
+                moveToUnable(A);
+        } catch (const err::RuntimeError&) {
+            ObjectModule::globals().MakeFile_Abort_Flag = false;
+            reportFailure(A);
+        }
+        removeRecord(head.record);
+    }
+}
+
+// Restores the queue in rounds: a template that holds a custom indicator whose template comes
+// later in the queue waits for the next round.
+void restoreInRounds(RestoreRun& run)
+{
+    auto& g = globals();
+    size_t RestoreCount = run.Restore.size();
+    size_t RestoreCurrentCount = 0;
+    size_t NonRestoreCount = 0;
+    while (!run.Restore.empty()) {
+        DoEventsLog(QStringLiteral("LoadCustomIndicators"));
+        ++RestoreCurrentCount;
+        const std::shared_ptr<SaveObject> record = run.Restore.front().record;
+        try {
+            ObjectModule::UnArchivingPass pass;
+            if (!restoreHead(run))
+                ++NonRestoreCount;
         } catch (const err::RuntimeError&) {
             g.GlobalSaveIndFlag = false;
-            if (t.SaveObjs.contains(head.record->name))
-                t.SaveObjs.remove(head.record->name);
-            reportFailure(head.record->name);
+            ObjectModule::globals().MakeFile_Abort_Flag = false;
+            removeRecord(record);
+            reportFailure(record ? record->name : QString());
+        }
+        run.Restore.pop_front();
+        if (NonRestoreCount == RestoreCount && NonRestoreCount > 0)
+            refuseWaiting(run);
+        if (RestoreCurrentCount == RestoreCount) {
+            RestoreCount = run.Restore.size();
+            RestoreCurrentCount = 0;
+            NonRestoreCount = 0;
         }
     }
 }
@@ -254,7 +359,9 @@ void dropUnusedCategories()
     }
 }
 
-void addNewCategories(const QStringList& NewCategories)
+} // namespace
+
+void addCategoriesAtTop(const QStringList& NewCategories)
 {
     auto& g = globals();
     const auto n = int32_t(NewCategories.size());
@@ -278,8 +385,6 @@ void addNewCategories(const QStringList& NewCategories)
     g.number_categories = int16_t(g.number_categories + n);
 }
 
-} // namespace
-
 void restoreCustomIndicators()
 {
     CORV_PROC("QORTEX1", "Load_Custom_Indicators");
@@ -290,7 +395,51 @@ void restoreCustomIndicators()
     resaveOlderFormats();
     globals().GlobalCantRestore = false;
     dropUnusedCategories();
-    addNewCategories(run.NewCategories);
+    addCategoriesAtTop(run.NewCategories);
+}
+
+void ResolveCustomIndicators(bool TryToRestoreFromChart)
+{
+    CORV_PROC("QORTEX1", "ResolveCustomIndicators");
+    const int16_t oldpointer = HourGlassBegin();
+    statusCaption(QStringLiteral("Resolving Custom Indicators ..."));
+    QString MsgText;
+    auto& t = ObjectModule::templates();
+    auto& g = globals();
+    if (TryToRestoreFromChart) {
+        while (t.AddCopyToSaveInds.count() > 0) {
+            const auto node = t.AddCopyToSaveInds.item(1);
+            const rt::Variant array = t.AddCopyToSaveIndsArray.count() > 0 ? t.AddCopyToSaveIndsArray.item(1) : rt::Variant();
+            MsgText += node->ResolveRestoration(array, true);
+            t.AddCopyToSaveInds.remove(1);
+            if (t.AddCopyToSaveIndsArray.count() > 0)
+                t.AddCopyToSaveIndsArray.remove(1);
+        }
+    } else if (g.GlobalSaveInd) {
+        // The nodes that the calls append stay for the chart and are not walked.
+        for (int32_t n = g.GlobalSaveInd->count(); n > 0; --n) {
+            const rt::Variant array = g.GlobalSaveInd->item(1);
+            std::shared_ptr<Node> node = std::make_shared<IndicatorObject>();
+            g.GlobalCantRestore = false;
+            g.GlobalIndicatorRestoreLevel = 1;
+            ObjectModule::SetFullPropertyArray(node, array, false, false);
+            MsgText += std::static_pointer_cast<IndicatorObject>(node)->ResolveRestoration(array, false);
+            g.GlobalSaveInd->remove(1);
+        }
+    }
+    if (MsgText.contains(QStringLiteral("Unable to restore")))
+        MsgText += kCr + kCr +
+                   QStringLiteral("Note: Corvane Trader was unable to restore some indicators.  If you attempt to modify any "
+                                  "indicator, prediction, or trading strategy that contains these indicators an error will "
+                                  "occur.");
+    if (!MsgText.isEmpty())
+        ui::MsgBox(QStringLiteral("Corvane Trader has automatically restored the following indicators in the corresponding "
+                                  "categories:") +
+                       kCr + kCr + MsgText,
+                   ui::vbOKOnly, QStringLiteral("Corvane Trader"));
+    statusCaption(QString());
+    HourGlassEnd(oldpointer);
+    g.GlobalCantRestore = false;
 }
 
 } // namespace corv::QORTEX1

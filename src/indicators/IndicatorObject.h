@@ -12,7 +12,9 @@
 // that reports a change or ForceRefresh is set. Every walk but RefreshCircular,
 // OBJ_PropagateNameChange and OBJ_FreeMemory answers a repeated pass from its memo.
 //
-// LEAST FORM still: the saved form is the template-file form below.
+// The saved form (IndicatorSaved.cpp) nests the cluster, the template record of a custom
+// indicator and the extra-column reference; a custom indicator of a chart being opened is
+// settled against the registered templates by ResolveRestoration (IndicatorResolve.cpp).
 //
 // Parameter arrays are 1-based (element 0 unused). The series marker -3.4E38 in `params` marks
 // a parameter fed by input columns of the data cluster; -3.3E38 one set from an empty text.
@@ -201,16 +203,15 @@ public:
     // Appends the depths of this indicator's leaves, walking its indicator inputs.
     void GetCustomLevels(std::deque<int16_t>& levels, int16_t CurrentLevel);
 
-    // --- Template file ---
-    // LEAST FORM of the indicator's saved form as a template file holds it: class code 100,
-    // version, key, the scrambled name (field 5) and the template record's saved form (field 22).
-    rt::Variant templateForm() const;
+    // --- Saved form ---
+    rt::Variant propertyarray() override;
+    void setPropertyarray(const rt::Variant& a) override;
     // Clears NeedsResaving, creates the template folder when missing and writes the template
     // file <AppPath>/Template/<SaveObj.name>.tpl (replaced only by a completely written file).
     void SaveAsTemplate();
-    // LEAST FORM of the restore from that saved form: the name, and the template record given
-    // (the one registered for the template). Raises on an array of another class.
-    void restoreTemplateForm(const rt::Variant& stored, const std::shared_ptr<SaveObject>& record);
+    // Binds a custom indicator of a chart being opened (or a template the chart carries) to a
+    // registered template, or adds its template; returns its line of the chart's report.
+    QString ResolveRestoration(const rt::Variant& a, bool TryToRestoreFromChart);
 
     // --- Detaching from the chart ---
     // Cuts every input reference that leads out of the indicator tree; true when one of them
@@ -220,6 +221,14 @@ public:
     void SetCustomExtraCols(std::shared_ptr<OutputObject>& extracol, bool SetToNothing);
 
 private:
+    // Parts of the saved form (IndicatorSaved.cpp).
+    void registerSavedTemplate();
+    void readCluster(const rt::Variant& saved);
+    void readTemplateRecord(const rt::Variant& T, const rt::Variant& saved);
+    // A new template record read from the saved form T, made the node's own.
+    std::shared_ptr<SaveObject> takeRecordFrom(const rt::Variant& T);
+    std::shared_ptr<SaveObject> matchingTemplateRecord(const SaveObject& record);
+    bool matchNestedTemplate(double version);
     // The same operations on the value list being consumed (see ParamValueList).
     void setParamSpace(ParamValueList& paramvals, const std::shared_ptr<OutputObject>& extracol, bool WizIndFlag);
     void setParam(int16_t i, int16_t& numcolumns, ParamValueList& paramvals, const std::shared_ptr<OutputObject>& extracol,
@@ -260,5 +269,10 @@ private:
 
 // Number of input positions that a time-series parameter of the type code occupies.
 int16_t seriesColumnsOf(int32_t code);
+
+namespace ObjectModule {
+// Lets the loading passes create indicator nodes (class code 100).
+void RegisterIndicatorClass();
+} // namespace ObjectModule
 
 } // namespace corv

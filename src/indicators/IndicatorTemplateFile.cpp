@@ -2,13 +2,14 @@
 
 #include "core/err/Error.h"
 #include "core/err/ProcFrame.h"
+#include "core/helpers/Globals.h"
 #include "core/platform/Folders.h"
 #include "core/rt/BinaryIO.h"
 #include "core/rt/VArray.h"
 #include "indicators/PropIndex.h"
 #include "indicators/SaveObject.h"
 #include "indicators/TemplateFiles.h"
-#include "model/NameScrambler.h"
+#include "model/ObjectModule.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -30,30 +31,15 @@ QString templateFile(const QString& name)
 } // namespace QORTEX1
 
 namespace {
-constexpr int32_t kTemplateFormUb = 22;
-}
+// Field 22 of an indicator's saved form holds its template record.
+constexpr int16_t kTemplateRecordField = 22;
 
-namespace {
-constexpr double kTemplateFormVersion = 2.0;
+// The save-as-template flag for the life of a scope.
+struct SaveAsTemplateFlag {
+    SaveAsTemplateFlag() { QORTEX1::globals().IndicatorObjectSaveAsTemplateFlag = true; }
+    ~SaveAsTemplateFlag() { QORTEX1::globals().IndicatorObjectSaveAsTemplateFlag = false; }
+};
 } // namespace
-
-rt::Variant IndicatorObject::templateForm() const
-{
-    CORV_PROC("IndicatorObject", "propertyarray");
-    rt::VArray a = rt::VArray::propertyArray(kTemplateFormUb);
-    a.item(1) = rt::Variant::fromLong(SaveObject::kMarker);
-    a.item(2) = rt::Variant::fromInteger(ObjType::kIndicator);
-    a.item(3) = rt::Variant::fromDouble(kTemplateFormVersion);
-    const int32_t key = QORTEX1::CryptoRnd() % 100;
-    a.item(4) = rt::Variant::fromSingle(float(key));
-    const auto at = [&](int16_t k) -> rt::Variant& {
-        return a.item(QORTEX1::PropIndex(float(kTemplateFormVersion), int16_t(key), kTemplateFormUb, k));
-    };
-    at(5) = QORTEX1::Crypto(name, key);
-    if (SaveObjFlag && SaveObj)
-        at(22) = SaveObj->propertyarray();
-    return rt::Variant::fromArray(std::move(a));
-}
 
 void IndicatorObject::SaveAsTemplate()
 {
@@ -64,22 +50,19 @@ void IndicatorObject::SaveAsTemplate()
     QDir().mkpath(QORTEX1::templateFolder());
     QByteArray bytes;
     {
+        // Every extra column written in the pass, this node's and its inner nodes', is cut loose.
+        ObjectModule::ArchivingPass pass;
+        rt::Variant saved;
+        {
+            SaveAsTemplateFlag flag;
+            saved = propertyarray();
+        }
         rt::BinaryWriter w(bytes);
-        w.writeVariant(templateForm());
+        w.writeVariant(saved);
     }
     QSaveFile file(QORTEX1::templateFile(SaveObj->name));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         err::raise(75, QStringLiteral("The template file %1 could not be written").arg(file.fileName()));
-}
-
-void IndicatorObject::restoreTemplateForm(const rt::Variant& stored, const std::shared_ptr<SaveObject>& record)
-{
-    CORV_PROC("IndicatorObject", "propertyarray");
-    const rt::VArray& a = templateArray(stored);
-    const int16_t key = templateKey(a);
-    name = QORTEX1::DeCrypto(a.item(QORTEX1::PropIndex(float(a.item(3).toDouble()), key, int16_t(a.ubound()), 5)), key);
-    SaveObj = record;
-    SaveObjFlag = true;
 }
 
 const rt::VArray& templateArray(const rt::Variant& stored)
@@ -92,7 +75,7 @@ const rt::VArray& templateArray(const rt::Variant& stored)
     if (!a.item(3).isNumeric())
         err::raise(13, QStringLiteral("The template's array has no version"));
     // Field 22 lies within the array: at element 21 below version 2.
-    const int32_t needed = a.item(3).toDouble() >= 2 ? kTemplateFormUb : kTemplateFormUb - 1;
+    const int32_t needed = a.item(3).toDouble() >= 2 ? kTemplateRecordField : kTemplateRecordField - 1;
     if (a.ubound() < needed)
         err::raise(9, QStringLiteral("The template's array has %1 elements").arg(a.ubound()));
     return a;
@@ -111,7 +94,7 @@ int16_t templateKey(const rt::VArray& a)
 
 rt::Variant templateRecordForm(const rt::VArray& a)
 {
-    return a.item(QORTEX1::PropIndex(float(a.item(3).toDouble()), templateKey(a), int16_t(a.ubound()), 22));
+    return a.item(QORTEX1::PropIndex(float(a.item(3).toDouble()), templateKey(a), int16_t(a.ubound()), kTemplateRecordField));
 }
 
 } // namespace corv

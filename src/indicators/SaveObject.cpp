@@ -1,5 +1,6 @@
 #include "indicators/SaveObject.h"
 
+#include "core/AppContext.h"
 #include "core/err/Error.h"
 #include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
@@ -36,9 +37,11 @@ public:
     int16_t ub() const { return ub_; }
     const rt::Variant& field(int32_t k) const
     {
-        if (k < 5 || k > ub_)
+        // Below version 2 field k stands at k - 1, so the last field is one beyond the upper bound.
+        const int16_t at = k >= 5 && k <= INT16_MAX ? QORTEX1::PropIndex(version_, key_, ub_, int16_t(k)) : int16_t(0);
+        if (at < 4 || at > ub_)
             err::raise(9, QStringLiteral("The saved template record ends before field %1").arg(k));
-        return a_.item(QORTEX1::PropIndex(version_, key_, ub_, int16_t(k)));
+        return a_.item(at);
     }
     // Element i of an array field.
     rt::Variant element(int32_t k, int32_t i) const
@@ -98,14 +101,10 @@ void showCritical(const QString& text)
     ui::MsgBox(text, ui::vbCritical | ui::vbOKOnly, QORTEX1::startupGlobals().MSGBOXTITLE);
 }
 
-// A key of 0 to 99 drawn from a generator reseeded from the timer at every save (a counter keeps
-// two saves within one tick apart).
-int32_t drawKey()
-{
-    static uint32_t saves = 0;
-    std::mt19937 engine(uint32_t(rt::Clock::current().timer() * 1000.0) + 7919u * ++saves);
-    return int32_t(std::uniform_int_distribution<int>(0, 99)(engine));
-}
+// The number of keys drawn in the context.
+struct KeyDraws {
+    uint32_t count = 0;
+};
 
 bool acceptedVersion(double v)
 {
@@ -116,6 +115,19 @@ bool acceptedVersion(double v)
 }
 
 } // namespace
+
+int32_t SaveObject::drawKey()
+{
+    if (const auto keys = AppContext::current().service<SavedFormKeys>()) {
+        const int32_t key = keys->nextKey();
+        if (key < 0 || key > 99)
+            err::raise(6, QStringLiteral("A saved form's key must lie from 0 to 99"));
+        return key;
+    }
+    const uint32_t draw = ++AppContext::current().state<KeyDraws>().count;
+    std::mt19937 engine(uint32_t(rt::Clock::current().timer() * 1000.0) + 7919u * draw);
+    return int32_t(double(engine()) / 4294967296.0 * 100.0);
+}
 
 double SaveObject::zzz_ConvertToNumber(const rt::Variant& param)
 {

@@ -9,6 +9,7 @@
 
 #include "core/rt/VArray.h"
 #include "core/rt/Variant.h"
+#include "model/NodeDuplication.h"
 
 #include <QString>
 
@@ -18,7 +19,17 @@
 
 namespace corv {
 
-class SaveObject : public rt::Object {
+// Where the keys of new saved forms of indicators and template records come from. Without an
+// installed source a key is drawn from a generator reseeded from the clock; tests install one
+// that answers known keys.
+class SavedFormKeys {
+public:
+    virtual ~SavedFormKeys() = default;
+    // A whole number from 0 to 99.
+    virtual int32_t nextKey() = 0;
+};
+
+class SaveObject : public rt::Object, public SaveObjectParts {
 public:
     static constexpr int16_t kClassCode = 260;
     static constexpr int32_t kMarker = -123456789;
@@ -55,6 +66,21 @@ public:
     // The saved form (get) and its restore (let).
     rt::Variant propertyarray() const;
     void setPropertyarray(const rt::Variant& stored);
+
+    // The key of a new saved form of a record or of an indicator: the installed SavedFormKeys'
+    // answer, else the whole part of 100 times a uniform number of [0, 1) from a generator
+    // reseeded from the clock at every draw (a count of the draws keeps two saves within one
+    // tick apart).
+    static int32_t drawKey();
+
+    // What the comparison of two templates reads (ObjectModule::MatchSaveObjects).
+    bool matchBooleanFlag() const override { return BooleanFlag; }
+    int16_t matchParamCount() const override { return NumberOfParams; }
+    void matchParam(int16_t PNum, int16_t& MappedParamNum, QString& ParamName, int16_t& code,
+                    rt::Variant& Value) const override
+    {
+        GetParam(PNum, MappedParamNum, ParamName, code, Value);
+    }
 
     // A stored value as a number: numbers unchanged; a text by its regional reading unless its
     // leading number (full stop as decimal separator) is a fraction or beyond 32 bits.

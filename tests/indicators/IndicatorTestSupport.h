@@ -2,6 +2,7 @@
 // Indicator nodes for the parameter tests: plain indicators with outputs, references to them
 // and a price source for the extra column.
 
+#include "core/helpers/Globals.h"
 #include "core/rt/KeyedList.h"
 #include "indicators/IndicatorObject.h"
 #include "model/OutputObject.h"
@@ -16,6 +17,18 @@
 #include <random>
 
 namespace corv::test {
+
+// A catalogue of n entries (rows 0..n) without parameters, function codes 1..n, and the
+// indicator class known to the loading passes: enough for saved forms to be written and read.
+inline void savedFormCatalogue(int16_t n = 1)
+{
+    auto& q = QORTEX1::globals();
+    static_cast<QORTEX1::IndicatorTable&>(q).resize(n);
+    q.number_indicators = n;
+    for (int16_t k = 1; k <= n; ++k)
+        q.ind_dll_number[size_t(k)] = k;
+    ObjectModule::RegisterIndicatorClass();
+}
 
 // An indicator with the given parameter type codes (all values 0) and `outputs` outputs.
 inline std::shared_ptr<IndicatorObject> makeIndicator(const QString& name, std::initializer_list<int32_t> codes,

@@ -1,4 +1,4 @@
-#include "IndicatorTestSupport.h"
+#include "SavedFormSupport.h"
 #include "TestSupport.h"
 
 #include "core/AppContext.h"
@@ -48,6 +48,7 @@ protected:
         g.group2_visible = {rt::Variant(), rt::Variant::fromBoolean(true), rt::Variant::fromBoolean(true)};
         g.group2_default_order = {rt::Variant(), rt::Variant::fromInteger(1), rt::Variant::fromInteger(2)};
         g.group2_default_visible = g.group2_visible;
+        savedFormTestCatalogue();
     }
 
     // Writes a template file for a custom indicator named `name` in `category`.
@@ -172,7 +173,7 @@ TEST_F(Restore, MutatedTemplateFiles)
         boxes->calls.clear();
         QORTEX1::restoreCustomIndicators();
         const auto& t = ObjectModule::templates();
-        EXPECT_EQ(t.SaveObjs.count(), t.SaveInds.count());
+        EXPECT_EQ(t.SaveObjs.count(), t.SaveInds.count()) << seed;
         if (t.SaveInds.count() == 1)
             ++loaded;
         else
@@ -203,4 +204,111 @@ TEST_F(Restore, AddOnTemplateLockIsAMainSetting)
         EXPECT_TRUE(QORTEX1::INI_Read());
         EXPECT_EQ(QORTEX1::addOnTemplateSettings().GlobalAddOnTemplatePassword, c.lock);
     }
+}
+
+namespace {
+
+QString refusal(const QString& A, const QString& B)
+{
+    return A + " can not be restored because " + B + " could not be restored.  If you replace " + B +
+           " in the Template directory, then " + A + " may be restorable.\r\rAlternatively, if you are unable to replace " +
+           B + ", then you will want to remove " + A +
+           " from your template directory in order to stop receiving this message.\r\rWould you like Corvane Trader to "
+           "move " + A + " to a temporary directory?";
+}
+
+// Writes the template files of a custom indicator holding another: the outer one always, the
+// inner one when asked.
+void writeNested(const QString& outer, const QString& inner, bool writeInner)
+{
+    auto out = nestedCustom(outer, inner, makePrices());
+    out->SetSourceToNothing();
+    out->SaveAsTemplate();
+    if (writeInner)
+        ObjectModule::templates().SaveInds.item(inner)->SaveAsTemplate();
+    ObjectModule::templates().SaveObjs.clear();
+    ObjectModule::templates().SaveInds.clear();
+}
+
+} // namespace
+
+// A custom indicator whose inner template comes later in the listing waits one round.
+TEST_F(Restore, InnerTemplateLaterInTheListing)
+{
+    writeNested("A Outer", "B Inner", true);
+    QORTEX1::restoreCustomIndicators();
+    EXPECT_TRUE(boxes->calls.empty()) << prompts().join("\n").toStdString();
+    EXPECT_EQ(restored(), (QStringList{"B Inner", "A Outer"}));
+    const auto& outer = ObjectModule::templates().SaveInds.item("A Outer");
+    const auto inner = std::dynamic_pointer_cast<IndicatorObject>(outer->data().InputSource(rt::Variant::fromLong(1))->Source);
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->SaveObj, ObjectModule::templates().SaveObjs.item("B Inner"));
+}
+
+// A custom indicator whose inner template is missing is refused once a round restores nothing:
+// kept in the folder on No, moved aside on Yes; its record leaves the known templates either way.
+TEST_F(Restore, InnerTemplateMissing)
+{
+    writeTemplate("Plain", "Averages");
+    writeNested("Outer", "Gone", false);
+    boxes->answers = {ui::vbNo};
+    QORTEX1::restoreCustomIndicators();
+    EXPECT_EQ(prompts(), QStringList{refusal("Outer", "Gone")});
+    EXPECT_EQ(boxes->calls[0].buttons, ui::vbYesNo);
+    EXPECT_EQ(restored(), QStringList{"Plain"});
+    EXPECT_EQ(ObjectModule::templates().SaveObjs.count(), 1);
+    EXPECT_TRUE(QFile::exists(QORTEX1::templateFile("Outer")));
+
+    ObjectModule::templates().SaveObjs.clear();
+    ObjectModule::templates().SaveInds.clear();
+    boxes->calls.clear();
+    boxes->answers = {ui::vbYes};
+    QORTEX1::restoreCustomIndicators();
+    EXPECT_EQ(prompts(), QStringList{refusal("Outer", "Gone")});
+    EXPECT_FALSE(QFile::exists(QORTEX1::templateFile("Outer")));
+    EXPECT_TRUE(QFile::exists(QORTEX1::templateFolder() + "/Unable to restore/Outer.tpl"));
+}
+
+// A template whose record has an older layout is renamed to <name>.v30, restored, and written
+// again in the current layout; an older .v30 of that name is replaced.
+TEST_F(Restore, OlderLayoutIsWrittenAgain)
+{
+    auto ind = customIndicator("Aged", makePrices());
+    ind->SetSourceToNothing();
+    // The record in the layout of version 1: no key, field k at element k - 1.
+    rt::VArray r = rt::VArray::propertyArray(14);
+    r.item(1) = rt::Variant::fromLong(-123456789);
+    r.item(2) = rt::Variant::fromInteger(260);
+    r.item(3) = rt::Variant::fromDouble(1);
+    r.item(4) = rt::Variant::fromString("Aged");
+    r.item(5) = rt::Variant::fromString("Averages");
+    r.item(10) = rt::Variant::fromInteger(2);
+    rt::VArray mapped = rt::VArray::vector(rt::VarType::Integer, 1, 2), names = rt::VArray::vector(rt::VarType::String, 1, 2),
+               codes = rt::VArray::vector(rt::VarType::Integer, 1, 2), values = rt::VArray::vector(rt::VarType::Variant, 1, 2);
+    mapped.set(1, rt::Variant::fromInteger(1));
+    codes.set(1, rt::Variant::fromInteger(34));
+    codes.set(2, rt::Variant::fromInteger(34));
+    values.item(1) = rt::Variant::fromString("14");
+    values.item(2) = rt::Variant::fromString("14");
+    r.item(11) = rt::Variant::fromArray(mapped);
+    r.item(12) = rt::Variant::fromArray(names);
+    r.item(13) = rt::Variant::fromArray(codes);
+    r.item(14) = rt::Variant::fromArray(values);
+    rt::Variant saved = savedForm(*ind);
+    saved.arrayMut().item(QORTEX1::PropIndex(2.05f, saved.array().get(4).toInteger(), 30, 22)) = rt::Variant::fromArray(r);
+    QDir().mkpath(QORTEX1::templateFolder());
+    ASSERT_TRUE(writeAll(QORTEX1::templateFile("Aged"), bytesOf(saved)));
+    ASSERT_TRUE(writeAll(QORTEX1::templateFolder() + "/Aged.v30", "stale"));
+
+    QORTEX1::restoreCustomIndicators();
+    EXPECT_TRUE(boxes->calls.empty()) << prompts().join("\n").toStdString();
+    EXPECT_EQ(restored(), QStringList{"Aged"});
+    EXPECT_FALSE(ObjectModule::templates().SaveObjs.item("Aged")->NeedsResaving);
+    QFile old(QORTEX1::templateFolder() + "/Aged.v30");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), bytesOf(saved));
+    QFile current(QORTEX1::templateFile("Aged"));
+    ASSERT_TRUE(current.open(QIODevice::ReadOnly));
+    const rt::Variant rewritten = variantOf(current.readAll());
+    EXPECT_EQ(fieldOf(rewritten, 22).array().get(3).toDouble(), 2.04);
 }

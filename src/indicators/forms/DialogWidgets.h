@@ -3,7 +3,9 @@
 // in twips, and the keys every dialog answers.
 
 #include "core/forms/Titlefrm.h"
+#include "core/helpers/DialogPlacement.h"
 #include "core/ui/Twips.h"
+#include "dialogs/HelpMod.h"
 
 #include <QKeyEvent>
 #include <QWidget>
@@ -39,6 +41,15 @@ bool dialogKey(QKeyEvent* e, Cancel&& cancel)
         return false;
     cancel();
     return true;
+}
+
+// A dialog that closes closes the tutor window as well, unless the main window's "Interactive
+// T&utor" is checked.
+inline void closeTutorUnlessOn()
+{
+    const auto host = QORTEX1::dialogPlacementHost();
+    if (!(host && host->mainWindow() && host->interactiveTutorChecked()))
+        HelpMod::UnloadTutor(false);
 }
 
 } // namespace corv::forms

@@ -321,6 +321,7 @@ void ParamMap::OK_Click()
     Parent = nullptr;
     CancelFlag = false;
     hide();
+    forms::closeTutorUnlessOn();
 }
 
 void ParamMap::Cancel_Click()
@@ -328,6 +329,7 @@ void ParamMap::Cancel_Click()
     Parent = nullptr;
     CancelFlag = true;
     hide();
+    forms::closeTutorUnlessOn();
 }
 
 void ParamMap::keyPressEvent(QKeyEvent* e)

@@ -162,12 +162,14 @@ void SaveTemplate::OK_Click()
     alignform = nullptr;
     CancelFlag = false;
     hide();
+    forms::closeTutorUnlessOn();
 }
 
 void SaveTemplate::Cancel_Click()
 {
     CancelFlag = true;
     hide();
+    forms::closeTutorUnlessOn();
 }
 
 void SaveTemplate::Advanced_Click()
@@ -197,6 +199,7 @@ void SaveTemplate::ReconstructIndicator_Click()
     ReconstructOriginal = true;
     CancelFlag = true;
     hide();
+    forms::closeTutorUnlessOn();
 }
 
 void SaveTemplate::keyPressEvent(QKeyEvent* e)

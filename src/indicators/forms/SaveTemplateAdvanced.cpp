@@ -386,12 +386,14 @@ void SaveTemplateAdvanced::OK_Click()
     alignform = nullptr;
     CancelFlag = false;
     hide();
+    forms::closeTutorUnlessOn();
 }
 
 void SaveTemplateAdvanced::Cancel_Click()
 {
     CancelFlag = true;
     hide();
+    forms::closeTutorUnlessOn();
 }
 
 void SaveTemplateAdvanced::resizeEvent(QResizeEvent* e)

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "dialogs/HelpMod.h"
+
 #include <gtest/gtest.h>
 
 using namespace corv;
@@ -203,16 +205,20 @@ TEST_F(ParamMapTest, OkChecksThenHides)
     QTest::mouseClick(m.OK, Qt::LeftButton);
     EXPECT_EQ(prompts(), QStringList{"The selected Parameter Name may not have a '=' in the name."});
     EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(HelpMod::globals().tutorUnloads, 0);
     m.ParamName->clear();
     QTest::mouseClick(m.OK, Qt::LeftButton);
     EXPECT_FALSE(m.isVisible());
     EXPECT_FALSE(m.CancelFlag);
     EXPECT_EQ(m.Parent, nullptr);
+    // Closed while the Interactive Tutor is off, the dialog closes the tutor window.
+    EXPECT_EQ(HelpMod::globals().tutorUnloads, 1);
 
     ParamMap& c = open(1);
     QTest::keyClick(&c, Qt::Key_Escape);
     EXPECT_FALSE(c.isVisible());
     EXPECT_TRUE(c.CancelFlag);
+    EXPECT_EQ(HelpMod::globals().tutorUnloads, 2);
 }
 
 TEST_F(ParamMapTest, DefaultEditedInTheParameterEditor)

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "dialogs/HelpMod.h"
+
 #include <gtest/gtest.h>
 
 using namespace corv;
@@ -274,6 +276,7 @@ TEST_F(SaveTemplateAdvancedTest, OpenedFromTheSaveTemplateDialog)
     QTest::mouseClick(save.Advanced, Qt::LeftButton);
     EXPECT_EQ(save.SObject, record);
     EXPECT_EQ(record->Password, "");
+    EXPECT_EQ(HelpMod::globals().tutorUnloads, 1);
 
     whenShown<SaveTemplateAdvanced>([](SaveTemplateAdvanced& a) {
         QTest::mouseClick(a.UsePassword, Qt::LeftButton);
@@ -284,6 +287,7 @@ TEST_F(SaveTemplateAdvancedTest, OpenedFromTheSaveTemplateDialog)
     EXPECT_NE(save.SObject, record);
     EXPECT_EQ(save.SObject->Password, "pw");
     EXPECT_FALSE(save.MappingChanged);
+    EXPECT_EQ(HelpMod::globals().tutorUnloads, 2);
     EXPECT_EQ(record->Password, "");
     EXPECT_GT(QORTEX1::globals().WizTemp.width, 0);
 }

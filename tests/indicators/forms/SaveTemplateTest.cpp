@@ -1,4 +1,5 @@
 #include "../IndicatorTestSupport.h"
+#include "../../dialogs/DialogTestSupport.h"
 #include "TestSupport.h"
 
 #include "core/AppContext.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "dialogs/HelpMod.h"
+
 #include <gtest/gtest.h>
 
 using namespace corv;
@@ -35,6 +38,8 @@ void installCatalogue()
     auto& g = QORTEX1::globals();
     g.indabbr = {QString(), "AVG"};
     g.ind_dll_number = {0, 1};
+    g.number_param = {0, 2};
+    g.param_code.assign(2, {});
     g.param_text.assign(2, {});
     g.param_typenum.assign(2, {});
     g.param_text[1][1] = "Period";
@@ -210,6 +215,7 @@ TEST_F(SaveTemplateTest, ModifyingInPlaceOrUnderANewName)
 TEST_F(SaveTemplateTest, ReconstructAndCancel)
 {
     saveNew("Mine");
+    const int unloads = HelpMod::globals().tutorUnloads;
     auto d = dialog(ObjectModule::templates().SaveObjs.item(1)->GetCopyOfSaveObject(), wizardIndicator(3));
     boxes->answers = {ui::vbNo, ui::vbYes};
     d->ReconstructIndicator->click();
@@ -224,10 +230,16 @@ TEST_F(SaveTemplateTest, ReconstructAndCancel)
     EXPECT_TRUE(d->CancelFlag);
     EXPECT_FALSE(d->isVisible());
 
+    EXPECT_EQ(HelpMod::globals().tutorUnloads, unloads + 1);
+
+    // While the Interactive Tutor is on, the tutor window stays.
+    ScopedPlacementHost tutorOn(QRect(0, 0, 800, 600));
+    tutorOn.host->tutor = true;
     auto c = dialog(newRecord(), wizardIndicator(3));
     c->Cancel->click();
     EXPECT_TRUE(c->CancelFlag);
     EXPECT_FALSE(c->ReconstructOriginal);
+    EXPECT_EQ(HelpMod::globals().tutorUnloads, unloads + 1);
     EXPECT_EQ(ObjectModule::templates().SaveObjs.count(), 1);
 }
 
