@@ -101,20 +101,7 @@ void GraphSeriesObject::CopyTo(GraphSeriesHost& destgraph, float destsubgraph, i
         }
         outobjs.push_back(std::move(entry));
     }
-    SeriesColouring c;
-    c.IncreasingDecreasingColors = IncreasingDecreasingColors;
-    c.IncreasingColor = IncreasingColor;
-    c.DecreasingColor = DecreasingColor;
-    c.UpperLowerRangeColors = UpperLowerRangeColors;
-    c.UpperRangeColor = UpperRangeColor;
-    c.LowerRangeColor = LowerRangeColor;
-    c.UpperRangeValue = UpperRangeValue;
-    c.LowerRangevalue = LowerRangevalue;
-    c.IncreaseDecreaseGradientFlag = IncreaseDecreaseGradientFlag;
-    c.IncreaseDecreaseGradientBars = IncreaseDecreaseGradientBars;
-    c.UpperLowerGradientFlag = UpperLowerGradientFlag;
-    c.UpperLowerGradientBars = UpperLowerGradientBars;
-    destgraph.Add(outobjs, formatflag, DesiredLineType, LineColor, destsubgraph, 0, 0, c);
+    destgraph.Add(outobjs, formatflag, DesiredLineType, LineColor, destsubgraph, 0, 0, *this);
 }
 
 } // namespace corv

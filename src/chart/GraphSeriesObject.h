@@ -30,7 +30,9 @@ namespace corv {
 
 class ColumnObject;
 
-class GraphSeriesObject {
+// The trend and range colouring fields (IncreasingDecreasingColors ... UpperLowerGradientBars) come
+// from SeriesColouring.
+class GraphSeriesObject : public SeriesColouring {
 public:
     static constexpr int16_t kObjectType = 170;
     static constexpr double kVersion = 1.04;
@@ -53,18 +55,6 @@ public:
     int32_t LineColor2 = 0;
     int32_t LineColor3 = 0;
     int32_t SelectedPointIndex = 0;
-    bool IncreasingDecreasingColors = false;
-    int32_t IncreasingColor = 0;
-    int32_t DecreasingColor = 0;
-    bool UpperLowerRangeColors = false;
-    int32_t UpperRangeColor = 0;
-    int32_t LowerRangeColor = 0;
-    float UpperRangeValue = 0;
-    float LowerRangevalue = 0;
-    bool IncreaseDecreaseGradientFlag = false;
-    int32_t IncreaseDecreaseGradientBars = 0;
-    bool UpperLowerGradientFlag = false;
-    int32_t UpperLowerGradientBars = 0;
     QString name;
     QString highname;
     QString lowname;
@@ -155,6 +145,10 @@ private:
         qint32 control = 0;
     };
     bool rangeFromControl(const ColumnObject& col, int32_t MinRow, int32_t MaxRow, float& Min, float& max) const;
+    // Graph annotations first..first + count - 1 in six run writes: X and Y from the arrays, one
+    // axis, colour and empty text for all, the types from `types` or else the one `type`.
+    void writeAnnotationRun(int32_t first, int32_t count, const double* x, const double* y, qint32 axis,
+                            qint32 color, const qint32* types, qint32 type) const;
 
     int16_t Visible_ = 0;
     int16_t SelectedFlag_ = 0;

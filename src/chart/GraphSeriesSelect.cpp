@@ -110,18 +110,24 @@ void GraphSeriesObject::zzz_select(int16_t redrawflag, int16_t SelectRescaleFlag
             if (redrawflag != 0)
                 zzz_drawbox(i, val);
         }
-        const int32_t count = num - startnum;
-        const qint32 axis = PESubgraph - 1, type = PEGAT_SMALL_SQUARESOLID;
-        const QString text;
-        pe.PEvsetEx(pe::AnnotationX, startnum + 1, count, xvals.data(), nullptr);
-        pe.PEvsetEx(pe::AnnotationY, startnum + 1, count, yvals.data(), nullptr);
-        pe.PEvsetEx(pe::AnnotationAxis, startnum + 1, count, nullptr, &axis);
-        pe.PEvsetEx(pe::AnnotationColor, startnum + 1, count, nullptr, &color);
-        pe.PEvsetEx(pe::AnnotationText, startnum + 1, count, nullptr, &text);
-        pe.PEvsetEx(pe::AnnotationType, startnum + 1, count, nullptr, &type);
+        writeAnnotationRun(startnum + 1, num - startnum, xvals.data(), yvals.data(), PESubgraph - 1, color, nullptr,
+                           PEGAT_SMALL_SQUARESOLID);
     }
     graph->NumberGraphAnnotations = num;
     graph->LastPriceUpdateSelectionFlag = -1;
+}
+
+void GraphSeriesObject::writeAnnotationRun(int32_t first, int32_t count, const double* x, const double* y,
+                                           qint32 axis, qint32 color, const qint32* types, qint32 type) const
+{
+    GraphSurface& pe = *graph->pesgraph1;
+    const QString text;
+    pe.PEvsetEx(pe::AnnotationX, first, count, x, nullptr);
+    pe.PEvsetEx(pe::AnnotationY, first, count, y, nullptr);
+    pe.PEvsetEx(pe::AnnotationAxis, first, count, nullptr, &axis);
+    pe.PEvsetEx(pe::AnnotationColor, first, count, nullptr, &color);
+    pe.PEvsetEx(pe::AnnotationText, first, count, nullptr, &text);
+    pe.PEvsetEx(pe::AnnotationType, first, count, types, types ? nullptr : &type);
 }
 
 void GraphSeriesObject::zzz_unselect()

@@ -197,19 +197,9 @@ void GraphSeriesObject::zzz_trading_annotate(bool LastBarinProgress)
                 lastnum = num;
             }
         }
-        const int32_t count = num - startnum;
-        const qint32 color = blk.longSide ? longcolor : shortcolor;
-        const qint32 type = blk.type;
-        const QString text;
-        pe.PEvsetEx(pe::AnnotationX, startnum + 1, count, xvals.data(), nullptr);
-        pe.PEvsetEx(pe::AnnotationY, startnum + 1, count, yvals.data(), nullptr);
-        pe.PEvsetEx(pe::AnnotationAxis, startnum + 1, count, nullptr, &annotationaxis);
-        pe.PEvsetEx(pe::AnnotationColor, startnum + 1, count, nullptr, &color);
-        pe.PEvsetEx(pe::AnnotationText, startnum + 1, count, nullptr, &text);
-        if (isLevel(blk.kind))
-            pe.PEvsetEx(pe::AnnotationType, startnum + 1, count, typevals.data(), nullptr);
-        else
-            pe.PEvsetEx(pe::AnnotationType, startnum + 1, count, nullptr, &type);
+        writeAnnotationRun(startnum + 1, num - startnum, xvals.data(), yvals.data(), annotationaxis,
+                           blk.longSide ? longcolor : shortcolor, isLevel(blk.kind) ? typevals.data() : nullptr,
+                           blk.type);
     }
 
     pe.setGraphAnnotationText(-1, QStringLiteral("0"));
@@ -230,18 +220,10 @@ void GraphSeriesObject::zzz_trading_annotate(bool LastBarinProgress)
 void GraphSeriesObject::zzz_trading_annotate_fillpoint(int32_t xval, float yval, bool longflag, bool)
 {
     CORV_PROC("GraphSeriesObject", "zzz_trading_annotate_fillpoint");
-    GraphSurface& pe = *graph->pesgraph1;
     const int32_t num = graph->NumberGraphAnnotations + 1;
     const qint32 color = longflag ? longColour(graph->background_color) : shortColour(graph->background_color);
-    const qint32 type = PEGAT_SMALL_CROSS, axis = PESubgraph - 1;
     const double x = xval, y = yval;
-    const QString text;
-    pe.PEvsetEx(pe::AnnotationX, num, 1, nullptr, &x);
-    pe.PEvsetEx(pe::AnnotationY, num, 1, nullptr, &y);
-    pe.PEvsetEx(pe::AnnotationAxis, num, 1, nullptr, &axis);
-    pe.PEvsetEx(pe::AnnotationColor, num, 1, nullptr, &color);
-    pe.PEvsetEx(pe::AnnotationText, num, 1, nullptr, &text);
-    pe.PEvsetEx(pe::AnnotationType, num, 1, nullptr, &type);
+    writeAnnotationRun(num, 1, &x, &y, PESubgraph - 1, color, nullptr, PEGAT_SMALL_CROSS);
     graph->NumberGraphAnnotations = num;
 }
 

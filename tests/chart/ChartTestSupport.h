@@ -151,6 +151,15 @@ protected:
     FakeGraphControl fake{QSize(800, 500)};
     RecordingChart chart;
 
+    // Back to a chart without series, pages or graph annotations.
+    void clearChart()
+    {
+        chart.series.clear();
+        chart.DataClusters.clear();
+        chart.data.reset();
+        chart.NumberGraphAnnotations = 0;
+        chart.NumberGraphAnnotationsPreSelect = -1;
+    }
     // A new chart page; the first is the page shown.
     std::shared_ptr<datacluster> addPage()
     {

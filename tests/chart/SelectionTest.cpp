@@ -69,11 +69,7 @@ TEST_F(SelectionTest, MarksAreThinnedToTheRowsInView)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        chart.series.clear();
-        chart.DataClusters.clear();
-        chart.data.reset();
-        chart.NumberGraphAnnotations = 0;
-        chart.NumberGraphAnnotationsPreSelect = -1;
+        clearChart();
         auto s = line(row.rows);
         fake.setZoomMode(row.zoom);
         fake.setHorzScrollPos(row.scroll);

@@ -85,8 +85,7 @@ TEST_F(RangeTest, ControlSummariesAgreeWithTheColumnScan)
             v = rng() % 17 == 0 ? M : float(int(rng() % 20000) - 10000) / 8;
     auto big = std::make_shared<PriceNode>(ObjType::kDataFile, "Big", QStringList{"C", "H", "L", "O"});
     big->fill(data);
-    chart.DataClusters.clear();
-    chart.data.reset();
+    clearChart();
     auto p = addPage();
     const QStringList u = inputs(p, big, 1, 4);
     refreshPages();
@@ -188,9 +187,7 @@ TEST_F(StrategyRangeTest, SignalsWidenTheRangeByTheirMarkDistance)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        chart.series.clear();
-        chart.DataClusters.clear();
-        chart.data.reset();
+        clearChart();
         page = addPage();
         outputs.assign(22, std::vector<float>(40, M));
         bars(row.price, row.price, row.price, row.price);
@@ -217,9 +214,7 @@ TEST_F(StrategyRangeTest, StopAndLimitLinesCountOnlyWithEighteenExtraColumns)
     extra(14, 3) = 30;   // long exit limit
     build(10);
     EXPECT_EQ(range(1, 40), std::make_pair(8.0f, 10.0f));
-    chart.series.clear();
-    chart.DataClusters.clear();
-    chart.data.reset();
+    clearChart();
     page = addPage();
     build(18);
     EXPECT_EQ(range(1, 40), std::make_pair(8.0f, 30.0f));

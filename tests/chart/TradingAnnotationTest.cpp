@@ -3,6 +3,8 @@
 
 #include "ChartTestSupport.h"
 
+#include "controls/GraphControl.h"
+
 using namespace corv;
 using namespace corv::test;
 using namespace corv::graph;
@@ -149,9 +151,7 @@ TEST_F(TradeMarksTest, LevelsBecomeSegmentsOnlyWithEighteenColumns)
     EXPECT_EQ(m[6].color, 0x0000FF);
 
     // Ten extra columns draw no stop and limit orders: only the trailing stop.
-    chart.series.clear();
-    chart.DataClusters.clear();
-    chart.data.reset();
+    clearChart();
     page = addPage();
     build(10);
     annotate();
@@ -177,10 +177,7 @@ TEST_F(TradeMarksTest, RowStepThinsMarksToTheChartWidthAndWindow)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        chart.series.clear();
-        chart.DataClusters.clear();
-        chart.data.reset();
-        chart.NumberGraphAnnotations = 0;
+        clearChart();
         page = addPage();
         outputs.assign(22, std::vector<float>(size_t(row.rows), M));
         bars(10, 11, 9, 10);
@@ -246,13 +243,50 @@ TEST_F(TradeMarksTest, NoExtraColumnsOrNoRowsGiveNothing)
     s->zzz_trading_annotate(false);
     EXPECT_EQ(chart.NumberGraphAnnotations, 3);
 
-    chart.series.clear();
-    chart.DataClusters.clear();
-    chart.data.reset();
+    clearChart();
     page = addPage();
     outputs.assign(22, {});
     build();
     fake.calls.clear();
     series->zzz_trading_annotate(false);
     EXPECT_TRUE(fake.calls.filter("PEvsetEx").isEmpty());
+}
+
+// Through the real widget: a long entry's solid triangle shows in the long colour below the bar.
+TEST_F(TradeMarksTest, RealWidgetDrawsTheEntryTriangleBelowTheBar)
+{
+    GraphControl control;
+    control.resize(400, 300);
+    chart.pesgraph1 = &control;
+    chart.background_color = 0xFFFFFF;
+    control.setGraphBackColor(0xFFFFFF);
+    control.setDeskColor(0xFFFFFF);
+    control.setGridLineControl(PEGLC_NONE);
+    extra(1, 20) = 1;
+    build(10);
+    control.setSubsets(3);
+    control.setPoints(40);
+    series->RefreshData();
+    series->RefreshFormat(false, 0);
+    control.setManualScaleControlY(PEMSC_MINMAX);
+    control.setManualMinY(0);
+    control.setManualMaxY(20);
+    annotate();
+    ASSERT_EQ(chart.NumberGraphAnnotations, 1);
+    const double x = control.GraphAnnotationX(1), y = control.GraphAnnotationY(1);
+    EXPECT_DOUBLE_EQ(x, 20.25);
+    EXPECT_LT(y, 9);
+    control.PEactions(RESET_IMAGE);
+    const QImage& img = control.cachedImage();
+    const QPoint at = control.graphToPixel(0, x, y).toPoint();
+    int blue = 0;
+    for (int dx = -4; dx <= 4; ++dx)
+        for (int dy = -4; dy <= 4; ++dy) {
+            const QColor c = img.pixelColor(at + QPoint(dx, dy));
+            blue += c.blue() > 180 && c.red() < 80 && c.green() < 80;
+        }
+    EXPECT_GT(blue, 6);
+    // Nothing of it far above the bar.
+    EXPECT_EQ(img.pixelColor(control.graphToPixel(0, x, 18).toPoint()), QColor(Qt::white));
+    chart.pesgraph1 = &fake;
 }
