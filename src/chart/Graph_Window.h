@@ -5,6 +5,7 @@
 // name (the chart document reader comes with the chart subsystem); the TradeStation import
 // dependency is never found.
 
+#include "chart/GraphSeriesHost.h"
 #include "core/ui/Guarded.h"
 
 #include <QString>
@@ -15,7 +16,9 @@
 
 namespace corv {
 
-class Graph_Window : public ui::Guarded<QWidget> {
+// The chart state and members its series, subgraph and zoom objects use come from
+// GraphSeriesHost.
+class Graph_Window : public ui::Guarded<QWidget>, public GraphSeriesHost {
 public:
     explicit Graph_Window(QWidget* parent = nullptr);
 

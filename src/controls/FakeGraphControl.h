@@ -2,7 +2,8 @@
 // A recording stand-in for the chart surface in headless tests of chart code: the same
 // properties, library calls, conversions and hit tests as GraphControl (same base), a fixed
 // client size, and a list of the library operations called (redraw actions, partial resets,
-// picture copies, numeric-id writes) in order.
+// picture copies, numeric-id writes, run writes of PEvsetEx, boxes filled onto the window) in
+// order.
 
 #include "controls/GraphSurface.h"
 
@@ -17,7 +18,8 @@ public:
     QSize clientSize() const override { return client_; }
     void setClientSize(QSize s) { client_ = s; }
 
-    // Operations in call order ("PEactions 2", "PEpartialresetimage 10 3", ...).
+    // Operations in call order ("PEactions 2", "PEpartialresetimage 10 3", "PEvsetEx 3291 6 25",
+    // "FillRect 10 20 20 30 0", ...).
     QStringList calls;
     // Number of times the image was asked to be rebuilt, and of repaints asked for.
     int imageResets = 0;

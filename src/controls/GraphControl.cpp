@@ -171,6 +171,7 @@ void GraphControl::paintImage(QImage& image)
 
 void GraphControl::imageInvalidated()
 {
+    windowBoxes_.clear();
     cacheValid_ = false;
     paintFailed_ = false;
     syncScrollBar();
@@ -234,6 +235,8 @@ void GraphControl::paintContent(QPainter& p)
         return;
     }
     p.drawImage(QPoint(0, 0), cachedImage());
+    for (const WindowBox& box : windowBoxes_)
+        p.fillRect(box.rect, toQColor(box.color));
     const GraphLayout& L = graphLayout();
     GraphRenderer::renderCursor(p, model(), L);
     if (zooming_) {
@@ -263,6 +266,7 @@ void GraphControl::paintContent(QPainter& p)
 void GraphControl::resizeEvent(QResizeEvent*)
 {
     guarded([&] {
+        windowBoxes_.clear();
         cacheValid_ = false;
         paintFailed_ = false;
         syncScrollBar();

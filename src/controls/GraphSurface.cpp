@@ -262,6 +262,15 @@ QPicture GraphSurface::PEgetmeta()
     return pic;
 }
 
+void GraphSurface::FillRect(int left, int top, int right, int bottom, qint32 color)
+{
+    record(QStringLiteral("FillRect %1 %2 %3 %4 %5").arg(left).arg(top).arg(right).arg(bottom).arg(color));
+    if (right <= left || bottom <= top)
+        return;
+    windowBoxes_.push_back({QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), color});
+    overlayChanged();
+}
+
 bool GraphSurface::PEcopybitmaptoclipboard(QSize size)
 {
     record(QStringLiteral("PEcopybitmaptoclipboard %1 %2").arg(size.width()).arg(size.height()));
@@ -388,6 +397,7 @@ bool runOk(int first, int count) { return first >= 0 && count > 0 && first <= kM
 
 void GraphSurface::PEvsetEx(int id, int first, int count, const double* array, const double* one)
 {
+    recordRun(id, first, count);
     if (!runOk(first, count) || (!array && !one))
         return;
     IndexedList<double>* list = id == pe::AnnotationX ? &m_.GraphAnnotationX
@@ -401,6 +411,7 @@ void GraphSurface::PEvsetEx(int id, int first, int count, const double* array, c
 
 void GraphSurface::PEvsetEx(int id, int first, int count, const qint32* array, const qint32* one)
 {
+    recordRun(id, first, count);
     if (!runOk(first, count) || (!array && !one))
         return;
     if (id == pe::PointColors) {
@@ -427,29 +438,44 @@ void GraphSurface::PEvsetEx(int id, int first, int count, const qint32* array, c
 
 void GraphSurface::PEvsetEx(int id, int first, int count, const float* array, const float* one)
 {
-    if (!runOk(first, count) || (!array && !one))
+    if (!runOk(first, count) || (!array && !one)) {
+        recordRun(id, first, count);
         return;
-    if (id == pe::YData) {
+    }
+    if (id != pe::YData) {
+        // Other ids take doubles (and are recorded there).
+        if (one) {
+            const double v = *one;
+            PEvsetEx(id, first, count, nullptr, &v);
+            return;
+        }
+        std::vector<double> d(array, array + count);
+        PEvsetEx(id, first, count, d.data(), nullptr);
+        return;
+    }
+    recordRun(id, first, count);
+    {
         auto& y = m_.yData();
         const size_t end = std::min(y.size(), size_t(first) + size_t(count));
         for (size_t i = size_t(first); i < end; ++i)
             y[i] = array ? array[i - size_t(first)] : *one;
         touch();
-        return;
     }
-    std::vector<double> d(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        d[size_t(i)] = array ? array[i] : *one;
-    PEvsetEx(id, first, count, d.data(), nullptr);
 }
 
 void GraphSurface::PEvsetEx(int id, int first, int count, const QString* array, const QString* one)
 {
+    recordRun(id, first, count);
     if (id != pe::AnnotationText || !runOk(first, count) || (!array && !one))
         return;
     for (int i = 0; i < count; ++i)
         m_.GraphAnnotationText.set(first + i, array ? array[i] : *one);
     touch();
+}
+
+void GraphSurface::recordRun(int id, int first, int count)
+{
+    record(QStringLiteral("PEvsetEx %1 %2 %3").arg(id).arg(first).arg(count));
 }
 
 void GraphSurface::PEvgetEx(int id, int first, int count, double* out) const

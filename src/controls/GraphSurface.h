@@ -18,12 +18,14 @@
 #include <QPicture>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace corv::graph {
 
@@ -161,6 +163,15 @@ public:
     void PEresetimage(int w, int h);
     // A metafile (picture) of the current image at the current image size.
     QPicture PEgetmeta();
+    // Fills client pixels left..right-1, top..bottom-1 with a colour straight onto the shown
+    // window, over the image: the box lasts until the image is next rebuilt.
+    void FillRect(int left, int top, int right, int bottom, qint32 color);
+    struct WindowBox {
+        QRect rect;
+        qint32 color = 0;
+    };
+    // The boxes filled since the image was last rebuilt.
+    const std::vector<WindowBox>& windowBoxes() const { return windowBoxes_; }
 
     // ---- Pictures outside: size in pixels for bitmaps, hundredths of a millimetre for metafiles.
     // A bitmap file is PNG when its name ends in .png, else a Windows bitmap; a metafile file is
@@ -259,6 +270,8 @@ protected:
 private:
     template <class T>
     void writeList(IndexedList<T>& list, int index, const T& value);
+    // Records a run write of the library interface ("PEvsetEx id first count").
+    void recordRun(int id, int first, int count);
     QImage renderFor(QSize size, bool forExport) const;
 
     GraphModel m_;
@@ -271,6 +284,9 @@ private:
     QPoint lastMouse_;
     HotSpot hotSpot_;
     QPixmap dragIcon_;
+
+protected:
+    std::vector<WindowBox> windowBoxes_;
 };
 
 } // namespace corv::graph

@@ -20,6 +20,7 @@ void Node::OBJ_FreeMemory(int16_t, int16_t, int32_t) { err::raise(438); }
 int16_t Node::OBJ_TimeZoneChange(double, int32_t) { err::raise(438); }
 void Node::TerminateCircular() { err::raise(438); }
 int32_t Node::RealLookForward() const { err::raise(438); }
+int16_t Node::NetTrained() const { err::raise(438); }
 rt::Variant Node::propertyarray() { err::raise(438); }
 void Node::setPropertyarray(const rt::Variant&) { err::raise(438); }
 

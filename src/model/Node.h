@@ -128,6 +128,8 @@ public:
     virtual void setIgnoreSetParamSpace(int16_t /*value*/) {}
     // Prediction: the number of rows its outputs reach past the last input date.
     virtual int32_t RealLookForward() const;
+    // Prediction: -1 once its network has been trained, 0 before.
+    virtual int16_t NetTrained() const;
 
     // ---- Saved form (classes with one override both) -----------------------------------
     rt::Variant propertyarray() override;

@@ -1,0 +1,40 @@
+#include "trading/TradeObject.h"
+
+#include "core/err/ProcFrame.h"
+#include "model/datacluster.h"
+
+namespace corv {
+
+const QStringList& TradeObject::OutputNames()
+{
+    static const QStringList names{
+        "High", "Low", "Open",
+        "Long Entry Signal", "Long Entry Price", "Long Trailing Stop", "Long Exit Signal", "Long Exit Price",
+        "Short Entry Signal", "Short Entry Price", "Short Trailing Stop", "Short Exit Signal", "Short Exit Price",
+        "Long Entry Stop Price", "Long Entry Limit Price", "Long Exit Stop Price", "Long Exit Limit Price",
+        "Short Entry Stop Price", "Short Entry Limit Price", "Short Exit Stop Price", "Short Exit Limit Price"};
+    return names;
+}
+
+TradeObject::TradeObject() : dc_(std::make_shared<datacluster>())
+{
+    Object_Type = ObjType::kTradingStrategy;
+    dc_->Setup(0, 6.0, 0);
+}
+
+TradeObject::~TradeObject() = default;
+
+void TradeObject::Setup(const QString& strategyName)
+{
+    CORV_PROC("TradeObject", "Setup");
+    name = strategyName;
+    if (dc_->numberoutputs() == 0) {
+        dc_->AddOutput(strategyName);
+        for (const QString& n : OutputNames())
+            dc_->AddOutput(n);
+    } else {
+        dc_->ChangeOutput(1, strategyName);
+    }
+}
+
+} // namespace corv

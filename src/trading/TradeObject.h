@@ -1,0 +1,42 @@
+#pragma once
+// The trading-strategy node.
+//
+// LEAST FORM: only what the chart's strategy series need of a strategy: the node with its class
+// code and data cluster, its 22 output columns in their fixed order, and the two flags that say
+// whether the chart has drawn the fill marks of the last bar. Rule groups, trading parameters,
+// the saved form, the node-protocol walks and the back-test engine come with the strategy's own
+// subsystem.
+
+#include "model/Node.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace corv {
+
+class TradeObject : public Node {
+public:
+    // Names of the strategy's outputs after output 1 (the strategy's own name), in output order.
+    static const QStringList& OutputNames();
+    static constexpr int kOutputCount = 22;
+
+    TradeObject();
+    ~TradeObject() override;
+
+    // Names the strategy and gives its cluster the 22 output columns: the name, then the names of
+    // OutputNames().
+    void Setup(const QString& strategyName);
+
+    std::shared_ptr<datacluster> cluster() const override { return dc_; }
+
+    // The chart has drawn the fill mark of the last bar's entry (exit).
+    bool LastBar_Entry_Annotated = false;
+    bool LastBar_Exit_Annotated = false;
+
+private:
+    std::shared_ptr<datacluster> dc_;
+};
+
+} // namespace corv
