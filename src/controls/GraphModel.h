@@ -132,8 +132,12 @@ public:
     void setY(int s, int p, float v)
     {
         yData_[size_t(s) * size_t(points_) + size_t(p)] = v;
-        ++dataRevision_;
+        cellsChanged(size_t(s) * size_t(points_) + size_t(p), 1);
     }
+    // Writes count cells from cell first (subset x Points + point), from the array or all the
+    // one value. A few cells keep the block summaries and patch only the blocks they fall in, so
+    // a live update of the last bar does not summarise every series again.
+    void setCells(size_t first, size_t count, const float* array, const float* one);
     bool validCell(int s, int p) const { return s >= 0 && s < subsets_ && p >= 0 && p < points_; }
     const float* subsetData(int s) const { return yData_.data() + size_t(s) * size_t(points_); }
     // Writable Y data. Taking it marks the data changed: take it anew for each change.
@@ -219,6 +223,8 @@ public:
     void visibleRange(int& first, int& count) const;
 
 private:
+    void cellsChanged(size_t first, size_t count);
+
     mutable std::vector<BlockSummary> summaries_;
     mutable std::vector<quint64> summaryRevision_;
     mutable float summaryNull_ = 0;

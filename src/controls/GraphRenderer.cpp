@@ -3,6 +3,9 @@
 #include "controls/GraphDecimate.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPaintEngine>
+#include <QRegion>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QPainterPath>
@@ -634,18 +637,32 @@ std::vector<XMark> layoutXMarks(const GraphModel& m, const GraphLayout& L)
         if (gx >= L.xLo && gx <= L.xHi)
             order.push_back({gx, i});
     }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Marks come nearly in order (a boundary line may follow the mark on the bar after it): an
+    // insertion sort puts them in order in one pass; far from order, a merge sort does.
+    size_t moves = 0;
+    for (size_t k = 1; k < order.size() && moves <= order.size(); ++k) {
+        for (size_t j = k; j > 0 && order[j].first < order[j - 1].first; --j, ++moves)
+            std::swap(order[j], order[j - 1]);
+    }
+    if (moves > order.size())
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QFont lf = L.font;
     lf.setPixelSize(std::max(6, L.font.pixelSize() * std::clamp(m.LineAnnotationTextSize, 50, 150) / 100));
     const QFontMetricsF lfm(lf);
     const QRectF band = L.xLabelBand;
     double lastRight = -1e9, lastGrid = -1e9, lastTick = -1e9;
+    // A long series repeats a few texts (month names, years) many times: each is measured once.
+    QHash<QString, double> widths;
     for (const auto& [gx, i] : order) {
         XMark mk;
         mk.x = std::floor(L.xToPixel(gx)) + 0.5;
-        const QString t = markText(m.VertLineAnnotationText.get(i));
+        const std::vector<QString>& texts = m.VertLineAnnotationText.values();
+        const QString t = size_t(i) < texts.size() && !texts[size_t(i)].isEmpty() ? markText(texts[size_t(i)]) : QString();
         if (!t.isEmpty()) {
-            const double w = lfm.horizontalAdvance(t);
+            auto known = widths.constFind(t);
+            if (known == widths.constEnd())
+                known = widths.insert(t, lfm.horizontalAdvance(t));
+            const double w = *known;
             double left = mk.x - w / 2;
             left = std::clamp(left, band.left(), std::max(band.left(), band.right() + L.yLabelWidth - w));
             if (left >= lastRight + kTextGap) {
@@ -1099,6 +1116,34 @@ void GraphRenderer::renderToImage(QImage& image, const GraphModel& m, const Grap
             p.scale(scale, scale);
         render(p, m, L);
     });
+}
+
+void GraphRenderer::renderBand(QImage& image, const GraphModel& m, const GraphLayout& L, QRect band)
+{
+    // Points whose pixels lie within a few columns of the band, so that lines and column spans
+    // joining into the band come out as in the whole image.
+    GraphLayout B = L;
+    if (L.count > 0) {
+        constexpr double kMarginPixels = 3;
+        const double a = L.pixelToX(band.left() - kMarginPixels), b = L.pixelToX(band.right() + 1 + kMarginPixels);
+        const int lo = std::max(L.first, int(std::floor(std::min(a, b))) - 3);
+        const int hi = std::min(L.first + L.count, int(std::ceil(std::max(a, b))) + 2);
+        B.first = std::min(lo, L.first + L.count);
+        B.count = std::max(0, hi - B.first);
+    }
+    // The band as the engine's system clip: every clip the drawing sets is cut to it, and the
+    // pixels inside come out as a whole repaint makes them.
+    QPaintEngine* engine = image.paintEngine();
+    const qreal dpr = image.devicePixelRatio();
+    const QRect device = QRectF(QPointF(band.topLeft()) * dpr, QSizeF(band.size()) * dpr).toAlignedRect();
+    engine->setSystemClip(QRegion(device));
+    try {
+        paintOffThread(image, [&](QPainter& p) { render(p, m, B); });
+    } catch (...) {
+        engine->setSystemClip(QRegion());
+        throw;
+    }
+    engine->setSystemClip(QRegion());
 }
 
 void GraphRenderer::paintOffThread(QImage& image, const std::function<void(QPainter&)>& paint)

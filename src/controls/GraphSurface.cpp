@@ -208,7 +208,7 @@ void GraphSurface::PEactions(int action)
 void GraphSurface::PEpartialresetimage(int firstPoint, int count)
 {
     record(QStringLiteral("PEpartialresetimage %1 %2").arg(firstPoint).arg(count));
-    imageInvalidated();
+    imagePartlyInvalidated(firstPoint, count);
 }
 
 void GraphSurface::PEresetimage(int w, int h)
@@ -430,10 +430,7 @@ void GraphSurface::PEvsetEx(int id, int first, int count, const float* array, co
     if (!runOk(first, count) || (!array && !one))
         return;
     if (id == pe::YData) {
-        auto& y = m_.yData();
-        const size_t end = std::min(y.size(), size_t(first) + size_t(count));
-        for (size_t i = size_t(first); i < end; ++i)
-            y[i] = array ? array[i - size_t(first)] : *one;
+        m_.setCells(size_t(first), size_t(count), array, one);
         touch();
         return;
     }
