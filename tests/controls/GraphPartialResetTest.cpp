@@ -3,6 +3,8 @@
 
 #include "DemoChart.h"
 #include "controls/GraphControl.h"
+#include "controls/GraphDecimate.h"
+#include "controls/GraphModel.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,30 @@ TEST(GraphPartialReset, PaintsWhatAWholeRebuildPaints)
         const QImage whole = g.cachedImage().copy();
         EXPECT_NE(partly, before);
         EXPECT_LE(largestDifference(partly, whole), 3);
+    }
+}
+
+TEST(GraphPartialReset, FewChangedCellsKeepTheSeriesSummariesExact)
+{
+    GraphModel m;
+    m.setShape(3, 1000);
+    for (int s = 0; s < 3; ++s)
+        for (int p = 0; p < 1000; ++p)
+            m.setY(s, p, float((p * 37 + s * 11) % 101));
+    for (int s = 0; s < 3; ++s)
+        m.summary(s);  // built before the changes below
+    const float nul = m.NullDataValue;
+    m.setY(1, 999, 500);     // a new high in the last, partial block
+    m.setY(1, 130, -5);      // a new low inside a block
+    m.setY(2, 64, nul);      // a value taken out
+    const float two[] = {200, -200};
+    m.setCells(size_t(1000) * 0 + 10, 2, two, nullptr);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        BlockSummary fresh;
+        fresh.build(m.subsetData(s), 1000, nul);
+        EXPECT_EQ(m.summary(s).min, fresh.min);
+        EXPECT_EQ(m.summary(s).max, fresh.max);
     }
 }
 
