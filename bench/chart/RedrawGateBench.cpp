@@ -4,6 +4,7 @@
 // for that one point and brings the image up to date. For comparison, the whole-image rebuild
 // that every 5000th request makes.
 
+#include "ChartTestSupport.h"
 #include "DemoChart.h"
 #include "chart/RedrawGate.h"
 #include "chart/XAxisLabels.h"
@@ -22,18 +23,9 @@ namespace {
 
 constexpr int kBars = 1'000'000;
 
-class NoDrawing : public RedrawHost {
-public:
-    bool placingDrawing() const override { return false; }
-    bool rubberBandShown() const override { return false; }
-    void setRubberBandShown(bool) override {}
-    void toggleRubberBand() override {}
-    void pumpMessages(const QString&) override {}
-};
-
 struct LiveChart {
     GraphControl control;
-    NoDrawing host;
+    test::NoDrawingHost host;
     RedrawGate gate{control, host};
     // Two sets of values of the last bar (those of two earlier bars), written in turn.
     std::vector<float> barA, barB;

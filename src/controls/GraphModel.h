@@ -9,11 +9,19 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <vector>
 
 namespace corv::graph {
+
+// A stamp unique to each change of any indexed list in the program.
+inline quint64 nextListStamp()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
 
 // An indexed list property of the surface: writing element i grows the list to i + 1 elements;
 // reading past the end gives the element type's default.
@@ -27,15 +35,27 @@ public:
         if (size_t(index) >= v_.size())
             v_.resize(size_t(index) + 1, T{});
         v_[size_t(index)] = value;
+        stamp_ = nextListStamp();
     }
     T get(int index) const { return index >= 0 && size_t(index) < v_.size() ? v_[size_t(index)] : T{}; }
     int size() const { return int(v_.size()); }
-    void resize(int n) { v_.resize(size_t(std::max(0, n)), T{}); }
-    void clear() { v_.clear(); }
+    void resize(int n)
+    {
+        v_.resize(size_t(std::max(0, n)), T{});
+        stamp_ = nextListStamp();
+    }
+    void clear()
+    {
+        v_.clear();
+        stamp_ = nextListStamp();
+    }
     const std::vector<T>& values() const { return v_; }
+    // Changes with every change of the content; a copy keeps the stamp with the content.
+    quint64 stamp() const { return stamp_; }
 
 private:
     std::vector<T> v_;
+    quint64 stamp_ = 0;
 };
 
 // The scale settings of one axis (addressed through WorkingAxis).

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace corv::graph {
@@ -686,6 +687,43 @@ std::vector<XMark> layoutXMarks(const GraphModel& m, const GraphLayout& L)
     return out;
 }
 
+// The X marks of the last layout, kept while the marks and the horizontal layout stay the same:
+// a live chart repaints a few points at a time over tens of thousands of marks.
+class XMarksCache {
+public:
+    std::shared_ptr<const std::vector<XMark>> get(const GraphModel& m, const GraphLayout& L)
+    {
+        const Key key{m.VertLineAnnotation.stamp(), m.VertLineAnnotationType.stamp(), m.VertLineAnnotationText.stamp(),
+                      m.LineAnnotationTextSize, L.xLo, L.xHi, L.plotX, L.xLabelBand, L.yLabelWidth, L.font.key()};
+        std::lock_guard lock(mutex_);
+        if (!marks_ || !(key == key_)) {
+            marks_ = std::make_shared<const std::vector<XMark>>(layoutXMarks(m, L));
+            key_ = key;
+        }
+        return marks_;
+    }
+
+private:
+    struct Key {
+        quint64 positions = 0, types = 0, texts = 0;
+        int textSize = 0;
+        double xLo = 0, xHi = 0;
+        QRectF plotX, band;
+        double yLabelWidth = 0;
+        QString font;
+        bool operator==(const Key&) const = default;
+    };
+    std::mutex mutex_;
+    Key key_;
+    std::shared_ptr<const std::vector<XMark>> marks_;
+};
+
+XMarksCache& xMarksCache()
+{
+    static XMarksCache cache;
+    return cache;
+}
+
 void drawGrid(QPainter& p, const GraphModel& m, const GraphLayout& L, const std::vector<XMark>& marks)
 {
     const int glc = m.GridLineControl;
@@ -769,6 +807,13 @@ void drawAnnotationSymbol(QPainter& p, int type, const QColor& col, QPointF at, 
 // the text out in a rectangle).
 void drawTextIn(QPainter& p, const QRectF& r, int align, const QString& text)
 {
+    // Painting a band of the image: a text that cannot reach it is not even measured.
+    if (const QPaintEngine* e = p.paintEngine(); e && !e->systemClip().isEmpty()) {
+        constexpr double kOverflow = 200;  // how far a text may run past its rectangle
+        const QRectF reach = p.deviceTransform().mapRect(r.adjusted(-kOverflow, -2, kOverflow, 2));
+        if (!reach.intersects(e->systemClip().boundingRect()))
+            return;
+    }
     const QFontMetricsF fm(p.font());
     const double w = fm.horizontalAdvance(text);
     double x = r.left();
@@ -1198,7 +1243,8 @@ void GraphRenderer::render(QPainter& p, const GraphModel& m, const GraphLayout& 
     const QColor back = toQColor(m.GraphBackColor);
     for (const AxisLayout& ax : L.axes)
         p.fillRect(ax.rect, back);
-    const std::vector<XMark> marks = layoutXMarks(m, L);
+    const std::shared_ptr<const std::vector<XMark>> markList = xMarksCache().get(m, L);
+    const std::vector<XMark>& marks = *markList;
     if (!m.GridInFront)
         drawGrid(p, m, L, marks);
     if (!m.AnnotationsInFront)

@@ -3,6 +3,7 @@
 #include "chart/ChartTooltip.h"
 #include "chart/RedrawGate.h"
 #include "chart/SplitStrip.h"
+#include "ChartTestSupport.h"
 
 #include "controls/FakeGraphControl.h"
 #include "core/AppContext.h"
@@ -38,15 +39,6 @@ TEST(ChartTooltip, TimerTicks)
     EXPECT_EQ(tooltipPointerOverBox(), (TooltipStep{false, true, true, true, false}));
 }
 
-class NoDrawing : public RedrawHost {
-public:
-    bool placingDrawing() const override { return false; }
-    bool rubberBandShown() const override { return false; }
-    void setRubberBandShown(bool) override {}
-    void toggleRubberBand() override {}
-    void pumpMessages(const QString&) override {}
-};
-
 // Notes the titles in force when the maximised view opens.
 class Control : public FakeGraphControl {
 public:
@@ -71,7 +63,7 @@ TEST(ChartTooltip, FullScreenTitlesOnlyTheMaximisedView)
         SCOPED_TRACE(qPrintable(r.title));
         Control control;
         control.setSubTitle("Daily");
-        NoDrawing host;
+        test::NoDrawingHost host;
         RedrawGate gate(control, host);
         showFullScreen(control, gate, r.name, r.symbol);
         EXPECT_EQ(control.maximizeLaunches, 1);
