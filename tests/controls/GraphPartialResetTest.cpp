@@ -99,4 +99,26 @@ TEST(GraphPartialReset, FewChangedCellsKeepTheSeriesSummariesExact)
     }
 }
 
+TEST(GraphPartialReset, ChangedXMarksShowAtTheNextRebuild)
+{
+    GraphControl g;
+    test::DemoOptions o;
+    o.points = 400;
+    o.monthMarks = false;
+    test::buildDemoChart(g, o);
+    g.setVertLineAnnotation(0, 200);
+    g.setVertLineAnnotationType(0, PELAT_GRIDLINE);
+    g.setVertLineAnnotationText(0, "|hMarch");
+    g.resize(700, 450);
+    g.show();
+    const QImage first = g.cachedImage().copy();
+    g.setVertLineAnnotationText(0, "|hJune");
+    g.PEactions(RESET_IMAGE);
+    const QImage second = g.cachedImage().copy();
+    EXPECT_NE(first, second);
+    g.setVertLineAnnotationText(0, "|hMarch");
+    g.PEactions(RESET_IMAGE);
+    EXPECT_EQ(g.cachedImage(), first);
+}
+
 } // namespace
