@@ -1,5 +1,6 @@
 #include "chart/ChartLayout.h"
 
+#include "core/err/ProcFrame.h"
 #include "core/rt/Convert.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ bool topBandShown(const ViewFlags& f) { return f.GraphFlag || f.SnapShotFlag; }
 ResizeAnswer WindowResizeRule::onResize(const WindowPlace& w, bool visible, bool formUnloading, double frameWidth,
                                         double frameHeight)
 {
+    CORV_PROC("Graph_Window", "Form_Resize");
     ResizeAnswer a;
     if (w.state != WindowState::Minimized) {
         if (w.state == WindowState::Normal) {
@@ -61,6 +63,7 @@ ResizeAnswer WindowResizeRule::onResize(const WindowPlace& w, bool visible, bool
 
 SelectorBarLayout arrangeSelectorBar(const SelectorBarInput& in)
 {
+    CORV_PROC("Graph_Window", "Panel_Resize");
     SelectorBarLayout out;
     if (in.state == WindowState::Minimized)
         return out;
@@ -145,6 +148,7 @@ double heightSum(const ViewFlags& f, const ViewFractions& v)
 
 PanelsLayout arrangePanels(const PanelsInput& in)
 {
+    CORV_PROC("Graph_Window", "zzz_panels_resize");
     PanelsLayout out;
     const ViewFlags& f = in.flags;
     const double depth = barDepth(in);

@@ -2,6 +2,7 @@
 
 #include "chart/RedrawGate.h"
 #include "controls/GraphSurface.h"
+#include "core/err/ProcFrame.h"
 
 namespace corv {
 
@@ -32,6 +33,7 @@ QString fullScreenTitle(const QString& nameBoxText, const QString& symbolBoxText
 void showFullScreen(graph::GraphSurface& control, RedrawGate& gate, const QString& nameBoxText,
                     const QString& symbolBoxText)
 {
+    CORV_PROC("Graph_Window", "FullScreen");
     control.setMainTitle(fullScreenTitle(nameBoxText, symbolBoxText));
     control.setSubTitle(QString());
     gate.SetPEactions(QStringLiteral("FullScreen"), kLaunchMaximize, 0, 0);

@@ -1,5 +1,7 @@
 #include "chart/PeriodColours.h"
 
+#include "core/err/ProcFrame.h"
+
 #include <algorithm>
 
 namespace corv {
@@ -33,6 +35,7 @@ SourcePeriods strategyPeriods(const StrategyPeriodDates& d)
 PeriodColouring periodColouring(SourcePeriods periods, std::span<const double> dates, int actualLineType,
                                 qint32 lineColor2, qint32 lineColor3, qint32 background)
 {
+    CORV_PROC("Graph_Window", "GraphSeries_Prediction_Annotate");
     DatePeriod& paper = periods.paperTrading;
     if (paper.start > 0 && (paper == periods.backTest || paper.start == paper.end))
         paper = {};

@@ -1,5 +1,6 @@
 #include "chart/PointColours.h"
 
+#include "core/err/ProcFrame.h"
 #include "core/rt/Convert.h"
 
 #include <cmath>
@@ -152,6 +153,7 @@ qint32 blendColour(qint32 a, qint32 b, float f)
 void colourSeriesPoints(const PointColourSettings& s, std::span<const float> values, std::span<const float> opens,
                         const PointColourTarget& target, const PointColourSink& sink)
 {
+    CORV_PROC("Graph_Window", "GraphSeries_RefreshDynamicPointColors");
     if (s.IncreasingDecreasingColors)
         TrendColours(s, values, opens).run(target, sink);
     if (s.UpperLowerRangeColors)

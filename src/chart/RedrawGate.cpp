@@ -2,11 +2,13 @@
 
 #include "controls/GraphSurface.h"
 #include "core/err/ErrorTitleStack.h"
+#include "core/err/ProcFrame.h"
 
 namespace corv {
 
 void RedrawGate::SetPEactions(const QString& caller, int action, int32_t startpoint, int32_t numpoints)
 {
+    CORV_PROC("Graph_Window", "SetPEactions");
     const QString tail = QString::number(action) + QLatin1Char(' ') + caller;
     err::TitleScope title(QStringLiteral("SetPEactionsA_") + tail);
     beforeAction(action);

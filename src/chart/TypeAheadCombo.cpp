@@ -1,6 +1,7 @@
 #include "chart/TypeAheadCombo.h"
 
 #include "core/err/Guard.h"
+#include "core/err/ProcFrame.h"
 #include "core/ui/Connect.h"
 
 #include <QComboBox>
@@ -130,6 +131,7 @@ void ComboObject::setListIndexIgnoringClick(QComboBox* combo, int index)
 
 void ComboObject::Combo_SetListIndex(QComboBox* combo, int listindex)
 {
+    CORV_PROC("ComboObject", "Combo_SetListIndex");
     setListIndexIgnoringClick(combo, listindex);
     oldselection = int16_t(listIndex(combo));
     oldtext = text(combo);
@@ -139,6 +141,7 @@ void ComboObject::Combo_SetListIndex(QComboBox* combo, int listindex)
 
 void ComboObject::Combo_UndoTextSelection(QComboBox* combo)
 {
+    CORV_PROC("ComboObject", "Combo_UndoTextSelection");
     if (listIndex(combo) != -1)
         return;
     setListIndexIgnoringClick(combo, UndoText_ListIndex);
@@ -156,6 +159,7 @@ void ComboObject::yyy_calcmostrecent(QComboBox*)
 
 void ComboObject::Combo_GotFocus(QComboBox* combo)
 {
+    CORV_PROC("ComboObject", "Combo_GotFocus");
     Focus = true;
     oldselection = int16_t(listIndex(combo));
     oldtext = text(combo);
@@ -164,6 +168,7 @@ void ComboObject::Combo_GotFocus(QComboBox* combo)
 
 void ComboObject::Combo_LostFocus(QComboBox* combo)
 {
+    CORV_PROC("ComboObject", "Combo_LostFocus");
     yyy_CloseOldSelection(combo);
     setSelStart(combo, 0);
     setSelLength(combo, 0);
@@ -173,6 +178,7 @@ void ComboObject::Combo_LostFocus(QComboBox* combo)
 
 void ComboObject::Combo_KeyDown(QComboBox* combo, int KeyCode)
 {
+    CORV_PROC("ComboObject", "Combo_KeyDown");
     // After a completion the selection runs to the end of the text: widened by one character,
     // the Backspace takes the last typed character with the tail (or the next completion would
     // bring the tail straight back).
@@ -188,6 +194,7 @@ void ComboObject::Combo_KeyDown(QComboBox* combo, int KeyCode)
 
 int ComboObject::Combo_KeyUp(QComboBox* combo, int KeyCode)
 {
+    CORV_PROC("ComboObject", "Combo_KeyUp");
     int result = 0;
     if (KeyCode == kEscape) {
         yyy_CloseOldSelection(combo);
@@ -237,6 +244,7 @@ int ComboObject::Combo_KeyUp(QComboBox* combo, int KeyCode)
 
 int ComboObject::Combo_Click(QComboBox* combo)
 {
+    CORV_PROC("ComboObject", "Combo_Click");
     if (IgnoreClick)
         return 0;
     int result = 0;

@@ -2,6 +2,7 @@
 
 #include "controls/GraphSurface.h"
 #include "core/err/Error.h"
+#include "core/err/ProcFrame.h"
 #include "core/rt/Convert.h"
 #include "core/rt/DateTime.h"
 #include "core/rt/Format.h"
@@ -143,6 +144,7 @@ double XAxisLabels::fullPassSetup(const XAxisView& v, int first, int last, bool&
 
 void XAxisLabels::remake(const XAxisView& v, bool rowAdded)
 {
+    CORV_PROC("Graph_Window", "zzz_Graph_Remake_XAxis");
     pass_ = Pass{};
     int first = 0, last = 0;
     if (!shownRows(v, first, last))
