@@ -181,6 +181,18 @@ PanelsLayout arrangePanels(const PanelsInput& in)
     }
     const double topBand = (1 - double(v.HistoricalFraction) - double(v.PortfolioFraction)) * avail / hsum;
 
+    if (out.selectorBarShown) {
+        const bool intraday = in.frequency > 6;
+        out.selectorBar.boxes = true;
+        if (!in.resizeCall)
+            out.selectorBar.labels = true;
+        out.selectorBar.frequencyText = intraday && in.frequencyTextFlag;
+        // After-hours data come from QuoteCom files, for every frequency up to base code 14.
+        out.selectorBar.afterHours = in.quoteComData && in.frequency <= 14;
+    } else {
+        out.selectorBar.labels = false;
+    }
+
     double x = 0, y = depth;
     if (f.GraphFlag) {
         out.graphPanel = {x, y, (1 - double(v.SnapShotFraction)) * in.panelWidth / wsum, topBand};
@@ -242,6 +254,11 @@ SnapshotColumns fitSnapshotColumns(double gridWidth, double column1, double colu
 double fitFirstColumn(double column1, bool intraday)
 {
     return column1 == 960 && intraday ? 1920 : column1;
+}
+
+bool clickFocusesGraph(WindowState state, bool graphFlag, bool graphEnabled, bool graphVisible)
+{
+    return state != WindowState::Minimized && graphFlag && graphEnabled && graphVisible;
 }
 
 std::optional<float> dragSnapShotBar(double x, double barWidth, double snapShotPanelWidth, double panelWidth)

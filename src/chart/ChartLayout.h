@@ -110,6 +110,19 @@ struct PanelsInput {
     double portfolioRowHeight = 0;
     int portfolioRows = 0;
     bool graphFlagJustSet = false;
+    // For the selector bar's controls.
+    bool resizeCall = true;            // laid out for a resize or view change (not a drag)
+    double frequency = 6;              // the chart's frequency value
+    bool frequencyTextFlag = false;
+    bool quoteComData = false;         // some data source of the chart reads a QuoteCom file
+};
+
+// Which selector-bar controls show; an unset label stays as the bar's arrangement left it.
+struct SelectorBarShown {
+    bool boxes = false;                // symbol, name and frequency boxes
+    std::optional<bool> labels;        // Label1, Label2 and the frequency label
+    bool frequencyText = false;
+    bool afterHours = false;
 };
 
 struct PanelsLayout {
@@ -122,6 +135,7 @@ struct PanelsLayout {
     // Split bars; placed only where a panel lies before them.
     std::optional<TwipsRect> ssPanel1, ssPanel2, ssPanel3;
     bool ssPanel1Visible = false, ssPanel2Visible = false, ssPanel3Visible = false;
+    SelectorBarShown selectorBar;
     bool remakeXAxis = false;          // the graph control moved: a full x-axis pass follows
     bool reinitializeGraph = false;    // the chart view was just turned on: a full image reset
 };
@@ -140,6 +154,9 @@ struct SnapshotColumns {
 };
 SnapshotColumns fitSnapshotColumns(double gridWidth, double column1, double column2, bool intraday);
 double fitFirstColumn(double column1, bool intraday);
+
+// A click on the panel or the graph panel gives the graph control the focus.
+bool clickFocusesGraph(WindowState state, bool graphFlag, bool graphEnabled, bool graphVisible);
 
 // ---- Split-bar drags ----
 // Each takes the pointer's position in the bar's own coordinates (X or Y from its top-left

@@ -255,4 +255,42 @@ TEST(ChartLayout, GridColumns)
     EXPECT_EQ(fitSnapshotColumns(500, 960, 990, false).column1, 0);
 }
 
+TEST(ChartLayout, SelectorBarControlsAndFocus)
+{
+    const struct {
+        const char* name;
+        bool bar, resizeCall;
+        double frequency;
+        bool textFlag, quoteCom;
+        SelectorBarShown shown;
+    } rows[] = {
+        {"daily, resize", true, true, 6, true, false, {true, {}, false, false}},
+        {"intraday with the bar-size box, a drag shows the labels", true, false, 8, true, false, {true, true, true, false}},
+        {"intraday without the box's flag", true, true, 8, false, false, {true, {}, false, false}},
+        {"QuoteCom data up to base code 14", true, true, 14, false, true, {true, {}, false, true}},
+        {"QuoteCom data at tick bars", true, true, 15, false, true, {true, {}, false, false}},
+        {"no selector bar hides everything", false, false, 8, true, true, {false, false, false, false}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        PanelsInput in = panels(true, false, false, false);
+        in.flags.TickerSelectorBar = r.bar;
+        in.resizeCall = r.resizeCall;
+        in.frequency = r.frequency;
+        in.frequencyTextFlag = r.textFlag;
+        in.quoteComData = r.quoteCom;
+        const SelectorBarShown s = arrangePanels(in).selectorBar;
+        EXPECT_EQ(s.boxes, r.shown.boxes);
+        EXPECT_EQ(s.labels, r.shown.labels);
+        EXPECT_EQ(s.frequencyText, r.shown.frequencyText);
+        EXPECT_EQ(s.afterHours, r.shown.afterHours);
+    }
+    EXPECT_TRUE(clickFocusesGraph(WindowState::Normal, true, true, true));
+    EXPECT_TRUE(clickFocusesGraph(WindowState::Maximized, true, true, true));
+    EXPECT_FALSE(clickFocusesGraph(WindowState::Minimized, true, true, true));
+    EXPECT_FALSE(clickFocusesGraph(WindowState::Normal, false, true, true));
+    EXPECT_FALSE(clickFocusesGraph(WindowState::Normal, true, false, true));
+    EXPECT_FALSE(clickFocusesGraph(WindowState::Normal, true, true, false));
+}
+
 } // namespace
