@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -150,7 +152,50 @@ const QImage& GraphControl::cachedImage()
 {
     if (!cacheValid_ || cache_.size() != size() * devicePixelRatioF())
         rebuildImage();
+    else if (!pendingBand_.isEmpty())
+        repaintBand();
     return cache_;
+}
+
+GraphControl::Geometry GraphControl::geometryOf(const GraphLayout& L)
+{
+    Geometry g;
+    g.size = L.size;
+    g.plotX = L.plotX;
+    g.xLo = L.xLo;
+    g.xHi = L.xHi;
+    for (const AxisLayout& a : L.axes)
+        g.axisRanges.insert(g.axisRanges.end(), {a.lo, a.hi, a.log ? 1.0 : 0.0, a.rect.top(), a.rect.bottom()});
+    return g;
+}
+
+void GraphControl::imagePartlyInvalidated(int firstPoint, int count)
+{
+    // Only an image of the same geometry can be patched: a changed scale or window of points
+    // moves everything, and the whole image is built again.
+    if (!cacheValid_ || paintFailed_ || count <= 0 || cache_.size() != size() * devicePixelRatioF() ||
+        geometryOf(graphLayout()) != cacheGeometry_) {
+        imageInvalidated();
+        return;
+    }
+    const GraphLayout& L = graphLayout();
+    // Point p (from 0) stands at graph X p + 1; the band reaches a neighbour on each side, so that
+    // the lines joining the points are drawn again too, and half a bar's width beyond.
+    const double x0 = L.xToPixel(firstPoint), x1 = L.xToPixel(double(firstPoint) + count + 1);
+    const int reach = int(std::ceil(L.pixelsPerPoint() / 2)) + 4;
+    const int left = std::max(0, int(std::floor(std::min(x0, x1))) - reach);
+    const int right = std::min(width(), int(std::ceil(std::max(x0, x1))) + reach);
+    if (right <= left)
+        return;
+    const QRect band(left, 0, right - left, std::max(1, height()));
+    pendingBand_ = pendingBand_.united(band);
+    update(band);
+}
+
+void GraphControl::repaintBand()
+{
+    const QRect band = std::exchange(pendingBand_, QRect());
+    GraphRenderer::renderBand(cache_, model(), graphLayout(), band);
 }
 
 void GraphControl::rebuildImage()
@@ -160,7 +205,9 @@ void GraphControl::rebuildImage()
     if (cache_.size() != px)
         cache_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
     cache_.setDevicePixelRatio(dpr);
+    pendingBand_ = QRect();
     paintImage(cache_);
+    cacheGeometry_ = geometryOf(graphLayout());
     cacheValid_ = true;
 }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <vector>
 
 class QPainter;
 class QScrollBar;
@@ -57,6 +58,7 @@ protected:
     void dropEvent(QDropEvent*) override;
 
     void imageInvalidated() override;
+    void imagePartlyInvalidated(int firstPoint, int count) override;
     void overlayChanged() override;
     void pointerChanged(int code) override;
     void launchMaximized() override;
@@ -66,6 +68,16 @@ protected:
 
 private:
     void rebuildImage();
+    void repaintBand();
+    // What the image's geometry depends on: a partial repaint is exact only while it holds.
+    struct Geometry {
+        QSize size;
+        QRectF plotX;
+        double xLo = 0, xHi = 0;
+        std::vector<double> axisRanges;  // lo, hi, log and rectangle of each axis
+        bool operator==(const Geometry&) const = default;
+    };
+    static Geometry geometryOf(const graph::GraphLayout& L);
     void paintContent(QPainter& p);
     void repaintAfterFailure();
     void syncScrollBar();
@@ -75,6 +87,9 @@ private:
 
     QImage cache_;
     bool cacheValid_ = false;
+    Geometry cacheGeometry_;
+    // Pixel columns to paint again before the image is next shown (empty: none).
+    QRect pendingBand_;
     // A repaint failed: the desk is shown until the image is asked for anew. The failure waits
     // for its report from the event loop.
     bool paintFailed_ = false;

@@ -106,6 +106,21 @@ void BlockSummary::build(const float* data, int n, float nullValue)
     }
 }
 
+void BlockSummary::update(const float* data, int n, float nullValue, int first, int count)
+{
+    const int blocks = (n + kBlock - 1) / kBlock;
+    if (int(min.size()) != blocks || int(max.size()) != blocks) {
+        build(data, n, nullValue);
+        return;
+    }
+    first = std::max(0, first);
+    const int last = std::min(n, first + std::max(0, count)) - 1;
+    for (int b = first / kBlock; b <= last / kBlock && first <= last; ++b) {
+        const int s = b * kBlock;
+        minMaxNonNull(data + s, std::min(kBlock, n - s), nullValue, min[size_t(b)], max[size_t(b)]);
+    }
+}
+
 void aggregateColumns(const float* data, const std::vector<int>& bounds, float nullValue,
                       std::vector<ColumnStats>& out, const BlockSummary* summary)
 {

@@ -30,6 +30,9 @@ struct BlockSummary {
     static constexpr int kBlock = 64;
     std::vector<float> min, max;  // per block; a block with nothing drawn has min > max
     void build(const float* data, int n, float nullValue);
+    // The blocks that hold points first .. first + count - 1 again, after those points changed
+    // (the whole summary when its size does not match the data).
+    void update(const float* data, int n, float nullValue, int first, int count);
 };
 
 // Splits points of data at the given point boundaries: column c covers points bounds[c] ..

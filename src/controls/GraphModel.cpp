@@ -42,6 +42,36 @@ const BlockSummary& GraphModel::summary(int s) const
     return summaries_[size_t(s)];
 }
 
+void GraphModel::setCells(size_t first, size_t count, const float* array, const float* one)
+{
+    const size_t end = std::min(yData_.size(), first + count);
+    if (first >= end || (!array && !one))
+        return;
+    for (size_t i = first; i < end; ++i)
+        yData_[i] = array ? array[i - first] : *one;
+    cellsChanged(first, end - first);
+}
+
+void GraphModel::cellsChanged(size_t first, size_t count)
+{
+    const quint64 before = dataRevision_++;
+    // Larger writes summarise again on next use.
+    constexpr size_t kPatchCells = 4096;
+    if (count > kPatchCells || points_ <= 0 || summaries_.size() != size_t(subsets_))
+        return;
+    const size_t P = size_t(points_);
+    const size_t firstSubset = first / P, lastSubset = (first + count - 1) / P;
+    for (size_t s = 0; s < summaries_.size(); ++s) {
+        if (summaryRevision_[s] != before)
+            continue;  // out of date already: built again on next use
+        if (s >= firstSubset && s <= lastSubset) {
+            const size_t from = std::max(first, s * P), to = std::min(first + count, (s + 1) * P);
+            summaries_[s].update(subsetData(int(s)), points_, NullDataValue, int(from - s * P), int(to - from));
+        }
+        summaryRevision_[s] = dataRevision_;
+    }
+}
+
 bool GraphModel::rangeOf(int s, int first, int count, float& mn, float& mx) const
 {
     first = std::clamp(first, 0, points_);

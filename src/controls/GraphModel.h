@@ -9,11 +9,19 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <vector>
 
 namespace corv::graph {
+
+// A stamp unique to each change of any indexed list in the program.
+inline quint64 nextListStamp()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
 
 // An indexed list property of the surface: writing element i grows the list to i + 1 elements;
 // reading past the end gives the element type's default.
@@ -27,15 +35,27 @@ public:
         if (size_t(index) >= v_.size())
             v_.resize(size_t(index) + 1, T{});
         v_[size_t(index)] = value;
+        stamp_ = nextListStamp();
     }
     T get(int index) const { return index >= 0 && size_t(index) < v_.size() ? v_[size_t(index)] : T{}; }
     int size() const { return int(v_.size()); }
-    void resize(int n) { v_.resize(size_t(std::max(0, n)), T{}); }
-    void clear() { v_.clear(); }
+    void resize(int n)
+    {
+        v_.resize(size_t(std::max(0, n)), T{});
+        stamp_ = nextListStamp();
+    }
+    void clear()
+    {
+        v_.clear();
+        stamp_ = nextListStamp();
+    }
     const std::vector<T>& values() const { return v_; }
+    // Changes with every change of the content; a copy keeps the stamp with the content.
+    quint64 stamp() const { return stamp_; }
 
 private:
     std::vector<T> v_;
+    quint64 stamp_ = 0;
 };
 
 // The scale settings of one axis (addressed through WorkingAxis).
@@ -132,8 +152,12 @@ public:
     void setY(int s, int p, float v)
     {
         yData_[size_t(s) * size_t(points_) + size_t(p)] = v;
-        ++dataRevision_;
+        cellsChanged(size_t(s) * size_t(points_) + size_t(p), 1);
     }
+    // Writes count cells from cell first (subset x Points + point), from the array or all the
+    // one value. A few cells keep the block summaries and patch only the blocks they fall in, so
+    // a live update of the last bar does not summarise every series again.
+    void setCells(size_t first, size_t count, const float* array, const float* one);
     bool validCell(int s, int p) const { return s >= 0 && s < subsets_ && p >= 0 && p < points_; }
     const float* subsetData(int s) const { return yData_.data() + size_t(s) * size_t(points_); }
     // Writable Y data. Taking it marks the data changed: take it anew for each change.
@@ -219,6 +243,8 @@ public:
     void visibleRange(int& first, int& count) const;
 
 private:
+    void cellsChanged(size_t first, size_t count);
+
     mutable std::vector<BlockSummary> summaries_;
     mutable std::vector<quint64> summaryRevision_;
     mutable float summaryNull_ = 0;

@@ -3,6 +3,9 @@
 #include "controls/GraphDecimate.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPaintEngine>
+#include <QRegion>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QPainterPath>
@@ -13,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace corv::graph {
@@ -634,18 +638,32 @@ std::vector<XMark> layoutXMarks(const GraphModel& m, const GraphLayout& L)
         if (gx >= L.xLo && gx <= L.xHi)
             order.push_back({gx, i});
     }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Marks come nearly in order (a boundary line may follow the mark on the bar after it): an
+    // insertion sort puts them in order in one pass; far from order, a merge sort does.
+    size_t moves = 0;
+    for (size_t k = 1; k < order.size() && moves <= order.size(); ++k) {
+        for (size_t j = k; j > 0 && order[j].first < order[j - 1].first; --j, ++moves)
+            std::swap(order[j], order[j - 1]);
+    }
+    if (moves > order.size())
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QFont lf = L.font;
     lf.setPixelSize(std::max(6, L.font.pixelSize() * std::clamp(m.LineAnnotationTextSize, 50, 150) / 100));
     const QFontMetricsF lfm(lf);
     const QRectF band = L.xLabelBand;
     double lastRight = -1e9, lastGrid = -1e9, lastTick = -1e9;
+    // A long series repeats a few texts (month names, years) many times: each is measured once.
+    QHash<QString, double> widths;
     for (const auto& [gx, i] : order) {
         XMark mk;
         mk.x = std::floor(L.xToPixel(gx)) + 0.5;
-        const QString t = markText(m.VertLineAnnotationText.get(i));
+        const std::vector<QString>& texts = m.VertLineAnnotationText.values();
+        const QString t = size_t(i) < texts.size() && !texts[size_t(i)].isEmpty() ? markText(texts[size_t(i)]) : QString();
         if (!t.isEmpty()) {
-            const double w = lfm.horizontalAdvance(t);
+            auto known = widths.constFind(t);
+            if (known == widths.constEnd())
+                known = widths.insert(t, lfm.horizontalAdvance(t));
+            const double w = *known;
             double left = mk.x - w / 2;
             left = std::clamp(left, band.left(), std::max(band.left(), band.right() + L.yLabelWidth - w));
             if (left >= lastRight + kTextGap) {
@@ -667,6 +685,43 @@ std::vector<XMark> layoutXMarks(const GraphModel& m, const GraphLayout& L)
             out.push_back(std::move(mk));
     }
     return out;
+}
+
+// The X marks of the last layout, kept while the marks and the horizontal layout stay the same:
+// a live chart repaints a few points at a time over tens of thousands of marks.
+class XMarksCache {
+public:
+    std::shared_ptr<const std::vector<XMark>> get(const GraphModel& m, const GraphLayout& L)
+    {
+        const Key key{m.VertLineAnnotation.stamp(), m.VertLineAnnotationType.stamp(), m.VertLineAnnotationText.stamp(),
+                      m.LineAnnotationTextSize, L.xLo, L.xHi, L.plotX, L.xLabelBand, L.yLabelWidth, L.font.key()};
+        std::lock_guard lock(mutex_);
+        if (!marks_ || !(key == key_)) {
+            marks_ = std::make_shared<const std::vector<XMark>>(layoutXMarks(m, L));
+            key_ = key;
+        }
+        return marks_;
+    }
+
+private:
+    struct Key {
+        quint64 positions = 0, types = 0, texts = 0;
+        int textSize = 0;
+        double xLo = 0, xHi = 0;
+        QRectF plotX, band;
+        double yLabelWidth = 0;
+        QString font;
+        bool operator==(const Key&) const = default;
+    };
+    std::mutex mutex_;
+    Key key_;
+    std::shared_ptr<const std::vector<XMark>> marks_;
+};
+
+XMarksCache& xMarksCache()
+{
+    static XMarksCache cache;
+    return cache;
 }
 
 void drawGrid(QPainter& p, const GraphModel& m, const GraphLayout& L, const std::vector<XMark>& marks)
@@ -752,6 +807,13 @@ void drawAnnotationSymbol(QPainter& p, int type, const QColor& col, QPointF at, 
 // the text out in a rectangle).
 void drawTextIn(QPainter& p, const QRectF& r, int align, const QString& text)
 {
+    // Painting a band of the image: a text that cannot reach it is not even measured.
+    if (const QPaintEngine* e = p.paintEngine(); e && !e->systemClip().isEmpty()) {
+        constexpr double kOverflow = 200;  // how far a text may run past its rectangle
+        const QRectF reach = p.deviceTransform().mapRect(r.adjusted(-kOverflow, -2, kOverflow, 2));
+        if (!reach.intersects(e->systemClip().boundingRect()))
+            return;
+    }
     const QFontMetricsF fm(p.font());
     const double w = fm.horizontalAdvance(text);
     double x = r.left();
@@ -1101,6 +1163,34 @@ void GraphRenderer::renderToImage(QImage& image, const GraphModel& m, const Grap
     });
 }
 
+void GraphRenderer::renderBand(QImage& image, const GraphModel& m, const GraphLayout& L, QRect band)
+{
+    // Points whose pixels lie within a few columns of the band, so that lines and column spans
+    // joining into the band come out as in the whole image.
+    GraphLayout B = L;
+    if (L.count > 0) {
+        constexpr double kMarginPixels = 3;
+        const double a = L.pixelToX(band.left() - kMarginPixels), b = L.pixelToX(band.right() + 1 + kMarginPixels);
+        const int lo = std::max(L.first, int(std::floor(std::min(a, b))) - 3);
+        const int hi = std::min(L.first + L.count, int(std::ceil(std::max(a, b))) + 2);
+        B.first = std::min(lo, L.first + L.count);
+        B.count = std::max(0, hi - B.first);
+    }
+    // The band as the engine's system clip: every clip the drawing sets is cut to it, and the
+    // pixels inside come out as a whole repaint makes them.
+    QPaintEngine* engine = image.paintEngine();
+    const qreal dpr = image.devicePixelRatio();
+    const QRect device = QRectF(QPointF(band.topLeft()) * dpr, QSizeF(band.size()) * dpr).toAlignedRect();
+    engine->setSystemClip(QRegion(device));
+    try {
+        paintOffThread(image, [&](QPainter& p) { render(p, m, B); });
+    } catch (...) {
+        engine->setSystemClip(QRegion());
+        throw;
+    }
+    engine->setSystemClip(QRegion());
+}
+
 void GraphRenderer::paintOffThread(QImage& image, const std::function<void(QPainter&)>& paint)
 {
     auto run = [&] {
@@ -1153,7 +1243,8 @@ void GraphRenderer::render(QPainter& p, const GraphModel& m, const GraphLayout& 
     const QColor back = toQColor(m.GraphBackColor);
     for (const AxisLayout& ax : L.axes)
         p.fillRect(ax.rect, back);
-    const std::vector<XMark> marks = layoutXMarks(m, L);
+    const std::shared_ptr<const std::vector<XMark>> markList = xMarksCache().get(m, L);
+    const std::vector<XMark>& marks = *markList;
     if (!m.GridInFront)
         drawGrid(p, m, L, marks);
     if (!m.AnnotationsInFront)

@@ -19,6 +19,10 @@ public:
     static void render(QPainter& p, const GraphModel& m, const GraphLayout& L);
     // The whole image painted into a raster image (at a scale), the fast way.
     static void renderToImage(QImage& image, const GraphModel& m, const GraphLayout& L, double scale = 1.0);
+    // Paints the band (a rectangle of the whole image, in layout pixels) of the image again,
+    // exactly as render paints it there. Only the points that reach the band are visited, so a
+    // repaint of a few points costs little however long the series.
+    static void renderBand(QImage& image, const GraphModel& m, const GraphLayout& L, QRect band);
     // Runs paint with a painter on the image on a pool thread while the calling thread waits (see
     // renderToImage); a failure of paint is raised again on the calling thread.
     static void paintOffThread(QImage& image, const std::function<void(QPainter&)>& paint);

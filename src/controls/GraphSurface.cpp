@@ -208,7 +208,7 @@ void GraphSurface::PEactions(int action)
 void GraphSurface::PEpartialresetimage(int firstPoint, int count)
 {
     record(QStringLiteral("PEpartialresetimage %1 %2").arg(firstPoint).arg(count));
-    imageInvalidated();
+    imagePartlyInvalidated(firstPoint, count);
 }
 
 void GraphSurface::PEresetimage(int w, int h)
@@ -444,23 +444,15 @@ void GraphSurface::PEvsetEx(int id, int first, int count, const float* array, co
     }
     if (id != pe::YData) {
         // Other ids take doubles (and are recorded there).
-        if (one) {
-            const double v = *one;
-            PEvsetEx(id, first, count, nullptr, &v);
-            return;
-        }
-        std::vector<double> d(array, array + count);
+        std::vector<double> d(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            d[size_t(i)] = array ? array[i] : *one;
         PEvsetEx(id, first, count, d.data(), nullptr);
         return;
     }
     recordRun(id, first, count);
-    {
-        auto& y = m_.yData();
-        const size_t end = std::min(y.size(), size_t(first) + size_t(count));
-        for (size_t i = size_t(first); i < end; ++i)
-            y[i] = array ? array[i - size_t(first)] : *one;
-        touch();
-    }
+    m_.setCells(size_t(first), size_t(count), array, one);
+    touch();
 }
 
 void GraphSurface::PEvsetEx(int id, int first, int count, const QString* array, const QString* one)

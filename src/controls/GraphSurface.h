@@ -259,6 +259,9 @@ protected:
     virtual void record(const QString& /*operation*/) {}
     // The image must be rebuilt and shown; the cursor or other overlays changed.
     virtual void imageInvalidated() {}
+    // Points firstPoint .. firstPoint + count - 1 (from 0) must be drawn again on the image as it
+    // stands; a surface that cannot repaint part of its image rebuilds all of it.
+    virtual void imagePartlyInvalidated(int /*firstPoint*/, int /*count*/) { imageInvalidated(); }
     virtual void overlayChanged() {}
     virtual void pointerChanged(int /*code*/) {}
     virtual void launchMaximized() {}
