@@ -615,9 +615,7 @@ private:
             }
             // This row and the rows that follow it, up to the first one at or after the
             // period's end, complete nothing and join the bar.
-            int64_t e = r + 1;
-            while (e <= total && dates[e - 1] < compare)
-                ++e;
+            const int64_t e = rowAtOrAfter(dates, r + 1, total, compare);
             current = dates[e - 2];
             r = e;
         }
@@ -728,6 +726,24 @@ private:
                 break;
             }
         }
+    }
+
+    // The first row from r on (1-based) dated at or after c or not a date, or the row after the
+    // last; two rows are compared at a time.
+    static int64_t rowAtOrAfter(const double* dates, int64_t r, int64_t total, double c)
+    {
+#if defined(__SSE2__)
+        const __m128d cv = _mm_set1_pd(c);
+        while (r + 1 <= total) {
+            const int below = _mm_movemask_pd(_mm_cmplt_pd(_mm_loadu_pd(dates + r - 1), cv));
+            if (below != 3)
+                return r + (below & 1);
+            r += 2;
+        }
+#endif
+        while (r <= total && dates[r - 1] < c)
+            ++r;
+        return r;
     }
 
     // Room for n bars, grown by the factor 1.2 as the bars are counted.
