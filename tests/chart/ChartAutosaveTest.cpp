@@ -143,6 +143,47 @@ TEST_F(ChartAutosaveTest, FailedCopyKeepsThePreviousOne)
     EXPECT_TRUE(copies().isEmpty());
 }
 
+// A wizard's object under construction: a prediction or a trading strategy by its class code.
+class WizardNode : public Node {
+public:
+    explicit WizardNode(int16_t type = 0) { Object_Type = type; }
+    rt::Variant propertyarray() override
+    {
+        rt::VArray a = rt::VArray::propertyArray(3);
+        a.item(1) = rt::Variant::fromLong(ObjectModule::kMarker);
+        a.item(2) = rt::Variant::fromInteger(Object_Type);
+        a.item(3) = rt::Variant::fromDouble(1);
+        return rt::Variant::fromArray(std::move(a));
+    }
+    void setPropertyarray(const rt::Variant& a) override { Object_Type = a.array().item(2).toInteger(); }
+};
+
+TEST_F(ChartAutosaveTest, CopyWrittenWithAWizardOpenReopensThatWizard)
+{
+    struct Row {
+        const char* name;
+        int16_t type;
+        QString command;
+    };
+    const Row rows[] = {{"prediction", ObjType::kPrediction, "Insert_Prediction"},
+                        {"trading strategy", ObjType::kTradingStrategy, "Insert_TradingSignal"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ObjectModule::RegisterObjectClass(row.type, {[] { return std::make_shared<WizardNode>(); }, {}});
+        Graph_Window g;
+        std::vector<std::shared_ptr<Archivable>> objects = {std::make_shared<WizardNode>(row.type)};
+        const QString file = path(QString(row.name) + ".cht");
+        g.AutoSave(&objects, file, false);
+        EXPECT_TRUE(g.AutoSaveCollection.empty());
+        host->calls.clear();
+        Graph_Window opened;
+        ASSERT_TRUE(opened.FileOpen(file, QString(), false, true));
+        ASSERT_EQ(opened.AutoSaveCollection.size(), 1u);
+        EXPECT_EQ(host->calls, QStringList({"ShowCaption Intializing " + QString(row.name) + ".cht", "HideCaption", row.command}));
+        ObjectModule::UnregisterObjectClass(row.type);
+    }
+}
+
 // ---- The save-changes prompt ------------------------------------------------------------
 
 class SaveChangesPromptTest : public ChartTest {};
