@@ -8,6 +8,7 @@
 #include "core/rt/Clock.h"
 #include "model/Node.h"
 #include "model/ObjectModule.h"
+#include "orders/AlertFormNew.h"
 
 #include <QFile>
 
@@ -247,6 +248,37 @@ TEST_F(SaveChangesPromptTest, YesSavesToTheChartsOwnFile)
     EXPECT_TRUE(QFile::exists(path("Own.cht")));
     EXPECT_FALSE(g.ChangesMade);
     EXPECT_TRUE(host->calls.contains("ShowTrackingForm"));
+}
+
+// A message box that notes whether the alerts and orders window was visible while it asked.
+class AlertsWatchingBox : public ui::MessageBoxService {
+public:
+    explicit AlertsWatchingBox(QWidget& alerts) : alerts_(alerts) {}
+    int msgBox(const QString&, int, const QString&) override
+    {
+        visibleWhileAsking = alerts_.isVisible();
+        return ui::vbNo;
+    }
+    bool visibleWhileAsking = true;
+
+private:
+    QWidget& alerts_;
+};
+
+TEST_F(SaveChangesPromptTest, CheckedAlertsWindowIsHiddenWhileAsking)
+{
+    AlertFormNew alerts;
+    alerts.show();
+    Qortex2::globals().Alertform = &alerts;
+    host->alertsChecked = true;
+    auto watching = std::make_shared<AlertsWatchingBox>(alerts);
+    AppContext::current().setService<ui::MessageBoxService>(watching);
+    Graph_Window g;
+    g.ChangesMade = true;
+    EXPECT_EQ(g.SaveChangesPrompt(), ui::vbNo);
+    EXPECT_FALSE(watching->visibleWhileAsking);
+    EXPECT_TRUE(alerts.isVisible());
+    Qortex2::globals().Alertform = nullptr;
 }
 
 TEST_F(SaveChangesPromptTest, YesOnAReadOnlyFileCancels)
