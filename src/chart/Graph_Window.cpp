@@ -3,9 +3,12 @@
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/ProcFrame.h"
 #include "core/platform/FileSys.h"
+#include "controls/GraphControl.h"
 #include "data/InstType.h"
+#include "model/ObjectModule.h"
 
-#include <QFileInfo>
+#include <QComboBox>
+#include <QVBoxLayout>
 
 namespace corv {
 
@@ -18,23 +21,21 @@ Graph_Window::Graph_Window(QWidget* parent) : ui::Guarded<QWidget>(parent)
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     resize(640, 420);
-}
-
-bool Graph_Window::FileOpen(const QString& fileName, const QString&, bool showFlag, bool, int, double,
-                            const QString&)
-{
-    CORV_PROC("Graph_Window", "FileOpen");
-    const QString real = platform::FileSys::findCaseInsensitive(fileName);
-    if (real.isEmpty() || !QFileInfo(real).isFile())
-        return false;
-    ErrorMod::globals().ErrorFileOpenFileName = real;
-    GraphFileName = real;
-    GraphName = platform::FileSys::fileName(real);
-    setWindowTitle(QFileInfo(real).completeBaseName());
-    ErrorMod::globals().ErrorFileOpenFileName.clear();
-    if (showFlag)
-        show();
-    return true;
+    uniqueid = ObjectModule::NewUniqueId();
+    // The graph control fills the window; the selector bar's boxes are not laid out yet.
+    background_color = 0xFFFFFF;
+    pesgraph1 = new GraphControl(this);
+    GraphSeriesHost::pesgraph1 = pesgraph1;
+    pesgraph1->setObjectName(QStringLiteral("Pego1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pesgraph1);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->hide();
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->hide();
 }
 
 bool Graph_Window::Setup(const std::vector<int32_t>& instrumentIndexes, double freq, double firstDate)

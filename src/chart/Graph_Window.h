@@ -1,30 +1,42 @@
 #pragma once
 // The chart window.
 //
-// Minimal form used by the start-up: a chart window that "opens" a chart file by taking its
-// name (the chart document reader comes with the chart subsystem); the TradeStation import
-// dependency is never found.
+// Minimal form used by the start-up: the TradeStation import dependency is never found. The
+// chart document (property array, chart file, autosave, export and printing) is the group of
+// members at the end of the class.
 
 #include "chart/GraphSeriesHost.h"
+#include "core/rt/VArray.h"
 #include "core/ui/Guarded.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class QComboBox;
+class QPrinter;
+
 namespace corv {
+
+class Archivable;
+class GraphControl;
 
 // The chart state and members its series, subgraph and zoom objects use come from
 // GraphSeriesHost.
 class Graph_Window : public ui::Guarded<QWidget>, public GraphSeriesHost {
 public:
     explicit Graph_Window(QWidget* parent = nullptr);
+    // Deletes the chart's autosave copy (a closed chart leaves none).
+    ~Graph_Window() override;
 
-    // Loads a chart file into this window; true when the chart opened (the file exists).
-    bool FileOpen(const QString& fileName, const QString& targetSymbol, bool showFlag, bool notExporting,
-                  int templateFrequency = 0, double templateFirstDate = 0, const QString& address = {});
+    // Reads a chart file (or, with a template frequency, a chart template applied to the
+    // instruments) into this new, empty window; true when the chart opened.
+    bool FileOpen(const QString& file, const QString& targetsymbol, bool showgraphwindow, bool NotExporting,
+                  const std::vector<int32_t>& TemplateInstruments = {}, double Templatefrequency = 0,
+                  float TemplateFirstDateLoaded = 0);
 
     // True when the chart's input of that name depends on the ticker's data.
     bool OmegaImportDependency(const QString& dataName, const QString& ticker) const;
@@ -40,6 +52,101 @@ public:
     int16_t AfterHoursFlag = 0;    // the chart shows after-hours bars
     double FirstDateLoaded = 0;    // the first date of data the chart loads
     std::vector<int32_t> instruments; // the instrument-table indexes of the chart's instruments
+
+    // ---- Chart document: property array, chart file, autosave, export and printing ----
+    // (Graph_WindowProps.cpp, Graph_WindowFile.cpp, ChartAutosave.cpp, ChartExport.cpp)
+
+    // LEAST FORM of the chart's property array: the window's own fields are written and read
+    // as the array's elements; the child lists that the window cannot yet rebuild (data
+    // clusters, data sources, series, zoom entries, subgraphs, drawings, templates) are kept as
+    // the nested values read from the file (`heldContent`) and written back unchanged, so that
+    // an opened chart saves element for element as it was read. The autosave objects are
+    // archived for real (ObjectModule).
+    void Getpropertyarray(rt::VArray& props);
+    // LEAST FORM of the rebuild: the refusals of a wrong marker, class code or version with
+    // their messages, the chart fields of every accepted version with the defaults of older
+    // ones, the shown page and the time-zone difference; child lists are held as read.
+    // Reports failure through ObjectModule's MakeFile_Abort_Flag.
+    void Setpropertyarray(const rt::VArray& props);
+
+    // Writes the chart to `file` (empty: GraphFileName, written back into the argument); with
+    // AutoSaveFlag the chart's name, file and autosave copy are left alone. True when written.
+    bool FileSave(QString& file, bool AutoSaveFlag);
+    // Deletes an autosave copy: `path`, or the chart's own copy when it is empty.
+    void KillAutoSavedFile(const QString& path = {});
+    // The last steps of an open: the page of a requested ticker, then show or recalculate.
+    bool zzz_FileOpenRefresh(const QString& targetsymbol, bool showgraphwindow);
+
+    // A crash-recovery copy (see ChartAutosave.cpp); `objects` are saved with it.
+    void AutoSave(std::vector<std::shared_ptr<Archivable>>* objects, const QString& path,
+                  bool LastAutoSaveTimeIgnore);
+    void AutoSaveTrading();
+    // 0 without unsaved changes, else the answer: 6 Yes (saved), 7 No, 2 Cancel.
+    int32_t SaveChangesPrompt(int32_t btns = 0, bool WorkSpaceSave = false);
+
+    // The chart's picture to a file or the clipboard; to the printer.
+    void ExportImage(int16_t bitmapflag, int32_t x, int32_t y, const QString& FileName);
+    // Prints on `printer` (null: the default printer); the caller has set it up.
+    void PrintImage(QPrinter* printer = nullptr);
+
+    // Fields of the chart's property array (those above in this class are its too).
+    int16_t Category = 0;
+    int32_t grid_color = 11776947;
+    int32_t price_color = 0;
+    int32_t volume_color = 0;
+    bool xaxisgridflag = false;
+    bool yaxisgridflag = false;
+    int32_t datanumber = 1;
+    int16_t FirstDateLoadedFlag = 0;
+    int16_t LastDateLoadedFlag = 0;
+    double LastDateLoaded = 0;
+    int16_t GraphFlag = -1;
+    int16_t SnapShotFlag = 0;
+    int16_t HistoricalFlag = 0;
+    int16_t PortfolioFlag = 0;
+    std::vector<int16_t> InputSubgraphs;
+    // Objects saved with the chart (a wizard left open); emptied by every save.
+    std::vector<std::shared_ptr<Archivable>> AutoSaveCollection;
+    // LEAST FORM: the nested values of the child lists, as read (see Getpropertyarray).
+    struct HeldContent {
+        std::vector<rt::Variant> clusters, files, series, zooms, subgraphs, drawings, templates;
+    };
+    HeldContent heldContent;
+
+    // Document state.
+    bool ChangesMade = false;
+    bool ChangesMadeBrokerageFills = false;
+    bool GraphLoaded = false;
+    double MinInstrumentFrequency = 0;
+    // The graph control (as a widget; GraphSeriesHost::pesgraph1 is the same control) and the
+    // selector bar's symbol and name boxes.
+    GraphControl* pesgraph1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    // The tooltip timer's enabled state (the query-unload disables it, a cancelled prompt
+    // enables it again).
+    bool ToolTipTimerEnabled = true;
+
+private:
+    int16_t ChartTypeCode = 1;
+    int16_t SubgraphCount = 0;
+    float SnapShotProportion = 0.33f;
+    float HistoricalProportion = 0.25f;
+    float PortfolioProportion = 0.25f;
+    double SavedTimeZoneDiff = 0;
+    QString AutoSaveFileName;
+    double LastAutoSaveDuration = 0;
+    double LastAutoSaveTime = 0;
+    bool unloading_ = false;
+    // Pieces of the operations above, one per step (Graph_WindowFile.cpp, ChartAutosave.cpp).
+    bool readChartFile(const QString& file, rt::VArray& props);
+    void finishTemplateOpen(const std::vector<int32_t>& TemplateInstruments, float TemplateFirstDateLoaded);
+    bool writeChartFile(const QString& file, const rt::VArray& props);
+    void restyleSeries();
+    // LEAST FORM of the time-zone walk over the chart's graph: the graph is held as read and
+    // nothing is shifted (false).
+    bool OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTimeZoneIdCount, bool opening);
+    // End of the chart document's members.
 };
 
 } // namespace corv

@@ -159,7 +159,7 @@ bool Mainform::File_New_Click2()
             chart->show();
         }
     } else {
-        made = chart->FileOpen(templateFile, QString(), true, true, int(freq), firstDate);
+        made = chart->FileOpen(templateFile, QString(), true, true, instruments, freq, float(firstDate));
     }
     if (made) {
         ++ChartCount;
