@@ -572,12 +572,14 @@ private:
             day = d;
             end = e;
         };
-        std::vector<TimeBar> bars;
+        // The first row of every bar (a filler: minus the first row of the bar before it) and
+        // the dates of the bars; the row that ends the last bar.
+        std::vector<int32_t> firsts;
         std::vector<double> barDates;
-        bars.reserve(size_t(std::max(capacity_, 0)));
+        firsts.reserve(size_t(std::max(capacity_, 0)) + 1);
         barDates.reserve(size_t(std::max(capacity_, 0)));
         double current = 0;
-        int32_t start = 1;
+        int32_t start = 1, endRow = 0;
         bool fillers = false;
         for (int64_t r = 1;;) {
             const double lastCurrent = current;
@@ -588,7 +590,8 @@ private:
             else
                 complete = current == kMissingDouble || current >= compare;
             if (complete) {
-                bars.push_back({start, int32_t(r - 1)});
+                firsts.push_back(start);
+                endRow = int32_t(r - 1);
                 barDates.push_back(timeBarDate(false, next, lastCurrent));
                 // Step 8: empty bars for the periods skipped within one calendar day. The
                 // period's end is found again below, so a current row that does not lie past
@@ -598,7 +601,7 @@ private:
                         next += dateinc_;
                         if (!(current > next))
                             break;
-                        bars.push_back({-start, int32_t(r - 1)});
+                        firsts.push_back(-start);
                         barDates.push_back(timeBarDate(true, next, lastCurrent));
                         fillers = true;
                     }
@@ -621,21 +624,44 @@ private:
         }
         nextDate_ = next;
         compareDate_ = compare;
-        reserveBars(bars.size());
+        reserveBars(barDates.size());
         std::copy(barDates.begin(), barDates.end(), destDates_);
-        // Without filler bars, bar b holds the rows from starts[b] up to starts[b + 1].
-        std::vector<int32_t> starts;
         if (!fillers) {
-            starts.reserve(bars.size() + 1);
-            for (const TimeBar& bar : bars)
-                starts.push_back(bar.first);
-            starts.push_back(bars.empty() ? 1 : bars.back().last + 1);
+            // Bar b holds the rows from firsts[b] up to firsts[b + 1].
+            firsts.push_back(firsts.empty() ? 1 : endRow + 1);
+            for (const auto& d : outs_)
+                if (!fillContiguous(d, firsts))
+                    fillColumn(d, timeBars(firsts, endRow, false));
+            return;
         }
-        for (const auto& d : outs_) {
-            if (!fillers && fillContiguous(d, starts))
-                continue;
+        const std::vector<TimeBar> bars = timeBars(firsts, endRow, true);
+        for (const auto& d : outs_)
             fillColumn(d, bars);
+    }
+
+    // The bars of the first rows the walk recorded: a bar ends before the next one that is not a
+    // filler begins (the last at endRow); a filler holds the rows of the bar before it.
+    // `fillers`: whether any is among them (without, firsts holds one more entry, the row after
+    // the last).
+    static std::vector<TimeBar> timeBars(const std::vector<int32_t>& firsts, int32_t endRow, bool fillers)
+    {
+        const size_t n = fillers ? firsts.size() : firsts.size() - 1;
+        std::vector<TimeBar> bars(n);
+        int32_t nextFirst = endRow + 1;
+        for (size_t b = n; b-- > 0;) {
+            if (firsts[b] > 0) {
+                bars[b] = {firsts[b], nextFirst - 1};
+                nextFirst = firsts[b];
+            }
         }
+        int32_t last = 0;
+        for (size_t b = 0; b < n; ++b) {
+            if (firsts[b] > 0)
+                last = bars[b].last;
+            else
+                bars[b] = {firsts[b], last};
+        }
+        return bars;
     }
 
     // One destination column over bars that follow each other without gaps, from a source
