@@ -37,6 +37,25 @@ public:
     int16_t AfterHoursFlag = 0;    // the chart shows after-hours bars
     double FirstDateLoaded = 0;    // the first date of data the chart loads
     std::vector<int32_t> instruments; // the instrument-table indexes of the chart's instruments
+
+    // --- What the main window reads of its chart windows (menus, cursor modes, pop-ups, the
+    // tutor and the prediction lines). The selection, clipboard and zoom collections come with
+    // the chart subsystem; until then their counts stand for them, with the class code and the
+    // fewest value columns of a single selected series. ---
+    int16_t Object_Type = 50;
+    bool GraphLoaded = false;
+    bool GraphFlag = true;
+    bool SnapShotFlag = false;
+    bool HistoricalFlag = false;
+    bool PortfolioFlag = false;
+    bool TickerSelectorBar = true;
+    int16_t GraphSelectionsCount = 0;
+    int32_t GraphUserAnnotationSelectionsCount = 0;
+    int16_t GraphClipBoardCount = 0;
+    int32_t GraphZoomsCount = 0;
+    int16_t SelectedType = -1;
+    int16_t SelectedNumColumns = 4;
+    int32_t background_color = 0; // 0x00BBGGRR
 };
 
 } // namespace corv
