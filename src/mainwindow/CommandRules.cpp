@@ -1,7 +1,5 @@
 #include "mainwindow/CommandRules.h"
 
-#include "core/platform/FileSys.h"
-#include "core/platform/Folders.h"
 #include "core/rt/DateTime.h"
 
 #include <QStringList>
@@ -68,17 +66,6 @@ Parsed parse(const QString& text)
         p.command = Command::KVXFeed;
     }
     return p;
-}
-
-QString lookbackFile(const QString& ticker)
-{
-    QString name = ticker;
-    name.replace(QLatin1Char(' '), QLatin1Char('_'));
-    name.replace(QLatin1Char('*'), QLatin1Char('!'));
-    name.replace(QLatin1Char('.'), QLatin1Char('@'));
-    name.replace(QLatin1Char('/'), QLatin1Char('%'));
-    return platform::Folders::AppPath() + QStringLiteral("/Omega/") + platform::FileSys::safeName(name) +
-           QStringLiteral(".CSV");
 }
 
 } // namespace corv::CommandRules

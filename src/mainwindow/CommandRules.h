@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the main window's command box, without widgets: which command a text is, the
-// request code it arms, the date and time of an export request, and the look-back file of a
-// set-up request.
+// request code it arms and the date and time of an export request. (The look-back file of a
+// set-up request is QORTEX1::omegaLookbackFile, shared with the start-up.)
 
 #include <QString>
 
@@ -26,9 +26,5 @@ Parsed parse(const QString& text);
 // The date of an export request: D is a TradeStation date (year minus 1900, month, day: 990115,
 // 1000115), T a time HHMM without leading zero (930). None when either is malformed.
 std::optional<double> exportDate(const QString& D, const QString& T);
-
-// The look-back file of a set-up request for a ticker: <program folder>/Omega/<ticker>.CSV with
-// every blank as "_", "*" as "!", "." as "@" and "/" as "%", the name made safe for a path.
-QString lookbackFile(const QString& ticker);
 
 } // namespace corv::CommandRules

@@ -254,7 +254,7 @@ private:
     // The deferred TradeStation request of the given code.
     void serveRequest(int code);
     void answerDone();
-    void answerLookback(double value);
+    void answerLookback(qint16 value);
     bool takeFocus();
     QList<QMdiSubWindow*> chartSubWindows() const;
     // Shows the alerts and orders window when its View item is checked.

@@ -9,6 +9,7 @@
 #include "core/helpers/Globals.h"
 #include "core/helpers/Paths.h"
 #include "core/helpers/Progress.h"
+#include "core/program/Mssch.h"
 #include "core/platform/FileSys.h"
 #include "core/startup/StartupState.h"
 #include "core/ui/MessageBox.h"
@@ -27,7 +28,6 @@
 #include <QMdiSubWindow>
 #include <QTextStream>
 
-#include <cmath>
 
 namespace corv {
 
@@ -37,13 +37,8 @@ namespace {
 QStringList bridgeInfo()
 {
     QStringList info = adapters::OmegaImportInfo32();
-    for (QString& s : info) {
-        s = s.trimmed();
-        while (s.endsWith(QChar(0)))
-            s.chop(1);
-    }
-    while (info.size() < 4)
-        info << QString();
+    for (QString& s : info)
+        s = QORTEX1::cleanImportText(s);
     return info;
 }
 
@@ -53,19 +48,20 @@ void refreshEveryChart(const QList<Graph_Window*>& charts)
         err::ignoreErrors([c] { chartCalls().zzz_Graph_Update(*c, true, false, false, false, QString()); });
 }
 
-// The third line of the look-back file as a number; none when the file does not open.
-std::optional<double> readLookback(const QString& path)
+// The third line of a ticker's look-back file; none when the file does not open or is shorter.
+std::optional<QString> lookbackLine(const QString& ticker)
 {
-    QFile f(path);
+    QFile f(QORTEX1::omegaLookbackFile(ticker));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
     QTextStream in(&f);
     QString line;
-    for (int i = 0; i < 3 && !in.atEnd(); ++i)
+    for (int i = 0; i < 3; ++i) {
+        if (in.atEnd())
+            return std::nullopt;
         line = in.readLine();
-    bool ok = false;
-    const double v = line.trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    }
+    return line;
 }
 
 } // namespace
@@ -127,12 +123,12 @@ void Mainform::answerDone()
         link->importDone();
 }
 
-void Mainform::answerLookback(double value)
+void Mainform::answerLookback(qint16 value)
 {
     if (TradeStation5)
-        adapters::KVXrdLookback32(qint16(value == 1 ? 0 : std::nearbyint(value)));
+        adapters::KVXrdLookback32(value);
     else if (auto link = FileModule::globals().omegaLink)
-        link->setLookback(qint16(value == 1 ? 0 : std::nearbyint(value)));
+        link->setLookback(value);
 }
 
 bool Mainform::takeFocus()
@@ -224,13 +220,14 @@ void Mainform::serveRequest(int code)
                            ui::vbQuestion | ui::vbOKOnly, QORTEX1::startupGlobals().MSGBOXTITLE);
         } else {
             if (chartCalls().OmegaImportDependency(*chart, dataName, ticker)) {
-                const std::optional<double> v = readLookback(CommandRules::lookbackFile(ticker));
-                if (!v) {
+                const std::optional<QString> line = lookbackLine(ticker);
+                if (!line) {
                     answerLookback(0);
                     answerDone();
                     return;
                 }
-                answerLookback(*v);
+                // A line that is no number is reported; the request is still answered.
+                err::guard([&] { answerLookback(QORTEX1::lookbackFromLine(*line)); });
             } else {
                 answerLookback(0);
             }

@@ -1,4 +1,5 @@
 // The command box's texts: which command, which request code, the export date, the look-back file.
+#include "core/program/Mssch.h"
 #include "mainwindow/CommandRules.h"
 
 #include "core/AppContext.h"
@@ -57,7 +58,7 @@ TEST(CommandRules, TextsAndTheRequestsTheyArm)
     }
 }
 
-TEST(CommandRules, LookbackFileNameIsSafe)
+TEST(CommandRules, LookbackFileOfATickerIsASafeName)
 {
     ScopedAppContext ctx;
     const QString folder = platform::Folders::AppPath() + "/Omega/";
@@ -75,7 +76,7 @@ TEST(CommandRules, LookbackFileNameIsSafe)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.ticker);
-        EXPECT_EQ(CommandRules::lookbackFile(QString::fromLatin1(r.ticker)), folder + QString::fromLatin1(r.file));
+        EXPECT_EQ(QORTEX1::omegaLookbackFile(QString::fromLatin1(r.ticker)), folder + QString::fromLatin1(r.file));
     }
 }
 

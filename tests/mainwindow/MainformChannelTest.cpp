@@ -115,6 +115,8 @@ TEST_F(MainformChannelTest, SetupRequestAnswersTheLookbackFromTheThirdLine)
         {"third line 1 answers 0", true, "x\ny\n1\n", 0},
         {"third line 12.5 rounds to even", true, "x\ny\n12.5\n", 12},
         {"no look-back file", true, nullptr, 0},
+        {"a file of two lines", true, "x\ny\n", 0},
+        {"a third line that is no number is reported", true, "x\ny\nabc\n", -1},
         {"no dependency reads nothing", false, "x\ny\n250\n", 0},
     };
     Mainform& m = load();
@@ -132,6 +134,8 @@ TEST_F(MainformChannelTest, SetupRequestAnswersTheLookbackFromTheThirdLine)
         CORV_WAIT_FOR(bridge().importsDone == done + 1, 5000);
         ++done;
         EXPECT_EQ(bridge().lastLookback, r.lookback);
+        EXPECT_EQ(errors->calls.size(), r.lookback == -1 ? 1u : 0u);
+        errors->calls.clear();
     }
     // The chart was opened once, for the first request, and left minimised; later requests
     // switched it to the symbol's page.
