@@ -30,6 +30,7 @@
 #include "realtime/RealTime.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
@@ -207,7 +208,7 @@ void Mainform::MDIForm_Load()
     ErrorMod::ErrorTitleSet(QStringLiteral("MainLoad4"));
     if (StatusBar.PanelControl)
         StatusBar.PanelControl->setTextVisible(true);
-    StatusBar.ShowCaption(QString());
+    StatusBar.HideCaption();
     menu_update();
     restoreGeometry();
     Setup_Cursor_Mode(1);
@@ -310,7 +311,8 @@ void Mainform::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
-    MDIForm_QueryUnload(0);
+    // The reason code 2: the desktop session is ending.
+    MDIForm_QueryUnload(qApp->isSavingSession() ? 2 : 0);
     // Each chart window runs its own close check; one that refuses stops the whole close.
     QORTEX1::globals().CloseAllFlag = true;
     for (QMdiSubWindow* s : chartSubWindows()) {

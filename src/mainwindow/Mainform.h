@@ -264,6 +264,10 @@ private:
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
     QActionGroup* viewGroup_ = nullptr;
+    // The view button the program last pressed (0 none): a user's click is undone to it before
+    // the click's command runs.
+    int viewPressed_ = 0;
+    void restoreViewPressed();
     Graph_Window* lastChart_ = nullptr;
     platform::CommandChannel* channel_ = nullptr;
     bool unloading_ = false;

@@ -378,6 +378,7 @@ void Mainform::buildToolbars()
         viewGroup_->addAction(a);
     }
     View_Toolbar->actions().first()->setChecked(true);
+    viewPressed_ = 1;
     View_Toolbar->addSeparator();
 
     Format_Toolbar = bar("Format_Toolbar", 4320, 1170);
@@ -397,6 +398,9 @@ void Mainform::buildToolbars()
 
     const auto clicks = [this](QToolBar* t, void (Mainform::*handler)(int)) {
         ui::connect(t, &QToolBar::actionTriggered, this, [this, t, handler](QAction* a) {
+            // A click does not press a view button by itself: the cursor-mode switch does.
+            if (t == View_Toolbar)
+                restoreViewPressed();
             (this->*handler)(int(t->actions().indexOf(a)) + 1);
         });
     };

@@ -94,7 +94,17 @@ void Mainform::menu_update()
     }
     if (plan.runAlertWindowCommand)
         Chart_AlertWindow_MenuItem_Click();
+    viewPressed_ = 0;
+    for (int i = 1; i <= 4; ++i)
+        if (button(View_Toolbar, i)->isChecked())
+            viewPressed_ = i;
     UpdatingMenu = false;
+}
+
+void Mainform::restoreViewPressed()
+{
+    for (int i = 1; i <= 4; ++i)
+        button(View_Toolbar, i)->setChecked(i == viewPressed_);
 }
 
 void Mainform::View_ToolBar_MenuItem_Click()

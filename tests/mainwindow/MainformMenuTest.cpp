@@ -4,11 +4,15 @@
 #include "core/settings/RecentFiles.h"
 #include "dialogs/HelpMod.h"
 #include "model/OutputObjectUtils.h"
+#include "wizards/WizChart.h"
 #include "wizards/WizObj.h"
+#include "core/ui/Cursor.h"
 
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace corv::test {
@@ -226,7 +230,9 @@ TEST_F(CursorModeTest, ViewButtonDuringASwitchDoesNothing)
 {
     const int16_t arrangement = main->lastarrange;
     main->CursorSetupFlag = true;
-    main->View_Toolbar_ButtonClick(3);
+    clickView(3);
+    EXPECT_TRUE(pressed(1)) << "the click pressed nothing";
+    EXPECT_FALSE(pressed(3));
     main->Window_Toolbar_ButtonClick(1);
     main->Chart_ZoomIn_MenuItem_Click();
     main->CursorSetupFlag = false;
@@ -424,6 +430,55 @@ TEST_F(MainformMenuTest, BrowserFailureTexts)
     EXPECT_EQ(boxes->calls[0].title, "Browser Unavailable");
     EXPECT_EQ(boxes->calls[0].buttons, int(ui::vbExclamation));
     EXPECT_TRUE(boxes->calls[0].prompt.endsWith("(Error2)"));
+}
+
+} // namespace
+} // namespace corv::test
+
+namespace corv::test {
+namespace {
+
+TEST_F(MainformMenuTest, ExampleHelpWindowIsFoundAndBroughtToTheFront)
+{
+    Mainform& m = load();
+    EXPECT_FALSE(m.isexamplehelpup());
+    QWidget examples;
+    examples.setWindowTitle("Corvane Trader Examples - Indicators");
+    examples.show();
+    EXPECT_TRUE(m.isexamplehelpup());
+    examples.hide();
+    EXPECT_FALSE(m.isexamplehelpup());
+}
+
+TEST_F(MainformMenuTest, PickerCallBackRunsTheFormatToolbarClick)
+{
+    Mainform& m = load();
+    auto* style = qobject_cast<QToolButton*>(m.Format_Toolbar->widgetForAction(m.button(m.Format_Toolbar, 2)));
+    ASSERT_NE(style, nullptr);
+    m.DropDownForm_CallBack(style);
+    EXPECT_EQ(m.commandLog, QStringList({"Format_Toolbar2"}));
+    // While the menus are being updated the toolbar ignores every click.
+    m.UpdatingMenu = true;
+    m.StylePickerForm_CallBack(style);
+    m.UpdatingMenu = false;
+    EXPECT_EQ(m.commandLog.size(), 1);
+}
+
+TEST_F(MainformMenuTest, NewChartCancelledMakesNoWindowButUpdatesTheMenus)
+{
+    Mainform& m = load();
+    m.setWindowTitle("changed");
+    QTimer::singleShot(0, [] {
+        WizChart* w = nullptr;
+        waitFor([&] { return (w = dynamic_cast<WizChart*>(QApplication::activeModalWidget())) != nullptr; });
+        if (w)
+            w->Cancelbtn->click();
+    });
+    double freq = 6;
+    m.New_Chart(freq);
+    EXPECT_TRUE(m.chartWindows().isEmpty());
+    EXPECT_EQ(m.windowTitle(), "Corvane Varrick Professional");
+    EXPECT_EQ(ui::mousePointer(), 0);
 }
 
 } // namespace
