@@ -26,7 +26,7 @@
 #include "orders/AlertFormNew.h"
 #include "orders/OrderModule.h"
 #include "realtime/M3Include.h"
-#include "realtime/RTKVXFeed.h"
+#include "realtime/FeedWindows.h"
 #include "realtime/RealTime.h"
 
 #include <QAction>
@@ -367,21 +367,6 @@ void Mainform::MDIForm_Unload()
     QORTEX1::MainEnd();
 }
 
-// --- real time (least form)
-
-void Mainform::RealTimeServer_Load()
-{
-    CORV_PROC("Mainform", "RealTimeServer_Load");
-    ++realTimeServerLoads;
-}
-
-void Mainform::RealTimeServer_Unload()
-{
-    CORV_PROC("Mainform", "RealTimeServer_Unload");
-    QORTEX1::Globals& g = QORTEX1::globals();
-    g.RTLink = nullptr;
-    g.RTLinkLoaded = false;
-}
 
 // --- resize
 

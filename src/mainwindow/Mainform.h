@@ -117,11 +117,10 @@ public:
     // Queues a text for its own information box, shown from the message timer.
     void queueMessage(const QString& text);
 
-    // --- Real-time server (LEAST FORM: records the requests; the feed windows come with the
-    // real-time subsystem)
+    // --- Real-time server
     void RealTimeServer_Load();
     void RealTimeServer_Unload();
-    int realTimeServerLoads = 0;
+    void Tools_RealTimeServer_MenuItem_Click();
 
     // --- Commands of the File, Edit, View, Format and Insert menus that the toolbars, pop-up
     // and cursor modes run. LEAST FORM: File > Open, Save As and Print, and the Format and

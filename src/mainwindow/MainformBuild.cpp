@@ -287,6 +287,7 @@ void Mainform::buildMenus()
     on("Tools_DataDownload_MenuItem", [this] { Tools_DataDownload_MenuItem_Click(); });
     on("Tools_DataDirectory_MenuItem", [this] { Tools_DataDirectory_MenuItem_Click(); });
     on("Tools_Program_Options", [this] { Tools_Program_Options_Click(); });
+    on("Tools_RealTimeServer_MenuItem", [this] { Tools_RealTimeServer_MenuItem_Click(); });
     on("Window_Cascade_MenuItem", [this] { Window_Cascade_MenuItem_Click(); });
     on("Window_Horizontal_MenuItem", [this] { Window_Horizontal_MenuItem_Click(); });
     on("Window_Vertical_MenuItem", [this] { Window_Vertical_MenuItem_Click(); });

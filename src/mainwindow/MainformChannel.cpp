@@ -19,7 +19,7 @@
 #include "mainwindow/ChartCalls.h"
 #include "mainwindow/CommandRules.h"
 #include "model/ObjectModule.h"
-#include "realtime/RTKVXFeed.h"
+#include "realtime/FeedWindows.h"
 #include "realtime/RealTime.h"
 
 #include <QApplication>

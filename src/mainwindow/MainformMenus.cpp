@@ -3,19 +3,25 @@
 
 #include "chart/Graph_Window.h"
 #include "core/err/Error.h"
+#include "core/err/ErrorTitleStack.h"
 #include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
 #include "core/helpers/Globals.h"
 #include "core/helpers/Progress.h"
 #include "core/platform/Folders.h"
+#include "core/settings/RealTimeSettings.h"
 #include "core/settings/RecentFiles.h"
 #include "core/startup/StartupState.h"
 #include "core/ui/Cursor.h"
 #include "core/ui/MessageBox.h"
+#include "data/DataSourcesForm.h"
+#include "data/FileModule.h"
 #include "dialogs/HelpMod.h"
 #include "dialogs/OptionsForm.h"
 #include "mainwindow/ChartCalls.h"
 #include "mainwindow/MenuRules.h"
+#include "realtime/FeedWindows.h"
+#include "realtime/RealTime.h"
 #include "wizards/InstrumentLists.h"
 #include "wizards/WizChart.h"
 #include "wizards/WizObj.h"
@@ -376,6 +382,77 @@ void Mainform::Tools_Program_Options_Click()
         OptionsForm options(this);
         options.exec();
     }
+    Tutorial_Update();
+    const QORTEX1::Globals& g = QORTEX1::globals();
+    if (g.DataWindow_Mode || g.Cursor_Mode == 2)
+        ShowTrackingForm();
+    showAlertWindowIfChecked();
+    ui::setMousePointer(1);
+    ui::setMousePointer(0);
+}
+
+// --- real-time server
+
+void Mainform::RealTimeServer_Load()
+{
+    CORV_PROC("Mainform", "RealTimeServer_Load");
+    QORTEX1::Globals& g = QORTEX1::globals();
+    err::TitleScope step(QStringLiteral("RealTimeServer_Load"));
+    const int16_t n = g.RealTimeServer;
+    if (n == 2 || (n == 4 && RealTime::settingsGlobals().RTUseTS2000IniFlag) || n == 5 || n == 6) {
+        FeedWindow* w = FeedWindows::forServer(n);
+        g.RTLink = w;
+        w->load();
+        g.RTLinkLoaded = true;
+    } else if (n == 7) {
+        step.set(QStringLiteral("RealTimeServer_Load #1"));
+        FeedWindow* w = FeedWindows::forServer(n);
+        g.RTLink = w;
+        step.set(QStringLiteral("RealTimeServer_Load #2"));
+        w->load();
+        step.set(QStringLiteral("RealTimeServer_Load #3"));
+        g.RTLinkLoaded = true;
+    } else if (n > 0) {
+        // No feed window for that number (or the TradeStation 2000i server not admitted).
+        g.RealTimeServer = 0;
+        g.RTLinkLoaded = false;
+    }
+}
+
+void Mainform::RealTimeServer_Unload()
+{
+    CORV_PROC("Mainform", "RealTimeServer_Unload");
+    QORTEX1::Globals& g = QORTEX1::globals();
+    err::TitleScope step(QStringLiteral("RTServerUnload"));
+    RealTime::RTRemoveClearCheck();
+    if (g.RealTimeServer > 0 && g.RTLinkLoaded)
+        if (auto* w = dynamic_cast<FeedWindow*>(g.RTLink.data()))
+            w->unload();
+    g.RTLink = nullptr;
+    g.RTLinkLoaded = false;
+    g.RealTimeServer = 0;
+}
+
+void Mainform::Tools_RealTimeServer_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Tools_RealTimeServer_MenuItem_Click");
+    Qortex2::ClearErrorFlag();
+    ui::setMousePointer(11);
+    hideAlertWindowIfChecked();
+    FileModule::Globals& files = FileModule::globals();
+    files.DialDataDownloadUpdate2 = 0;
+    files.DialDataDownloadUpdate = 0;
+    DataSourcesForm::ShowModal(0);
+    if (files.DialDataDownloadUpdate2)
+        FileModule::SetDialDataDownloadDirectory(true);
+    if (files.DialDataDownloadUpdate)
+        for (Graph_Window* c : chartWindows())
+            err::ignoreErrors([c] {
+                chartCalls().zzz_Graph_Update(
+                    *c, true, false, false, false,
+                    QStringLiteral("downloading new data and applying splits/adjustments to old data"));
+            });
+    menu_update();
     Tutorial_Update();
     const QORTEX1::Globals& g = QORTEX1::globals();
     if (g.DataWindow_Mode || g.Cursor_Mode == 2)

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/helpers/Globals.h"
+#include "core/helpers/Progress.h"
 #include "core/rt/Convert.h"
 #include "core/ui/FormTimer.h"
 
@@ -49,7 +50,23 @@ void RTRemoveItemFinal()
 
 void RTProcessBuffer()
 {
-    ++items().processBufferCalls;
+    auto& g = items();
+    ++g.processBufferCalls;
+    for (const Items::Removal& r : g.removals) {
+        const QString key = RTItemKey(r.ticker, r.frequency, r.AfterHoursFlag);
+        g.registeredItems.erase(std::remove(g.registeredItems.begin(), g.registeredItems.end(), key),
+                                g.registeredItems.end());
+    }
+    g.removals.clear();
+}
+
+void RTRemoveClearCheck()
+{
+    while (!items().removals.empty()) {
+        QORTEX1::DoEventsLog(QStringLiteral("RTRemoveClearCheck"));
+        if (!items().removals.empty())
+            RTProcessBuffer();
+    }
 }
 
 } // namespace corv::RealTime

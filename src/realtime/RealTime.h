@@ -49,7 +49,10 @@ void RTRemoveItem(const QString& ticker, double frequency, bool AfterHoursFlag);
 void RTAddItem();
 // Final removal of an item: the count falls and the timer stops at 0 when a data server is set.
 void RTRemoveItemFinal();
-// Takes the rows written into the quote buffer since the last call.
+// Takes the rows written into the quote buffer since the last call and serves the removals
+// queued (the least form serves only the removals).
 void RTProcessBuffer();
+// Processes the items queued for removal until none is left, letting the message loop run.
+void RTRemoveClearCheck();
 
 } // namespace corv::RealTime

@@ -6,7 +6,7 @@
 #include "core/platform/CommandChannel.h"
 #include "core/rt/DateTime.h"
 #include "data/FileModule.h"
-#include "realtime/RTKVXFeed.h"
+#include "realtime/FeedWindows.h"
 #include "realtime/RealTime.h"
 
 #include <QDialog>
@@ -74,7 +74,7 @@ TEST_F(MainformChannelTest, ImportRequestFromTheBridgeRefreshesEveryChart)
 TEST_F(MainformChannelTest, FeedHubWordsAndUnknownTexts)
 {
     Mainform& m = load();
-    auto* feed = new RTKVXFeed(&m);
+    auto* feed = dynamic_cast<RTKVXFeed*>(FeedWindows::forServer(6));
     QORTEX1::globals().RTLink = feed;
     // Texts are served in order: an import request sent last marks the ones before as served.
     for (const char* text : {"RTProc", "rtproc", "hello", "Import32"})

@@ -7,7 +7,7 @@
 #include "data/FileModule.h"
 #include "dialogs/HelpMod.h"
 #include "orders/OrderModule.h"
-#include "realtime/RTKVXFeed.h"
+#include "realtime/FeedWindows.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -111,7 +111,13 @@ TEST_F(MainformLifecycleTest, TheDdeFeedHubServerLoadsAtOnce)
                                            .arg(r.server)
                                            .arg(QString::fromLatin1(r.program))
                                            .toLatin1());
-        EXPECT_EQ(load(false).realTimeServerLoads, r.loads);
+        FeedWindow* feed = FeedWindows::forServer(r.server);
+        feed->unload();
+        const int before = feed->loads;
+        QORTEX1::globals().RTLinkLoaded = false;
+        load(false);
+        EXPECT_EQ(feed->loads, before + r.loads);
+        EXPECT_EQ(QORTEX1::globals().RTLinkLoaded, r.loads == 1);
     }
 }
 
