@@ -210,6 +210,7 @@ void Mainform::MDIForm_Load()
         StatusBar.PanelControl->setTextVisible(true);
     StatusBar.HideCaption();
     menu_update();
+    loaded_ = true; // from here on the frame's resizes lay it out
     restoreGeometry();
     Setup_Cursor_Mode(1);
 
@@ -239,7 +240,6 @@ void Mainform::MDIForm_Load()
             out.push_back({c->GraphName, c->GraphFileName});
         return out;
     });
-    loaded_ = true;
 }
 
 void Mainform::restoreGeometry()
@@ -389,7 +389,7 @@ void Mainform::MDIForm_Resize()
 {
     CORV_PROC("Mainform", "MDIForm_Resize");
     QORTEX1::Globals& g = QORTEX1::globals();
-    QORTEX1::StartupGlobals& s = QORTEX1::startupGlobals();
+    const QORTEX1::StartupGlobals& s = QORTEX1::startupGlobals();
     if (s.MainFormUnloaded || !loaded_)
         return;
     g.lastwindowstate = oldwindowstate;
@@ -398,43 +398,8 @@ void Mainform::MDIForm_Resize()
         return;
     }
     const int16_t state = stateCode(windowState());
-    const bool minimised = state == 1;
-    if (!minimised) {
-        const double W = ui::pixelsToTwipsX(frameGeometry().width());
-        const double p = ui::twipsPerPixelY();
-        const double stripHeight = ui::pixelsToTwipsY(Picture1->height());
-        Picture1->update();
-        Shape1->setGeometry(ui::twipsToPixelsX(-120), 0, ui::twipsToPixelsX(W + 1000), Picture1->height());
-        Line2->setGeometry(0, ui::twipsToPixelsY(p), ui::twipsToPixelsX(W + 1000), 1);
-        Line3->setGeometry(0, 0, 1, ui::twipsToPixelsY(stripHeight - p));
-        StatusBar1Panels[0]->setMinimumWidth(ui::twipsToPixelsX(2025));
-        double barWidth = 3350;
-        const auto addPanels = [this](int count) {
-            while (StatusBar1Panels.size() < count) {
-                auto* panel = new QLabel(StatusBar1);
-                panel->setFrameShape(QFrame::Panel);
-                panel->setFrameShadow(QFrame::Sunken);
-                StatusBar1->layout()->addWidget(panel);
-                StatusBar1Panels << panel;
-            }
-        };
-        if (g.RealTimeServer == 2) {
-            addPanels(4);
-            StatusBar1Panels[2]->setFixedWidth(ui::twipsToPixelsX(2300));
-            StatusBar1Panels[3]->setFixedWidth(ui::twipsToPixelsX(2300));
-            barWidth = 7950;
-        } else if (g.RealTimeServer == 7) {
-            addPanels(3);
-            StatusBar1Panels[2]->setFixedWidth(ui::twipsToPixelsX(2300));
-            barWidth = 5650;
-        }
-        StatusBar1->setFixedWidth(ui::twipsToPixelsX(barWidth));
-        StatusBar1->setProperty("twipsWidth", barWidth);
-        StatusBar1->setFixedHeight(std::max(1, Status_Bar_Panel->height() - ui::twipsToPixelsY(30)));
-        if (ui::pixelsToTwipsX(Status_Bar_Panel->width()) > 120 && StatusBar.LabelControl && StatusBar.PanelControl) {
-            const double left = ui::pixelsToTwipsX(StatusBar.PanelControl->x());
-            StatusBar.LabelControl->setFixedWidth(std::max(0, ui::twipsToPixelsX(W - left - 120)));
-        }
+    if (state != 1) {
+        layOutStrips();
         // Tiled chart windows follow the client area; a maximised active chart stays as it is.
         bool activeMaximised = false;
         if (QMdiSubWindow* sub = mdiArea->currentSubWindow())
@@ -450,7 +415,60 @@ void Mainform::MDIForm_Resize()
         g.WindowWidth = roundTwips(ui::pixelsToTwipsX(r.width()));
     }
     g.WindowMinMaxState = state;
-    if (minimised) {
+    followWithCompanions(state);
+    oldwindowstate = state;
+    if (state != 1) {
+        giveBackMinimizedForm();
+        LastNonMinimizedWindowState = state;
+    }
+}
+
+void Mainform::layOutStrips()
+{
+    const double W = ui::pixelsToTwipsX(frameGeometry().width());
+    const double p = ui::twipsPerPixelY();
+    const double stripHeight = ui::pixelsToTwipsY(Picture1->height());
+    Picture1->update();
+    // The frame shape's sides lie outside the strip: a shadow line along its top and bottom.
+    Shape1->setGeometry(ui::twipsToPixelsX(-120), 0, ui::twipsToPixelsX(W + 1000), Picture1->height());
+    Line2->setGeometry(0, ui::twipsToPixelsY(p), ui::twipsToPixelsX(W + 1000), 1);
+    Line3->setGeometry(0, 0, 1, ui::twipsToPixelsY(stripHeight - p));
+
+    StatusBar1Panels[0]->setMinimumWidth(ui::twipsToPixelsX(2025));
+    const auto panels = [this](int count) {
+        while (StatusBar1Panels.size() < count) {
+            auto* panel = new QLabel(StatusBar1);
+            panel->setFrameShape(QFrame::Panel);
+            panel->setFrameShadow(QFrame::Sunken);
+            StatusBar1->layout()->addWidget(panel);
+            StatusBar1Panels << panel;
+        }
+        for (int i = 2; i < count; ++i)
+            StatusBar1Panels[i]->setFixedWidth(ui::twipsToPixelsX(2300));
+    };
+    double barWidth = 3350;
+    const int16_t server = QORTEX1::globals().RealTimeServer;
+    if (server == 2) { // QuoteCom: two panels of connection status
+        panels(4);
+        barWidth = 7950;
+    } else if (server == 7) { // eSignal: one
+        panels(3);
+        barWidth = 5650;
+    }
+    StatusBar1->setFixedWidth(ui::twipsToPixelsX(barWidth));
+    StatusBar1->setProperty("twipsWidth", barWidth);
+    StatusBar1->setFixedHeight(std::max(1, Status_Bar_Panel->height() - ui::twipsToPixelsY(30)));
+    // A very narrow strip keeps the caption panel's width.
+    if (ui::pixelsToTwipsX(Status_Bar_Panel->width()) > 120 && StatusBar.LabelControl && StatusBar.PanelControl) {
+        const double left = ui::pixelsToTwipsX(StatusBar.PanelControl->x());
+        StatusBar.LabelControl->setFixedWidth(std::max(0, ui::twipsToPixelsX(W - left - 120)));
+    }
+}
+
+void Mainform::followWithCompanions(int16_t state)
+{
+    const QORTEX1::Globals& g = QORTEX1::globals();
+    if (state == 1) {
         oldexamplewindowstate = isexamplehelpup();
         HelpMod::UnloadTutor(false);
         hideAlertWindowIfChecked();
@@ -462,16 +480,17 @@ void Mainform::MDIForm_Resize()
             ShowTrackingForm();
         showAlertWindowIfChecked();
     }
-    oldwindowstate = state;
-    if (!minimised) {
-        if (!MinimizedForm.isEmpty()) {
-            QPointer<QWidget> w = MinimizedForm.takeFirst();
-            if (w) {
-                w->setWindowState(Qt::WindowNoState);
-                w->setVisible(true);
-            }
-        }
-        LastNonMinimizedWindowState = state;
+}
+
+void Mainform::giveBackMinimizedForm()
+{
+    // One wizard window per resize.
+    if (MinimizedForm.isEmpty())
+        return;
+    QPointer<QWidget> w = MinimizedForm.takeFirst();
+    if (w) {
+        w->setWindowState(Qt::WindowNoState);
+        w->setVisible(true);
     }
 }
 

@@ -249,9 +249,25 @@ private:
     QAction* addDash(QMenu* menu, const char* name);
     QMenu* addMenu(const char* name, const char* caption);
     void restoreGeometry();
+    // The steps of the resize.
+    void layOutStrips();
+    void followWithCompanions(int16_t state);
+    void giveBackMinimizedForm();
     void arrange(int16_t arrangenum, int kind, int16_t arrangement);
-    // The deferred TradeStation request of the given code.
+    // The deferred TradeStation request of the given code, and its steps.
     void serveRequest(int code);
+    struct RequestChart {
+        QPointer<Graph_Window> chart;
+        bool opened = false;       // the chart is there and on the symbol's page
+        bool openedNow = false;    // opened for this request
+        bool openedHidden = false; // opened hidden: the frame could not take the focus
+    };
+    RequestChart findRequestChart(const QString& F, const QString& symbol, int code);
+    // Hands the series over (export) or answers the look-back (set-up); false when the request
+    // has been answered as done already.
+    bool serveChart(const RequestChart& r, int code, const QString& F, const QString& dataName,
+                    const QString& ticker);
+    void waitForFocus(RequestChart& r);
     void answerDone();
     void answerLookback(qint16 value);
     bool takeFocus();

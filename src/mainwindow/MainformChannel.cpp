@@ -153,11 +153,10 @@ void Mainform::serveRequest(int code)
     if (code != 1 && code != 2)
         return;
     QStringList info;
-    if (TradeStation5) {
+    if (TradeStation5)
         info = bridgeInfo();
-    } else if (auto link = FileModule::globals().omegaLink) {
+    else if (auto link = FileModule::globals().omegaLink)
         info = link->importInfo();
-    }
     while (info.size() < 4)
         info << QString();
     const QString chartName = info[0], symbol = info[1], dataName = info[2], ticker = info[3];
@@ -167,97 +166,119 @@ void Mainform::serveRequest(int code)
     }
     // A name from another program reaches a path only as a safe name.
     const QString F = QORTEX1::GetOmegaExportFileName(platform::FileSys::safeName(chartName));
-    const auto same = [&F](Graph_Window* c) { return c && c->GraphFileName.toUpper() == F.toUpper(); };
-
-    QPointer<Graph_Window> chart;
-    bool R = false, openedNow = false, openedHidden = false;
-    for (Graph_Window* c : chartWindows()) {
-        if (same(c)) {
-            chart = c;
-            R = chartCalls().TickerChange(*c, symbol);
-            break;
-        }
-    }
-    if (!chart) {
-        for (const QPointer<Graph_Window>& c : UnloadedForms) {
-            if (same(c)) {
-                chart = c;
-                R = chartCalls().zzz_FileOpenRefresh(*c, symbol, false);
-                break;
-            }
-        }
-    }
-    if (!chart) {
-        Graph_Window* N = newChartWindow();
-        chart = N;
-        openedNow = true;
-        ObjectModule::globals().MakeFile_NoWarning_Flag = true;
-        bool shown = false;
-        if (takeFocus()) {
-            const bool minimised = isMinimized();
-            if (minimised)
-                setWindowState(QORTEX1::globals().lastwindowstate == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
-            R = N->FileOpen(F, symbol, true, code == 2);
-            if (R)
-                N->parentWidget()->show();
-            shown = true;
-            if (minimised)
-                setWindowState(Qt::WindowMinimized);
-        }
-        if (!shown) {
-            R = N->FileOpen(F, symbol, false, code == 2);
-            UnloadedForms << QPointer<Graph_Window>(N);
-            openedHidden = true;
-        }
-        ObjectModule::globals().MakeFile_NoWarning_Flag = false;
-    }
+    RequestChart r = findRequestChart(F, symbol, code);
     bool answered = false;
-    if (R && chart) {
-        if (code == 1) {
-            if (!chartCalls().DLLExport(*chart, dataName, TradeStationExportDate))
-                ui::MsgBox(QStringLiteral("The chart '") + F + QStringLiteral("' does not contain the data series '") +
-                               dataName + QStringLiteral("'."),
-                           ui::vbQuestion | ui::vbOKOnly, QORTEX1::startupGlobals().MSGBOXTITLE);
-        } else {
-            if (chartCalls().OmegaImportDependency(*chart, dataName, ticker)) {
-                const std::optional<QString> line = lookbackLine(ticker);
-                if (!line) {
-                    answerLookback(0);
-                    answerDone();
-                    return;
-                }
-                // A line that is no number is reported; the request is still answered.
-                err::guard([&] { answerLookback(QORTEX1::lookbackFromLine(*line)); });
-            } else {
-                answerLookback(0);
-            }
-        }
-        if (openedHidden) {
+    if (r.opened && r.chart) {
+        if (!serveChart(r, code, F, dataName, ticker))
+            return; // answered already
+        if (r.openedHidden) {
             answerDone();
             answered = true;
-            while (!takeFocus()) {
-                QORTEX1::DoEventsLog(QStringLiteral("Timer1"));
-                if (Timer1->enabled())
-                    Timer1_Timer();
-            }
-            if (chart) {
-                chart->repaint();
-                menu_update();
-                Tutorial_Update();
-                for (qsizetype i = 0; i < UnloadedForms.size(); ++i) {
-                    if (same(UnloadedForms[i])) {
-                        UnloadedForms.removeAt(i);
-                        break;
-                    }
-                }
-            }
+            waitForFocus(r);
         }
-        if (openedNow && chart)
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(chart->parentWidget()))
+        if (r.openedNow && r.chart)
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(r.chart->parentWidget()))
                 sub->showMinimized();
     }
     if (!answered)
         answerDone();
+}
+
+static bool sameChartFile(const Graph_Window* c, const QString& F)
+{
+    return c && c->GraphFileName.toUpper() == F.toUpper();
+}
+
+Mainform::RequestChart Mainform::findRequestChart(const QString& F, const QString& symbol, int code)
+{
+    RequestChart r;
+    for (Graph_Window* c : chartWindows()) {
+        if (sameChartFile(c, F)) {
+            r.chart = c;
+            r.opened = chartCalls().TickerChange(*c, symbol);
+            return r;
+        }
+    }
+    for (const QPointer<Graph_Window>& c : UnloadedForms) {
+        if (sameChartFile(c, F)) {
+            r.chart = c;
+            r.opened = chartCalls().zzz_FileOpenRefresh(*c, symbol, false);
+            return r;
+        }
+    }
+    // Opened now, without the user: shown when the frame can take the focus, else hidden.
+    Graph_Window* N = newChartWindow();
+    r.chart = N;
+    r.openedNow = true;
+    ObjectModule::globals().MakeFile_NoWarning_Flag = true;
+    if (takeFocus()) {
+        const bool minimised = isMinimized();
+        if (minimised)
+            setWindowState(QORTEX1::globals().lastwindowstate == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+        r.opened = N->FileOpen(F, symbol, true, code == 2);
+        if (r.opened)
+            N->parentWidget()->show();
+        if (minimised)
+            setWindowState(Qt::WindowMinimized);
+    } else {
+        r.opened = N->FileOpen(F, symbol, false, code == 2);
+        UnloadedForms << QPointer<Graph_Window>(N);
+        r.openedHidden = true;
+    }
+    ObjectModule::globals().MakeFile_NoWarning_Flag = false;
+    if (!r.opened) {
+        // A window whose chart did not open is discarded.
+        UnloadedForms.removeAll(QPointer<Graph_Window>(N));
+        N->parentWidget()->close();
+        r.chart = nullptr;
+    }
+    return r;
+}
+
+bool Mainform::serveChart(const RequestChart& r, int code, const QString& F, const QString& dataName,
+                          const QString& ticker)
+{
+    if (code == 1) {
+        if (!chartCalls().DLLExport(*r.chart, dataName, TradeStationExportDate))
+            ui::MsgBox(QStringLiteral("The chart '") + F + QStringLiteral("' does not contain the data series '") +
+                           dataName + QStringLiteral("'."),
+                       ui::vbQuestion | ui::vbOKOnly, QORTEX1::startupGlobals().MSGBOXTITLE);
+        return true;
+    }
+    if (!chartCalls().OmegaImportDependency(*r.chart, dataName, ticker)) {
+        answerLookback(0);
+        return true;
+    }
+    const std::optional<QString> line = lookbackLine(ticker);
+    if (!line) {
+        answerLookback(0);
+        answerDone();
+        return false;
+    }
+    // A line that is no number is reported; the request is still answered.
+    err::guard([&] { answerLookback(QORTEX1::lookbackFromLine(*line)); });
+    return true;
+}
+
+void Mainform::waitForFocus(RequestChart& r)
+{
+    while (!takeFocus()) {
+        QORTEX1::DoEventsLog(QStringLiteral("Timer1"));
+        // A further request arrived meanwhile: it is served from here.
+        if (Timer1->enabled())
+            Timer1_Timer();
+    }
+    if (!r.chart)
+        return;
+    r.chart->repaint();
+    menu_update();
+    Tutorial_Update();
+    for (qsizetype i = 0; i < UnloadedForms.size(); ++i) {
+        if (sameChartFile(UnloadedForms[i], r.chart->GraphFileName)) {
+            UnloadedForms.removeAt(i);
+            break;
+        }
+    }
 }
 
 // --- message queue and real-time timer

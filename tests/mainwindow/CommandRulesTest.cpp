@@ -53,8 +53,9 @@ TEST(CommandRules, TextsAndTheRequestsTheyArm)
         EXPECT_EQ(p.code, r.code);
         EXPECT_EQ(p.TradeStation5, r.ts5);
         ASSERT_EQ(p.exportDate.has_value(), r.date.has_value());
-        if (r.date)
+        if (r.date) {
             EXPECT_DOUBLE_EQ(*p.exportDate, *r.date);
+        }
     }
 }
 

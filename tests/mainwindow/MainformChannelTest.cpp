@@ -73,7 +73,7 @@ TEST_F(MainformChannelTest, ImportRequestFromTheBridgeRefreshesEveryChart)
 
 TEST_F(MainformChannelTest, FeedHubWordsAndUnknownTexts)
 {
-    Mainform& m = load();
+    load();
     auto* feed = dynamic_cast<RTKVXFeed*>(FeedWindows::forServer(6));
     QORTEX1::globals().RTLink = feed;
     // Texts are served in order: an import request sent last marks the ones before as served.
@@ -169,9 +169,9 @@ TEST_F(MainformChannelTest, ANameFromARequestReachesAPathOnlyAsASafeName)
     chart->dependency = true;
     ASSERT_TRUE(send("Setup32"));
     CORV_WAIT_FOR(bridge().importsDone == 1, 5000);
-    // "../secret" became ".._secret": no chart file of that name, nothing opened.
-    for (Graph_Window* g : m.chartWindows())
-        EXPECT_FALSE(g->GraphFileName.endsWith("secret.cht"));
+    // "../secret" became ".._secret": no chart file of that name, so no chart window stays.
+    QApplication::processEvents();
+    EXPECT_TRUE(m.chartWindows().isEmpty());
 }
 
 TEST_F(MainformChannelTest, RequestDuringAModalDialogOpensTheChartHidden)

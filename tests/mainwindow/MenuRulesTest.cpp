@@ -245,8 +245,9 @@ TEST(MenuRules, TableOfChartWindowStates)
             SCOPED_TRACE(e.item);
             const std::optional<QVariant> got = plan.find(QLatin1String(e.item), e.prop);
             ASSERT_EQ(got.has_value(), e.value.has_value());
-            if (e.value)
+            if (e.value) {
                 EXPECT_EQ(*got, *e.value);
+            }
         }
     }
 }
@@ -306,8 +307,9 @@ TEST(MenuRules, StyleButtonPictureFollowsTheSelectedColumns)
         in.stylePicture = r.picture;
         const auto got = MenuRules::menuPlan(in).find(QStringLiteral("Format_Toolbar#1"), Prop::Picture);
         ASSERT_EQ(got.has_value(), r.expected.has_value());
-        if (r.expected)
+        if (r.expected) {
             EXPECT_EQ(got->toInt(), *r.expected);
+        }
     }
 }
 
