@@ -245,6 +245,9 @@ private:
     void buildToolbars();
     void buildPopUps();
     void buildStatusStrip();
+    // The Window menu's list of the open chart windows.
+    void rebuildWindowList();
+    QList<QAction*> windowList_;
     QAction* addItem(QMenu* menu, const char* name, const char* caption, const char* shortcut = nullptr);
     QAction* addDash(QMenu* menu, const char* name);
     QMenu* addMenu(const char* name, const char* caption);

@@ -4,6 +4,7 @@
 
 #include "core/helpers/Globals.h"
 #include "core/helpers/Progress.h"
+#include "core/err/Guard.h"
 #include "core/ui/Connect.h"
 #include "core/ui/Twips.h"
 
@@ -14,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -231,6 +235,8 @@ void Mainform::buildMenus()
     addItem(window, "Window_Cascade_MenuItem", "&Cascade");
     addItem(window, "Window_Horizontal_MenuItem", "&Horizontal Tile");
     addItem(window, "Window_Vertical_MenuItem", "&Vertical Tile");
+    // Beneath the items, the open chart windows by caption (rebuilt each time the menu opens).
+    QObject::connect(window, &QMenu::aboutToShow, this, [this] { err::guard([this] { rebuildWindowList(); }); });
 
     QMenu* help = addMenu("Help_Menu", "&Help");
     addItem(help, "Help_Tutorial_MenuItem", "&Tutorial ...");
@@ -313,6 +319,35 @@ void Mainform::buildMenus()
             QORTEX1::globals().DrawingStyle = tool;
             Setup_Cursor_Mode(11);
         });
+    }
+}
+
+void Mainform::rebuildWindowList()
+{
+    QMenu* window = menus_.value(QStringLiteral("Window_Menu"));
+    for (QAction* a : windowList_)
+        window->removeAction(a);
+    qDeleteAll(windowList_);
+    windowList_.clear();
+    const QList<QMdiSubWindow*> charts = chartSubWindows();
+    if (charts.isEmpty())
+        return;
+    windowList_ << window->addSeparator();
+    int n = 0;
+    for (QMdiSubWindow* sub : charts) {
+        if (!sub->isVisible() && !sub->isMinimized())
+            continue;
+        ++n;
+        QAction* a = window->addAction(QStringLiteral("&%1 %2").arg(n).arg(sub->widget()->windowTitle()));
+        a->setObjectName(QStringLiteral("Window_List%1").arg(n));
+        a->setCheckable(true);
+        a->setChecked(sub == mdiArea->currentSubWindow());
+        QPointer<QMdiSubWindow> target(sub);
+        ui::connect(a, &QAction::triggered, this, [this, target] {
+            if (target)
+                mdiArea->setActiveSubWindow(target);
+        });
+        windowList_ << a;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/ui/Cursor.h"
 #include "dialogs/OptionsForm.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -163,6 +164,32 @@ TEST_F(ArrangeTest, OptionsHidesTheAlertsWindowWhileItIsOpen)
     });
     main->Tools_Program_Options_Click();
     EXPECT_FALSE(alerts->isVisible());
+}
+
+} // namespace
+} // namespace corv::test
+
+namespace corv::test {
+namespace {
+
+TEST_F(ArrangeTest, WindowMenuListsTheChartWindows)
+{
+    Graph_Window* a = openChart("Alpha");
+    openChart("Beta");
+    QMenu* window = main->menu("Window_Menu");
+    const auto listed = [&] {
+        QStringList out;
+        for (QAction* act : window->actions())
+            if (act->objectName().startsWith("Window_List"))
+                out << act->text() + (act->isChecked() ? " *" : "");
+        return out;
+    };
+    emit window->aboutToShow();
+    EXPECT_EQ(listed(), QStringList({"&1 Alpha", "&2 Beta *"}));
+    window->findChild<QAction*>("Window_List1")->trigger();
+    EXPECT_EQ(main->activeChart(), a);
+    emit window->aboutToShow();
+    EXPECT_EQ(listed(), QStringList({"&1 Alpha *", "&2 Beta"}));
 }
 
 } // namespace
