@@ -149,6 +149,13 @@ public:
     // The least-form commands that ran, in order.
     QStringList commandLog;
 
+    // Shows the alerts and orders window when its View item is checked.
+    void showAlertWindowIfChecked();
+    // How a modal dialog or wizard opened from the frame ends: the tutor, the tracking window and
+    // the alerts and orders window come back, the mouse pointer is reset.
+    void endOfDialog();
+    void hideAlertWindowIfChecked();
+
     // --- Start-up's calls
     bool WorkSpaceOpen(const QString& fileName);
     void Help_InteractiveTutor_Click();
@@ -275,9 +282,6 @@ private:
     void answerLookback(qint16 value);
     bool takeFocus();
     QList<QMdiSubWindow*> chartSubWindows() const;
-    // Shows the alerts and orders window when its View item is checked.
-    void showAlertWindowIfChecked();
-    void hideAlertWindowIfChecked();
 
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;

@@ -20,25 +20,15 @@ namespace corv {
 namespace {
 
 // The frame around a command that opens a dialog or wizard for the active chart: wait cursor,
-// alerts and orders window hidden and tutor closed while it runs, the tutor, tracking window and
-// alerts window brought back after it.
+// alerts and orders window hidden and tutor closed while it runs.
 template <class Fn>
 void dialogFrame(Mainform& m, Fn fn)
 {
     ui::setMousePointer(11);
-    const bool alerts = m.Chart_AlertWindow_MenuItem->isChecked();
-    QWidget* alertWindow = qobject_cast<QWidget*>(Qortex2::globals().Alertform.data());
-    if (alerts && alertWindow)
-        alertWindow->hide();
+    m.hideAlertWindowIfChecked();
     HelpMod::UnloadTutor(false);
     fn();
-    m.Tutorial_Update();
-    const QORTEX1::Globals& g = QORTEX1::globals();
-    if (g.DataWindow_Mode || g.Cursor_Mode == 2)
-        m.ShowTrackingForm();
-    if (alerts && alertWindow)
-        alertWindow->show();
-    ui::setMousePointer(0);
+    m.endOfDialog();
 }
 
 } // namespace

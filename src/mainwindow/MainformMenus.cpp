@@ -321,13 +321,7 @@ void Mainform::Finished_Insert_Prediction(Graph_Window* graph, WizObj& Wizard, b
         }
     }
     menu_update();
-    Tutorial_Update();
-    const QORTEX1::Globals& g = QORTEX1::globals();
-    if (g.DataWindow_Mode || g.Cursor_Mode == 2)
-        ShowTrackingForm();
-    showAlertWindowIfChecked();
-    ui::setMousePointer(1);
-    ui::setMousePointer(0);
+    endOfDialog();
 }
 
 void Mainform::DropDownForm_CallBack(QToolButton*& Button)
@@ -372,6 +366,17 @@ void Mainform::New_Chart(double& freq)
 
 // --- Tools menu
 
+void Mainform::endOfDialog()
+{
+    Tutorial_Update();
+    const QORTEX1::Globals& g = QORTEX1::globals();
+    if (g.DataWindow_Mode || g.Cursor_Mode == 2)
+        ShowTrackingForm();
+    showAlertWindowIfChecked();
+    ui::setMousePointer(1);
+    ui::setMousePointer(0);
+}
+
 void Mainform::Tools_Program_Options_Click()
 {
     CORV_PROC("Mainform", "Tools_Program_Options_Click");
@@ -382,13 +387,7 @@ void Mainform::Tools_Program_Options_Click()
         OptionsForm options(this);
         options.exec();
     }
-    Tutorial_Update();
-    const QORTEX1::Globals& g = QORTEX1::globals();
-    if (g.DataWindow_Mode || g.Cursor_Mode == 2)
-        ShowTrackingForm();
-    showAlertWindowIfChecked();
-    ui::setMousePointer(1);
-    ui::setMousePointer(0);
+    endOfDialog();
 }
 
 // --- real-time server
@@ -453,13 +452,7 @@ void Mainform::Tools_RealTimeServer_MenuItem_Click()
                     QStringLiteral("downloading new data and applying splits/adjustments to old data"));
             });
     menu_update();
-    Tutorial_Update();
-    const QORTEX1::Globals& g = QORTEX1::globals();
-    if (g.DataWindow_Mode || g.Cursor_Mode == 2)
-        ShowTrackingForm();
-    showAlertWindowIfChecked();
-    ui::setMousePointer(1);
-    ui::setMousePointer(0);
+    endOfDialog();
 }
 
 // --- toolbars
