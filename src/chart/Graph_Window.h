@@ -127,6 +127,19 @@ public:
     // enables it again).
     bool ToolTipTimerEnabled = true;
 
+    // --- What the main window reads of its chart windows (menus, cursor modes, pop-ups, the
+    // tutor and the prediction lines). The selection, clipboard and zoom collections come with
+    // the chart subsystem; until then their counts stand for them, with the class code and the
+    // fewest value columns of a single selected series. ---
+    int16_t Object_Type = 50;
+    bool TickerSelectorBar = true;
+    int16_t GraphSelectionsCount = 0;
+    int32_t GraphUserAnnotationSelectionsCount = 0;
+    int16_t GraphClipBoardCount = 0;
+    int32_t GraphZoomsCount = 0;
+    int16_t SelectedType = -1;
+    int16_t SelectedNumColumns = 4;
+
 private:
     int16_t ChartTypeCode = 1;
     int16_t SubgraphCount = 0;

@@ -31,6 +31,9 @@ public:
     virtual QStringList importInfo() = 0;
     virtual void setLookback(qint16 lookback) = 0;
     virtual void importDone() = 0;
+    virtual void exportDone() {}
+    // Registers the main program's command window; 0 withdraws it.
+    virtual void SetKVXrdhwnd(qint64 window) { (void)window; }
 };
 
 // The TradeStation object's symbol headers, as the catalogue reads a TradeStation data folder.

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class QWidget;
 
 namespace corv::HelpMod {
@@ -20,6 +22,8 @@ struct Globals {
     int tutorUnloads = 0;
     // The topic the tutor shows; -1 none.
     int CurrentTutorTopic = -1;
+    // The tutor topic of the example chart in view; 0 when none.
+    int32_t ExampleTutorialTopic = 0;
 };
 
 Globals& globals();

@@ -2,9 +2,11 @@
 
 #include "core/helpers/Globals.h"
 
+#include <QCloseEvent>
+
 namespace corv {
 
-AlertFormNew::AlertFormNew(QWidget* parent) : ui::Guarded<QWidget>(parent)
+AlertFormNew::AlertFormNew(QWidget* parent) : ui::Guarded<QWidget>(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("AlertFormNew"));
     setWindowTitle(QStringLiteral("Alerts and Orders"));
@@ -23,6 +25,19 @@ void AlertFormNew::Rename_Chart(const QString& newName, int32_t chartUniqueId)
 void AlertFormNew::Remove_Alerts(double, const QString&, int32_t, int32_t)
 {
     // No alerts are listed yet, so there is nothing to remove.
+}
+
+void AlertFormNew::closeEvent(QCloseEvent* e)
+{
+    if (CodeUnload) {
+        CodeUnload = false;
+        e->accept();
+        return;
+    }
+    e->ignore();
+    hide();
+    if (onHiddenByClose)
+        onHiddenByClose();
 }
 
 } // namespace corv

@@ -1,10 +1,12 @@
 #pragma once
 // The alerts and orders window.
 //
-// LEAST FORM: one window per run, held in Qortex2's Alertform, that knows the names of the
-// charts whose alerts it lists (Rename_Chart) and forgets a chart's alerts (Remove_Alerts with
-// no date, no ticker and alert id 0). Its lists, tabs, positions and orders come with the
-// alerts and orders window; until then there are no alerts to list.
+// LEAST FORM: one top-level window created by the main window's load for the whole run and held
+// in Qortex2's Alertform; closing it only hides it (and tells its owner, whose View menu item
+// loses its check) unless CodeUnload is set, which lets it really close. It knows the names of
+// the charts whose alerts it lists (Rename_Chart) and forgets a chart's alerts (Remove_Alerts
+// with no date, no ticker and alert id 0). Its alert, position and order lists come with the
+// orders subsystem; until then there are no alerts to list.
 
 #include "core/ui/Guarded.h"
 
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 namespace corv {
 
@@ -32,6 +35,11 @@ public:
     QMap<int32_t, QString> chartNames;
     // When true, closing unloads the window instead of hiding it.
     bool CodeUnload = false;
+    // Run when a close only hid the window.
+    std::function<void()> onHiddenByClose;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 };
 
 } // namespace corv

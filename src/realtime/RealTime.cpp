@@ -1,7 +1,10 @@
 #include "realtime/RealTime.h"
 
 #include "core/AppContext.h"
+#include "core/helpers/Globals.h"
+#include "core/helpers/Progress.h"
 #include "core/rt/Convert.h"
+#include "core/ui/FormTimer.h"
 
 #include <algorithm>
 
@@ -24,6 +27,46 @@ void RTRemoveItem(const QString& ticker, double frequency, bool AfterHoursFlag)
     if (std::find(g.registeredItems.begin(), g.registeredItems.end(), key) == g.registeredItems.end())
         return;
     g.removals.push_back({ticker, frequency, AfterHoursFlag});
+}
+
+void RTAddItem()
+{
+    auto& g = items();
+    ++g.RTNumItems;
+    if (g.TimerRT) {
+        g.TimerRT->setInterval(100);
+        g.TimerRT->setEnabled(g.RTNumItems > 0);
+    }
+}
+
+void RTRemoveItemFinal()
+{
+    auto& g = items();
+    if (g.RTNumItems > 0)
+        --g.RTNumItems;
+    if (g.RTNumItems == 0 && QORTEX1::globals().RealTimeServer != 0 && g.TimerRT)
+        g.TimerRT->setEnabled(false);
+}
+
+void RTProcessBuffer()
+{
+    auto& g = items();
+    ++g.processBufferCalls;
+    for (const Items::Removal& r : g.removals) {
+        const QString key = RTItemKey(r.ticker, r.frequency, r.AfterHoursFlag);
+        g.registeredItems.erase(std::remove(g.registeredItems.begin(), g.registeredItems.end(), key),
+                                g.registeredItems.end());
+    }
+    g.removals.clear();
+}
+
+void RTRemoveClearCheck()
+{
+    while (!items().removals.empty()) {
+        QORTEX1::DoEventsLog(QStringLiteral("RTRemoveClearCheck"));
+        if (!items().removals.empty())
+            RTProcessBuffer();
+    }
 }
 
 } // namespace corv::RealTime

@@ -1,14 +1,20 @@
 #pragma once
 // The real-time hub's items of the active server, as the data-source side sees them.
 //
-// LEAST FORM: the queue of items to remove from the active server. Connecting to servers,
-// registering items and processing the quote buffer come with the real-time hub (the table of
-// last values is data/RealTimeTables.h).
+// LEAST FORM: the queue of items to remove from the active server, the count of registered items
+// that arms the main window's real-time timer, and a buffer drain that only counts its calls.
+// Connecting to servers, registering items and processing the quote buffer come with the
+// real-time hub (the table of last values is data/RealTimeTables.h).
 
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <vector>
+
+namespace corv::ui {
+class FormTimer;
+}
 
 namespace corv::RealTime {
 
@@ -22,6 +28,12 @@ struct Items {
         bool AfterHoursFlag = false;
     };
     std::vector<Removal> removals;
+    // Registered real-time items, and the main window's timer that drains the quote buffer
+    // while there are any.
+    int32_t RTNumItems = 0;
+    QPointer<ui::FormTimer> TimerRT;
+    // Calls of RTProcessBuffer so far.
+    long processBufferCalls = 0;
 };
 
 Items& items();
@@ -32,5 +44,15 @@ QString RTItemKey(const QString& ticker, double frequency, bool AfterHoursFlag);
 
 // Queues a registered item for removal from the active server; an unregistered item is ignored.
 void RTRemoveItem(const QString& ticker, double frequency, bool AfterHoursFlag);
+
+// Registers an item: the count rises and the real-time timer runs at 100 ms while it is above 0.
+void RTAddItem();
+// Final removal of an item: the count falls and the timer stops at 0 when a data server is set.
+void RTRemoveItemFinal();
+// Takes the rows written into the quote buffer since the last call and serves the removals
+// queued (the least form serves only the removals).
+void RTProcessBuffer();
+// Processes the items queued for removal until none is left, letting the message loop run.
+void RTRemoveClearCheck();
 
 } // namespace corv::RealTime

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 TEST(ProgramStop, StopSignalEndsAFirstStartThroughTheNormalShutdown)
 {
@@ -54,6 +56,12 @@ TEST(ProgramStop, StopSignalEndsAFirstStartThroughTheNormalShutdown)
             program.kill();
         ASSERT_TRUE(loaded) << program.readAll().toStdString();
         ASSERT_TRUE(QFileInfo::exists(instanceLock));
+        // The main window's command channel: a socket only its user can reach.
+        const QString channel = run + QStringLiteral("/Corvtrader.%1.command").arg(::getuid());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(channel).constData(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
 
         ASSERT_EQ(::kill(pid_t(program.processId()), r.signal), 0);
         ASSERT_TRUE(program.waitForFinished(30000));
@@ -61,6 +69,7 @@ TEST(ProgramStop, StopSignalEndsAFirstStartThroughTheNormalShutdown)
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_FALSE(QFileInfo::exists(mainWindowLock));
         EXPECT_FALSE(QFileInfo::exists(instanceLock));
+        EXPECT_FALSE(QFileInfo::exists(channel));
         // The settings of the main window's unload.
         EXPECT_TRUE(corv::test::readAll(app + "/kvxparam.ini").contains("InterActiveTutor="));
         EXPECT_TRUE(corv::test::readAll(app + "/windows/corvtrader.ini").contains("Directory=" + app.toUtf8()));

@@ -21,7 +21,10 @@ void KVXrdhwnd32(qint64 window)
 
 QStringList OmegaImportInfo32()
 {
-    return {QString(), QString(), QString(), QString()};
+    QStringList info = tradeStationLink().pendingInfo;
+    while (info.size() < 4)
+        info << QString();
+    return info;
 }
 
 void KVXrdLookback32(qint16 lookback)
@@ -32,6 +35,16 @@ void KVXrdLookback32(qint16 lookback)
 void KVXrdImportDone32()
 {
     ++tradeStationLink().importsDone;
+}
+
+void KVXrdExportDone32()
+{
+    ++tradeStationLink().exportsDone;
+}
+
+void SetKVXrdhwnd32(qint64 window)
+{
+    tradeStationLink().bridgeWindow = window;
 }
 
 } // namespace corv::adapters

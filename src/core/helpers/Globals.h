@@ -118,6 +118,8 @@ struct Globals : IndicatorTable, CategoryTable {
     int32_t LastChartPageError_RefreshId = 0;
     int32_t refreshnumberchartpages = 0;
     bool ManualRecalcFlag = false;
+    // True only while the chart pop-up's Recalculate Chart runs a chart's full refresh.
+    bool GlobalRecalculateFlag = false;
     int16_t NoChartUpdateOption = 0;
     int32_t FileCollectIDCount = 0;
     bool FileCollect_RealTime_FileObjs_Flag = false;

@@ -47,6 +47,14 @@ QString exportTickerName(const QString& ticker)
     return t;
 }
 
+QString omegaLookbackFile(const QString& ticker)
+{
+    const QString name = platform::FileSys::safeName(exportTickerName(ticker).trimmed()) + QStringLiteral(".CSV");
+    const QString path = appMod::dropTrailingSeparator(platform::Folders::AppPath()) + QStringLiteral("/Omega/") + name;
+    const QString found = platform::FileSys::findCaseInsensitive(path);
+    return found.isEmpty() ? path : found;
+}
+
 qint16 lookbackFromLine(const QString& line)
 {
     if (rt::CDbl(line) == 1.0)
@@ -351,12 +359,10 @@ qint16 importLookback(StartRun& s)
 {
     if (!steps().OmegaImportDependency(s.name, s.CurrentTicker))
         return 0;
-    const QString ticker = exportTickerName(s.CurrentTicker).trimmed();
-    const QString path = platform::FileSys::findCaseInsensitive(
-        s.g.AppPath + QStringLiteral("/Omega/") + ticker + QStringLiteral(".CSV"));
+    const QString path = omegaLookbackFile(s.CurrentTicker);
     QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
-        err::raise(53, QStringLiteral("File not found: ") + ticker + QStringLiteral(".CSV"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        err::raise(53, QStringLiteral("File not found: ") + platform::FileSys::fileName(path));
     QTextStream in(&f);
     QString line;
     for (int i = 0; i < 3; ++i) {

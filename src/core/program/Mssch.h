@@ -25,6 +25,10 @@ QString cleanCommandLine(const QString& commandLine);
 // "/" to "%".
 QString exportTickerName(const QString& ticker);
 
+// A ticker's export file in the program's Omega folder: its export name made safe for a path
+// (the name comes from another program), the file's letter case as found on the disk.
+QString omegaLookbackFile(const QString& ticker);
+
 // The look-back answer from the third line of a ticker's export file: 0 when its value is 1,
 // otherwise the line as a 16-bit whole number (run-time error when it is not a number).
 qint16 lookbackFromLine(const QString& line);

@@ -1,0 +1,64 @@
+#pragma once
+// What the main window calls on its chart windows.
+//
+// The frame reaches a chart window's members by name (cursor set-up, zoom out, refresh, the
+// TradeStation requests, the Edit commands). They are collected here as one service of the
+// AppContext, so that the chart subsystem installs its chart windows' own members and tests
+// install a recording stand-in.
+//
+// LEAST FORM: the default service reads the menu state from the chart window's fields, answers
+// the TradeStation requests as served, and does nothing for the other calls; the chart window's
+// own members (cursor set-up, zoom, refresh, editing, save) come with the chart subsystem.
+
+#include "core/rt/Variant.h"
+#include "mainwindow/MenuRules.h"
+
+#include <QString>
+
+namespace corv {
+
+class Graph_Window;
+
+class ChartCalls {
+public:
+    virtual ~ChartCalls() = default;
+
+    // The chart as the menu update reads it.
+    virtual MenuRules::ChartState menuState(Graph_Window& g);
+
+    virtual void Setup_Cursor_Mode(Graph_Window& g, bool redraw);
+    virtual void Set_Cursor(Graph_Window& g);
+    // Undoes the chart's last zoom; the chart ends it by switching the cursor mode back (mode 4).
+    virtual void GraphZoomOut(Graph_Window& g);
+    virtual void UnselectAll(Graph_Window& g, bool redraw);
+    virtual void Form_Activate(Graph_Window& g);
+    virtual void zzz_Graph_Update(Graph_Window& g, bool DataRefreshFlag, bool InstrumentChange,
+                                  bool UpdateDataPESubgraph, bool ForceRetrainAllChartPagesFlag,
+                                  const QString& recenteventtext);
+    // Raises NeedsRefreshing on the data cluster of every object of the chart's Files.
+    virtual void markFilesForRefresh(Graph_Window& g);
+
+    // Opens a chart file into the new window g (the chart window's FileOpen).
+    virtual bool FileOpen(Graph_Window& g, const QString& file, const QString& symbol, bool showFlag,
+                          bool notExporting);
+    virtual bool TickerChange(Graph_Window& g, const QString& symbol);
+    virtual bool zzz_FileOpenRefresh(Graph_Window& g, const QString& symbol, bool showFlag);
+    virtual bool DLLExport(Graph_Window& g, const QString& dataName, double date);
+    virtual bool OmegaImportDependency(Graph_Window& g, const QString& dataName, const QString& ticker);
+
+    virtual void EditCut(Graph_Window& g);
+    virtual void EditCopy(Graph_Window& g);
+    virtual void EditPaste(Graph_Window& g);
+    virtual void EditDelete(Graph_Window& g);
+    virtual void EditRename(Graph_Window& g, bool chartFlag);
+    virtual void EditModify(Graph_Window& g, bool chartFlag);
+    virtual bool FileSave(Graph_Window& g, const QString& fileName);
+    // Adds the outputs of `outobjs` (a collection of output references) as series.
+    virtual void Add(Graph_Window& g, const rt::Variant& outobjs, bool formatflag, int16_t style, int32_t color,
+                     float subgraph, bool UniqueNameFlag, bool SkipAutoSave);
+};
+
+// The service of the current AppContext (the default one when none is installed).
+ChartCalls& chartCalls();
+
+} // namespace corv

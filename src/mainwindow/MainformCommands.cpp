@@ -1,0 +1,239 @@
+// The File, Edit, View and Format commands that the frame's toolbars, pop-up and cursor modes run.
+#include "mainwindow/Mainform.h"
+
+#include "chart/Graph_Window.h"
+#include "core/err/ProcFrame.h"
+#include "core/helpers/Globals.h"
+#include "core/helpers/Progress.h"
+#include "core/ui/Cursor.h"
+#include "dialogs/HelpMod.h"
+#include "mainwindow/ChartCalls.h"
+#include "wizards/InstrumentLists.h"
+#include "wizards/WizChart.h"
+#include "wizards/WizObj.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+
+namespace corv {
+
+namespace {
+
+// The frame around a command that opens a dialog or wizard for the active chart: wait cursor,
+// alerts and orders window hidden and tutor closed while it runs.
+template <class Fn>
+void dialogFrame(Mainform& m, Fn fn)
+{
+    ui::setMousePointer(11);
+    m.hideAlertWindowIfChecked();
+    HelpMod::UnloadTutor(false);
+    fn();
+    m.endOfDialog();
+}
+
+} // namespace
+
+void Mainform::File_New_Click()
+{
+    CORV_PROC("Mainform", "File_New_Click");
+    File_New_Click2();
+}
+
+void Mainform::File_Open_Click()
+{
+    CORV_PROC("Mainform", "File_Open_Click");
+    commandLog << QStringLiteral("File_Open");
+}
+
+void Mainform::File_Save_Click()
+{
+    CORV_PROC("Mainform", "File_Save_Click");
+    Graph_Window* chart = activeChart();
+    if (!chart)
+        return;
+    if (chart->GraphFileName.isEmpty()) {
+        File_SaveAs_Click();
+        return;
+    }
+    chartCalls().FileSave(*chart, chart->GraphFileName);
+}
+
+void Mainform::File_SaveAs_Click()
+{
+    CORV_PROC("Mainform", "File_SaveAs_Click");
+    commandLog << QStringLiteral("File_SaveAs");
+}
+
+void Mainform::File_Print_Click()
+{
+    CORV_PROC("Mainform", "File_Print_Click");
+    commandLog << QStringLiteral("File_Print");
+}
+
+void Mainform::Edit_Cut_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Edit_Cut_MenuItem_Click");
+    if (Graph_Window* c = activeChart())
+        chartCalls().EditCut(*c);
+}
+
+void Mainform::Edit_Copy_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Edit_Copy_MenuItem_Click");
+    if (Graph_Window* c = activeChart())
+        chartCalls().EditCopy(*c);
+}
+
+void Mainform::Edit_Paste_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Edit_Paste_MenuItem_Click");
+    if (Graph_Window* c = activeChart())
+        chartCalls().EditPaste(*c);
+}
+
+void Mainform::Edit_Delete_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Edit_Delete_MenuItem_Click");
+    if (Graph_Window* c = activeChart())
+        chartCalls().EditDelete(*c);
+}
+
+void Mainform::Edit_RenameData_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Edit_RenameData_MenuItem_Click");
+    if (Graph_Window* c = activeChart())
+        dialogFrame(*this, [c] { chartCalls().EditRename(*c, false); });
+}
+
+void Mainform::Edit_ModifyData_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Edit_ModifyData_MenuItem_Click");
+    if (Graph_Window* c = activeChart())
+        dialogFrame(*this, [c] { chartCalls().EditModify(*c, false); });
+}
+
+void Mainform::Edit_Configuration_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Edit_Configuration_MenuItem_Click");
+    if (Graph_Window* c = activeChart())
+        dialogFrame(*this, [c] { chartCalls().EditModify(*c, true); });
+}
+
+void Mainform::Chart_HideUnhide_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Chart_HideUnhide_MenuItem_Click");
+    dialogFrame(*this, [this] { commandLog << QStringLiteral("Chart_HideUnhide"); });
+}
+
+void Mainform::Format_Chart_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Format_Chart_MenuItem_Click");
+    dialogFrame(*this, [this] { commandLog << QStringLiteral("Format_Chart"); });
+}
+
+void Mainform::Format_Data_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Format_Data_MenuItem_Click");
+    dialogFrame(*this, [this] { commandLog << QStringLiteral("Format_Data"); });
+}
+
+void Mainform::Format_Toolbar_ButtonClick(int index)
+{
+    CORV_PROC("Mainform", "Format_Toolbar_ButtonClick");
+    if (UpdatingMenu)
+        return;
+    commandLog << QStringLiteral("Format_Toolbar%1").arg(index);
+    menu_update();
+}
+
+void Mainform::Chart_ZoomIn_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Chart_ZoomIn_MenuItem_Click");
+    if (CursorSetupFlag)
+        return;
+    const int16_t old = QORTEX1::HourGlassBegin();
+    Setup_Cursor_Mode(3);
+    QORTEX1::HourGlassEnd(old);
+}
+
+void Mainform::Chart_ZoomOut_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Chart_ZoomOut_MenuItem_Click");
+    if (CursorSetupFlag)
+        return;
+    const int16_t old = QORTEX1::HourGlassBegin();
+    Setup_Cursor_Mode(4);
+    QORTEX1::HourGlassEnd(old);
+}
+
+void Mainform::Chart_CrossHair_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Chart_CrossHair_MenuItem_Click");
+    if (CursorSetupFlag) {
+        // Called from the cursor-mode switch: only the tutor follows.
+        if (!Chart_CrossHair_MenuItem->isChecked() && Help_InteractiveTutor->isChecked())
+            Tutorial_Update();
+        return;
+    }
+    Chart_CrossHair_MenuItem->setChecked(!Chart_CrossHair_MenuItem->isChecked());
+    Setup_Cursor_Mode(int16_t(Chart_CrossHair_MenuItem->isChecked() ? 2 : 1));
+}
+
+void Mainform::Chart_AlertWindow_MenuItem_Click()
+{
+    CORV_PROC("Mainform", "Chart_AlertWindow_MenuItem_Click");
+    ui::setMousePointer(11);
+    Chart_AlertWindow_MenuItem->setChecked(!Chart_AlertWindow_MenuItem->isChecked());
+    if (QWidget* w = qobject_cast<QWidget*>(Qortex2::globals().Alertform.data())) {
+        if (Chart_AlertWindow_MenuItem->isChecked()) {
+            w->showNormal();
+        } else {
+            w->hide();
+            if (Help_InteractiveTutor->isChecked())
+                Tutorial_Update();
+        }
+    }
+    ui::setMousePointer(0);
+}
+
+bool Mainform::File_New_Click2()
+{
+    CORV_PROC("Mainform", "File_New_Click2");
+    WizObj frame;
+    bool made = false;
+    {
+        WizChart wizard(this);
+        if (!wizard.run(frame, this))
+            return false;
+    }
+    const rt::Collection* chosen = Qortex2::collectionOf(frame.Result);
+    if (!chosen)
+        return false;
+    std::vector<int32_t> instruments;
+    for (const rt::Variant& v : *chosen)
+        instruments.push_back(v.toLong());
+    const double freq = frame.result2.toDouble();
+    const double firstDate = double(float(frame.result4.toDouble()));
+    const QString templateFile = frame.result3.toString();
+    Graph_Window* chart = newChartWindow();
+    if (templateFile.isEmpty()) {
+        made = chart->Setup(instruments, freq, firstDate);
+        if (made) {
+            chart->parentWidget()->show();
+            chart->show();
+        }
+    } else {
+        made = chart->FileOpen(templateFile, QString(), true, true, instruments, freq, float(firstDate));
+    }
+    if (made) {
+        ++ChartCount;
+    } else {
+        // A chart window that did not open is released.
+        chart->parentWidget()->close();
+    }
+    QORTEX1::HourGlassEnd(0);
+    menu_update();
+    return made;
+}
+
+} // namespace corv
