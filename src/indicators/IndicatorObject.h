@@ -111,18 +111,32 @@ public:
     void OBJ_FreeMemory(int16_t fileflag, int16_t RecursiveFlag, int32_t FreeMemoryId) override;
     int16_t OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTimeZoneIdCount) override;
 
-    // Computes output column 1 through TqrInd32 (IndicatorEvaluation.cpp): one pass over all rows,
-    // one per calendar day of intraday bars with CalculateBySingleDayFlag, or up to three split at
-    // the test-set and out-of-sample dates of a strategy feeding parameter 1; a pass whose
-    // status is not 0 ends the evaluation with a message. LEAST FORM: worksheet, user-library,
-    // network and model indicators and the node's own date, time and chart-page functions are
-    // not computed yet.
+    // Computes output column 1 (IndicatorEvaluation.cpp): one pass over all rows, one per
+    // calendar day of intraday bars with CalculateBySingleDayFlag, or up to three split at the
+    // test-set and out-of-sample dates of a strategy feeding parameter 1; each pass registers the
+    // node's columns and constants in TqrInd32's slots and runs the computation of the function
+    // code; a pass whose status is not 0 ends the evaluation with a message. Codes above 9999
+    // are handed to the outside computations (OutsideComputations.h). LEAST FORM: the statistics
+    // across chart pages are not computed yet.
     virtual void zzz_dll_process(bool CircularRefreshFlag, const rt::Variant& alias = rt::Variant());
     // Sets `name` from the abbreviation, the inputs and the parameter values (IndicatorName.cpp).
     virtual void zzz_setname();
     // The function code of the node's catalogue entry (`ind_dll_number` at `indicator`); 0 when
     // the catalogue has no such entry.
     int16_t catalogueFunctionCode() const;
+
+    // --- Date and time functions of the node (IndicatorCalendar.cpp) ---
+    // Each writes output column 1 row by row from the cluster's date column; a row whose date is
+    // missing gets the missing value. Weekdays run from 1 (Sunday) to 7 (Saturday).
+    void zzzz_days_until_third_friday(); // whole days to the third Friday of the month ahead
+    void zzzz_day_of_week();
+    void zzzz_day_is_equal_to(int16_t& daynumber); // 1 on that weekday, else 0
+    void zzzz_day_of_month();
+    void zzzz_month_number();
+    void zzzz_month_is_equal_to(int16_t& monthnumber); // 1 in that month, else 0
+    void zzzz_time_of_day();                          // fraction of the day
+    void zzzz_hour_of_day();
+    void zzzz_minute_of_hour();
 
     // --- What the comparison of two indicators and the gathering of inputs read ---
     int16_t matchIndicatorNumber() const override { return indicator; }
@@ -233,10 +247,14 @@ private:
     struct EvaluationState;
     void choosePassRows(datacluster& dc, int32_t numrows, int32_t& startpointer, int32_t& endpointer) const;
     bool registerLibraryParameters(EvaluationState& ev);
-    void prepareStrategyFeed(EvaluationState& ev);
+    void prepareStrategyFeed(EvaluationState& ev, const rt::Variant& alias, int16_t code);
     bool chooseStrategyPass(EvaluationState& ev) const;
     float libraryConstant(int32_t i);
     int16_t dispatch(int16_t code);
+    bool runPasses(EvaluationState& ev, int16_t code);
+    bool registerOutsideParameters(EvaluationState& ev);
+    void patchLeadLastRow(datacluster& dc, int16_t code);
+    void runNodeFunction(const char* member, int16_t argument);
     bool setupCatalogueParameters(int16_t IndNum, int16_t code);
     int16_t addParameterInputs(const rt::Collection& ParamValues, const std::vector<QString>& paramtext);
     QString catalogueName(int16_t code);
