@@ -315,6 +315,7 @@ int16_t IndicatorObject::dispatch(int16_t code)
         const auto f = QORTEX1::libraryComputation(row.computation);
         if (!f)
             err::raise(453, QStringLiteral("TqrInd32 has no computation %1").arg(QString::fromLatin1(row.computation)));
+        QORTEX1::clearUpperVectorState();
         return f();
     }
     case QORTEX1::FunctionKind::TradingStats: {
@@ -322,6 +323,7 @@ int16_t IndicatorObject::dispatch(int16_t code)
         if (trdparams.size() < 16)
             err::raise(9);
         const float* t = trdparams.data();
+        QORTEX1::clearUpperVectorState();
         return trading_stats_indicator(code, t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11],
                                        t[12], t[13], t[14], t[15]);
     }
