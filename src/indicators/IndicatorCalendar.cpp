@@ -5,6 +5,7 @@
 
 #include "indicators/IndicatorObject.h"
 
+#include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
 #include "core/rt/DateTime.h"
 #include "core/rt/Missing.h"
@@ -159,18 +160,22 @@ void IndicatorObject::runNodeFunction(const char* member, int16_t argument)
         {"zzzz_hour_of_day", &IndicatorObject::zzzz_hour_of_day, nullptr},
         {"zzzz_minute_of_hour", &IndicatorObject::zzzz_minute_of_hour, nullptr},
     };
-    for (const auto& m : kMembers) {
-        if (std::strcmp(m.name, member) != 0)
-            continue;
-        if (m.plain) {
-            (this->*m.plain)();
-        } else {
-            int16_t a = argument;
-            (this->*m.withArgument)(a);
+    // A node function reports its own failure through the central error handler; whatever the
+    // answer, the pass status stays 0.
+    err::guard([&] {
+        for (const auto& m : kMembers) {
+            if (std::strcmp(m.name, member) != 0)
+                continue;
+            if (m.plain) {
+                (this->*m.plain)();
+            } else {
+                int16_t a = argument;
+                (this->*m.withArgument)(a);
+            }
+            return;
         }
-        return;
-    }
-    err::raise(438, QStringLiteral("Object doesn't support this property or method: %1").arg(QLatin1String(member)));
+        err::raise(438, QStringLiteral("Object doesn't support this property or method: %1").arg(QLatin1String(member)));
+    });
 }
 
 } // namespace corv

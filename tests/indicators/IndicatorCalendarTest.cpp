@@ -4,6 +4,7 @@
 
 #include "IndicatorNodeTestSupport.h"
 
+#include "core/err/HandlerEntry.h"
 #include "core/rt/DateTime.h"
 #include "core/rt/Missing.h"
 
@@ -101,6 +102,28 @@ TEST_F(IndicatorCalendarTest, DaysUntilTheExpiryFriday)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(evaluate(4749, row.dates), row.want);
     }
+}
+
+// The central handler of these tests: counts its calls and answers "go on".
+int handled = 0;
+int answerContinue(const err::ErrorFacts&)
+{
+    ++handled;
+    return err::code(err::Answer::Continue);
+}
+
+TEST_F(IndicatorCalendarTest, AFailureIsReportedAndThePassGoesOn)
+{
+    handled = 0;
+    err::setCentralHandler(&answerContinue);
+    // A date beyond the last valid day: the weekday cannot be told.
+    std::vector<float> out;
+    EXPECT_NO_THROW(out = evaluate(4750, {day(2001, 3, 16), 1e9, day(2001, 3, 17)}));
+    err::setCentralHandler(nullptr);
+    EXPECT_EQ(handled, 1);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0], 6); // rows before the failure keep their values
+    EXPECT_TRUE(boxes->calls.empty());
 }
 
 TEST_F(IndicatorCalendarTest, NoRowsWritesNothing)
