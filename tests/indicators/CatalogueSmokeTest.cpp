@@ -7,6 +7,7 @@
 
 #include "core/rt/Missing.h"
 #include "indicators/CatalogueFiles.h"
+#include "indicators/IndicatorCatalogue.h"
 #include "indicators/StrategyPasses.h"
 #include "programs/exampledata/ExampleSeries.h"
 
@@ -151,8 +152,9 @@ protected:
         }
     }
 
-    // Sets row `i` up with its default parameters, as the wizard does, and evaluates it.
-    std::shared_ptr<IndicatorObject> evaluate(int16_t i)
+    // Sets row `i` up with its default parameters, as the wizard does, and evaluates it; with
+    // `asRow` the evaluation runs the function code of that row instead.
+    std::shared_ptr<IndicatorObject> evaluate(int16_t i, int16_t asRow = 0)
     {
         const auto& q = QORTEX1::globals();
         rt::Collection values;
@@ -173,6 +175,8 @@ protected:
         }
         auto ind = node<IndicatorObject>();
         ind->Setup(i, values, texts, 6.0, 0, prices->ref(kClose, prices), std::make_shared<datacluster>());
+        if (asRow != 0)
+            ind->indicator = asRow;
         ind->Refresh(0, 0, ++pass, 0, rt::Variant(), -1, -1);
         return ind;
     }
@@ -216,6 +220,26 @@ TEST_F(CatalogueSmokeTest, EveryRowEvaluatesWithItsDefaults)
     const QStringList outsideTheirDomain{"625 ASinDeg (5004)", "626 ASinRad (5005)", "631 ACosDeg (5010)",
                                          "632 ACosRad (5011)"};
     EXPECT_EQ(allMissing, outsideTheirDomain) << allMissing.join('\n').toStdString();
+}
+
+// Codes that share one computation give the same output from the same registered inputs; what
+// tells such indicators apart is only what their catalogue rows register.
+TEST_F(CatalogueSmokeTest, CodesSharingAComputationGiveTheSameOutput)
+{
+    const std::pair<int16_t, int16_t> pairs[] = {{3500, 3501}, {3503, 3509}, {4000, 4001}, {4057, 4069},
+                                                 {4013, 4017}, {4500, 4501}};
+    for (const auto& [a, b] : pairs) {
+        SCOPED_TRACE(QStringLiteral("%1 and %2").arg(a).arg(b).toStdString());
+        const int16_t rowA = QORTEX1::ind_getnumber(a);
+        const int16_t rowB = QORTEX1::ind_getnumber(b);
+        ASSERT_GT(rowA, 0);
+        ASSERT_GT(rowB, 0);
+        const auto first = evaluate(rowA);
+        const auto second = evaluate(rowA, rowB);
+        const auto out = valuesOf(*first->data().OutputColumn(V(1)));
+        EXPECT_EQ(out, valuesOf(*second->data().OutputColumn(V(1))));
+        EXPECT_FALSE(std::all_of(out.begin(), out.end(), [](float v) { return v == kMissingFloat; }));
+    }
 }
 
 } // namespace
