@@ -34,17 +34,22 @@ void writeByDate(datacluster& dc, F&& f)
         out[r] = isMissing(dates[r]) ? kMissingFloat : float(f(dates[r]));
 }
 
-// The first Friday on or after the 15th, from `day` moved to the 15th of its month: back while
-// after it, forward while before it.
-double thirdFridayOfMonth(double day)
+// The first Friday on or after the 15th, from a day not after the 15th of its month.
+double fridayFromThe15th(double day)
 {
-    while (rt::Day(day) > kExpiryEarliestDay)
-        day -= 1;
     while (rt::Day(day) < kExpiryEarliestDay)
         day += 1;
     while (rt::Weekday(day) != kFriday)
         day += 1;
     return day;
+}
+
+// The expiry Friday of the month of `day`.
+double thirdFridayOfMonth(double day)
+{
+    while (rt::Day(day) > kExpiryEarliestDay)
+        day -= 1;
+    return fridayFromThe15th(day);
 }
 
 // The next target from a day after the last one: past the 15th it runs on into the next month,
@@ -53,11 +58,7 @@ double nextThirdFriday(double day)
 {
     while (rt::Day(day) > kExpiryEarliestDay)
         day += 1;
-    while (rt::Day(day) < kExpiryEarliestDay)
-        day += 1;
-    while (rt::Weekday(day) != kFriday)
-        day += 1;
-    return day;
+    return fridayFromThe15th(day);
 }
 
 } // namespace

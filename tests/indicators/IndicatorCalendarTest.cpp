@@ -21,10 +21,7 @@ protected:
     // The output of the node of function code `code` over rows dated `dates`.
     std::vector<float> evaluate(int16_t code, const std::vector<double>& dates)
     {
-        catalogue({code});
-        auto ind = node<IndicatorObject>();
-        ind->indicator = 1;
-        ind->sizeParameters(0);
+        auto ind = entryNode(code, 0);
         datacluster& dc = ind->data();
         dc.Setup(0, 6.0, 0);
         dc.AddOutput("Cal");

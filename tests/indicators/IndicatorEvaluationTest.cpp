@@ -51,10 +51,7 @@ protected:
     std::shared_ptr<IndicatorObject> over(const std::shared_ptr<SourceNode>& src, int16_t code, float constant,
                                           int32_t constantCode = 0)
     {
-        catalogue({code});
-        auto ind = node<IndicatorObject>();
-        ind->indicator = 1;
-        ind->sizeParameters(2);
+        auto ind = entryNode(code, 2);
         ind->params[1] = kSeriesMarker;
         ind->paramcols[1] = 1;
         ind->params[2] = constant;
@@ -62,6 +59,20 @@ protected:
         ind->name = "Ind";
         ind->data().AddOutput("Ind");
         feed(*ind, src);
+        return ind;
+    }
+    // A node of function code `code` fed by the strategy through parameter 1 (code 20600), with a
+    // constant 1 as parameter 2.
+    std::shared_ptr<IndicatorObject> strategyFed(int16_t code, const std::shared_ptr<SourceNode>& sys)
+    {
+        auto ind = entryNode(code, 2);
+        ind->LocalParamCodes[1] = 20600;
+        ind->params[1] = kSeriesMarker;
+        ind->paramcols[1] = 1;
+        ind->params[2] = 1;
+        ind->data().AddOutput("Ind");
+        feed(*ind, sys);
+        feed(*ind, sys); // the extra input, which gets no slot
         return ind;
     }
     static std::vector<float> output(IndicatorObject& ind) { return valuesOf(*ind.data().OutputColumn(V(1))); }
@@ -158,20 +169,10 @@ TEST_F(IndicatorEvaluationTest, AStrategyFedNodeRestartsAtTheTestSetAndOutOfSamp
                         {"out of sample first: the inverted pass is skipped", 40004, 40002, {m, 1, m, 3, 4, 5}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        catalogue({kLag});
         auto sys = node<FeedingStrategy>(dates, std::vector<float>{1, 2, 3, 4, 5, 6});
         sys->testSet = row.testSet;
         sys->outOfSample = row.outOfSample;
-        auto ind = node<IndicatorObject>();
-        ind->indicator = 1;
-        ind->sizeParameters(2);
-        ind->LocalParamCodes[1] = 20600;
-        ind->params[1] = kSeriesMarker;
-        ind->paramcols[1] = 1;
-        ind->params[2] = 1;
-        ind->data().AddOutput("Ind");
-        feed(*ind, sys);
-        feed(*ind, sys); // the extra input, which gets no slot
+        auto ind = strategyFed(kLag, sys);
         ASSERT_EQ(ind->Refresh(0, 0, 1, 0, rt::Variant(), -1, -1), -1);
         EXPECT_EQ(output(*ind), row.want);
         ASSERT_EQ(ind->trdparams.size(), 16u);
@@ -191,22 +192,6 @@ TEST_F(IndicatorEvaluationTest, AFailedPassShowsItsMessage)
     EXPECT_EQ(boxes->calls[0].buttons, ui::vbOKOnly | ui::vbCritical);
 }
 
-// A node fed by a strategy of six daily rows through parameter 1 (code 20600) and a lag of one.
-std::shared_ptr<IndicatorObject> strategyFedLag(const std::shared_ptr<SourceNode>& sys)
-{
-    auto ind = node<IndicatorObject>();
-    ind->indicator = 1;
-    ind->sizeParameters(2);
-    ind->LocalParamCodes[1] = 20600;
-    ind->params[1] = kSeriesMarker;
-    ind->paramcols[1] = 1;
-    ind->params[2] = 1;
-    ind->data().AddOutput("Ind");
-    ind->data().AddInput(sys->ref(1, sys), QString(), 0, 0);
-    ind->data().AddInput(sys->ref(1, sys), QString(), 0, 0); // the extra input, which gets no slot
-    return ind;
-}
-
 std::vector<double> sixDays()
 {
     std::vector<double> dates;
@@ -217,12 +202,11 @@ std::vector<double> sixDays()
 
 TEST_F(IndicatorEvaluationTest, ACircularEvaluationSplitsAtTheDatesOfTheStrategyCopy)
 {
-    catalogue({kLag});
     auto sys = node<FeedingStrategy>(sixDays(), std::vector<float>{1, 2, 3, 4, 5, 6});
     auto copy = node<FeedingStrategy>(sixDays(), std::vector<float>{1, 2, 3, 4, 5, 6});
     copy->testSet = 40002;
     copy->outOfSample = 40004;
-    auto ind = strategyFedLag(sys);
+    auto ind = strategyFed(kLag, sys);
     // The circular refresh keeps the date-matched inputs for the bar-by-bar evaluations.
     ASSERT_EQ(ind->Refresh(0, 0, 1, -1, rt::Variant(), -1, -1), -1);
     EXPECT_EQ(output(*ind), (std::vector<float>{kMissingFloat, 1, 2, 3, 4, 5}));
@@ -272,11 +256,8 @@ TEST_F(IndicatorEvaluationTest, IntradayBarsMakeOnePassPerCalendarDay)
                         {"daily bars ignore the flag", 6, true, {m, 1, 2, 3, 4, 5, 6, 7, 8}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        catalogue({kLag});
         auto src = node<BarSource>(row.frequency, dates, std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8, 9});
-        auto ind = node<IndicatorObject>();
-        ind->indicator = 1;
-        ind->sizeParameters(2);
+        auto ind = entryNode(kLag, 2);
         ind->params[1] = kSeriesMarker;
         ind->paramcols[1] = 1;
         ind->params[2] = 1;
@@ -291,11 +272,10 @@ TEST_F(IndicatorEvaluationTest, IntradayBarsMakeOnePassPerCalendarDay)
 
 TEST_F(IndicatorEvaluationTest, AFailedPassEndsThePassesAndTheOutputIsStillCleaned)
 {
-    catalogue({kSimpleMovAvg});
     auto sys = node<FeedingStrategy>(sixDays(), std::vector<float>{1, 2, 3, 4, 5, 6});
     sys->testSet = 40002;
     sys->outOfSample = 40004;
-    auto ind = strategyFedLag(sys);
+    auto ind = strategyFed(kSimpleMovAvg, sys);
     ind->name = "Ind";
     ind->params[2] = 2;
     ASSERT_EQ(ind->Refresh(0, 0, 1, -1, rt::Variant(), -1, -1), -1);
@@ -328,11 +308,8 @@ TEST_F(IndicatorEvaluationTest, ACodeThatSelectsNothingRunsNothing)
 
 TEST_F(IndicatorEvaluationTest, TradingStatisticsTakeTheStrategysTradingParameters)
 {
-    catalogue({3050});
     auto sys = node<FeedingStrategy>(sixDays(), std::vector<float>{1, 2, 3, 4, 5, 6});
-    auto ind = node<IndicatorObject>();
-    ind->indicator = 1;
-    ind->sizeParameters(1);
+    auto ind = entryNode(3050, 1);
     ind->LocalParamCodes[1] = 20600;
     ind->params[1] = kSeriesMarker;
     ind->paramcols[1] = 7;
@@ -357,9 +334,7 @@ protected:
     // output) over the source.
     std::shared_ptr<IndicatorObject> libraryNode(int16_t code, const std::shared_ptr<SourceNode>& src)
     {
-        catalogue({code});
-        auto ind = node<IndicatorObject>();
-        ind->indicator = 1;
+        auto ind = entryNode(code, 0);
         ind->SetupDLL("/opt/lib/user.so", "f", 0, 3, 3, {0, 4, 5, 4}, {0, 0, 2, 1}, {"", "x", "n", "y"},
                       {0, 100, 0, 0});
         ind->params.assign(4, 0);
@@ -493,16 +468,13 @@ TEST_F(IndicatorEvaluationTest, AOneBarLookAheadOfTheOpenEndsOnTheRealTimePrice)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        catalogue({kLead});
         auto& g = QORTEX1::globals();
         g.ManualRecalcFlag = row.manualRecalc;
         g.IndicatorLeadofOpenFlag = false;
         RealTime::tables().rtfiledata = {{}, {row.hasValues, 101.5, 0, 0, 104.25}};
         auto inst = std::make_shared<FakeInstrument>(std::vector<double>{40000, 40001, 40002},
                                                      std::vector<float>{10, 11, 12}, std::vector<float>{20, 21, 22});
-        auto ind = node<IndicatorObject>();
-        ind->indicator = 1;
-        ind->sizeParameters(2);
+        auto ind = entryNode(kLead, 2);
         ind->params[1] = kSeriesMarker;
         ind->paramcols[1] = 1;
         ind->params[2] = row.bars;
