@@ -4,7 +4,8 @@
 //   its input and the evaluation.
 // - The evaluation of that node over 1,000,000 rows (its inputs already matched), against the bare
 //   library call on the same columns: registering the three slots and running simple_movavg.
-//   Target: the node costs at most 5% more.
+//   Target: the node costs at most 5% more. What the node adds is mostly the cleaning of its
+//   output, timed on its own as well.
 // - A chart refresh in which nothing changed: 100 indicator nodes on one price series, each asked
 //   through its chart reference with a fresh pass id. Target: under 100 microseconds.
 
@@ -131,6 +132,22 @@ void BM_BareLibraryCall1M(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kMillionRows);
 }
 BENCHMARK(BM_BareLibraryCall1M)->Unit(benchmark::kMillisecond);
+
+// The cleaning of the output after the passes, the part of the node's evaluation beyond the
+// library call: one read of the output column (nothing to rewrite in a clean column).
+void BM_CleanOutput1M(benchmark::State& state)
+{
+    ScopedAppContext ctx{ScopedAppContext::KeepFolders};
+    smallCatalogue();
+    auto ind = movingAverage(priceSeries(kMillionRows));
+    ind->Refresh(0, 0, 1, -1, rt::Variant(), -1, -1);
+    for (auto _ : state) {
+        ind->data().Clean_OutputColumns();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kMillionRows);
+}
+BENCHMARK(BM_CleanOutput1M)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshUnchangedChart100(benchmark::State& state)
 {
