@@ -1,30 +1,28 @@
-// The evaluation of an indicator node: the rows split into passes, each pass registering the
-// node's input columns, constants and output column in TqrInd32's parameter slots and running the
-// computation of the node's function code; then the output cleaned and, for a one-bar look-ahead
-// of an opening price, the last row taken from the real-time values.
+// The evaluation of an indicator node through TqrInd32: the rows split into passes, each pass
+// registering the node's input columns, constants and output column in the library's parameter
+// slots and running the computation of the node's function code; then the output cleaned and,
+// for a one-bar look-ahead of an opening price, the last row taken from the real-time values.
 
 #include "indicators/IndicatorObject.h"
 
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/ProcFrame.h"
 #include "core/helpers/Globals.h"
-#include "core/helpers/PriceNames.h"
 #include "core/startup/StartupState.h"
+#include "core/helpers/PriceNames.h"
 #include "core/rt/Convert.h"
 #include "core/ui/MessageBox.h"
-#include "data/InstrumentObject.h"
-#include "data/RealTimeTables.h"
 #include "indicators/FunctionCodes.h"
 #include "indicators/LibraryExports.h"
-#include "indicators/OutsideComputations.h"
 #include "indicators/StrategyLayout.h"
 #include "indicators/StrategyPasses.h"
-#include "model/ObjAlias.h"
 #include "model/OutputObject.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
 #include "model/datacluster.h"
-#include "realtime/RealTime.h"
+#include "data/InstrumentObject.h"
+#include "data/RealTimeTables.h"
+#include "model/ObjAlias.h"
 
 #include <tqrind32/tqrind32.h>
 #include <tqrind32/trading.h>
@@ -39,35 +37,16 @@ namespace {
 constexpr int32_t kDateOfBarCode = 9500;
 constexpr int32_t kSmoothingCode = 50;
 constexpr int32_t kPowerOfTwoCode = 2;
-constexpr int32_t kStrategyFeedCode = 20600;
 constexpr int16_t kLastLibraryCode = 9999;
+constexpr int32_t kStrategyFeedCode = 20600;
 constexpr int16_t kLeadCode = 3;
-
-// Use codes of a user-library parameter.
-enum ParameterUse : int32_t { kUseInput = 0, kUseOutput = 1, kUseCount = 2, kUseDate = 3, kUseIgnore = 4 };
-
-// RealTime.RTDLLCall is set for the duration of an outside call.
-class OutsideCallScope {
-public:
-    OutsideCallScope() { RealTime::RTDLLCall() = true; }
-    ~OutsideCallScope() { RealTime::RTDLLCall() = false; }
-    OutsideCallScope(const OutsideCallScope&) = delete;
-    OutsideCallScope& operator=(const OutsideCallScope&) = delete;
-};
-
-template <class T>
-T& element(std::vector<T>& a, int32_t i)
-{
-    if (i < 0 || size_t(i) >= a.size())
-        err::raise(9);
-    return a[size_t(i)];
-}
 
 } // namespace
 
 // One evaluation's working state.
 struct IndicatorObject::EvaluationState {
     datacluster& dc;
+    const rt::Variant* alias = nullptr; // the alias map of a circular refresh, or nothing
     int32_t numrows = 0;
     int32_t startpointer = 0;
     int32_t endpointer = 0;
@@ -103,32 +82,16 @@ void IndicatorObject::zzz_dll_process(bool CircularRefreshFlag, const rt::Varian
 {
     CORV_PROC("IndicatorObject", "zzz_dll_process");
     err::TitleScope title(QStringLiteral("IndObj - zzz_dll_process"));
-    EvaluationState ev{data()};
+    EvaluationState ev{data(), &alias};
     ev.numrows = ev.dc.NumberRows();
     if (ev.numrows == 0)
         return;
     const int16_t code = catalogueFunctionCode();
-    if (code == QORTEX1::kExcelSheetCode) {
-        OutsideCallScope call;
-        outsideComputations().excelProcess(*this);
+    // Worksheet, user-library, network and model indicators are not computed here.
+    if (code > kLastLibraryCode)
         return;
-    }
-    if (code > kLastLibraryCode && !outsideComputations().locateFile(*this))
-        return;
-    prepareStrategyFeed(ev, alias, code);
+    prepareStrategyFeed(ev);
     ev.z.assign(size_t(std::max(NumberOfParameters, 1)) + 1, 0.0f);
-    // A registration without rows ends the evaluation: no cleaning, no last-row patch.
-    if (!runPasses(ev, code))
-        return;
-    if (!CircularRefreshFlag)
-        ev.dc.Clean_OutputColumns();
-    patchLeadLastRow(ev.dc, code);
-}
-
-// Steps 8 to 14: the passes, until all rows are done or a pass fails; false when a
-// registration found a column without rows.
-bool IndicatorObject::runPasses(EvaluationState& ev, int16_t code)
-{
     while (ev.endpointer != ev.numrows) {
         if (ev.strategyFed) {
             if (!chooseStrategyPass(ev))
@@ -143,13 +106,12 @@ bool IndicatorObject::runPasses(EvaluationState& ev, int16_t code)
         }
         ev.colcount = 0;
         ev.paramcount = 0;
-        const bool registered = code > kLastLibraryCode ? registerOutsideParameters(ev) : registerLibraryParameters(ev);
-        if (!registered)
-            return false;
+        if (!registerLibraryParameters(ev))
+            return;
         const auto out = ev.dc.OutputColumn(rt::Variant::fromLong(1));
         int32_t slot0 = 0;
         if (!out || !out->set_parameter_pointers(slot0, ev.startpointer, ev.endpointer, ev.x, ev.y))
-            return false;
+            return;
         const int16_t er = dispatch(code);
         std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
         if ((er & 0xFF) != 0) {
@@ -159,26 +121,29 @@ bool IndicatorObject::runPasses(EvaluationState& ev, int16_t code)
             break;
         }
     }
-    return true;
+    if (!CircularRefreshFlag)
+        ev.dc.Clean_OutputColumns();
+    // Also after a failed pass; not after a registration without rows, which returned above.
+    patchLeadLastRow(ev.dc, code);
 }
 
 // Steps 4, 5 and 7 for a node whose parameter 1 is fed by a trading strategy or a prediction:
 // the feeding node (the copy a circular refresh works on, when the alias map replaces it), its
-// trading parameters and the rows at which the passes split.
-void IndicatorObject::prepareStrategyFeed(EvaluationState& ev, const rt::Variant& alias, int16_t code)
+// trading parameters (for a library computation) and the rows at which the passes split.
+void IndicatorObject::prepareStrategyFeed(EvaluationState& ev)
 {
     if (LocalParamCodes.size() < 2 || LocalParamCodes[1] != kStrategyFeedCode || ev.dc.NumberInputs() < 1)
         return;
     ev.strategyFed = true;
     const auto in = ev.dc.InputSource(rt::Variant::fromLong(1));
     std::shared_ptr<Node> source = in ? in->Source : nullptr;
-    if (const auto map = ObjAlias::of(alias); map && source && source->uniqueid == map->OldObjUniqueId)
+    if (const auto map = ObjAlias::of(*ev.alias); map && source && source->uniqueid == map->OldObjUniqueId)
         source = map->GetObjectAlias(source);
     const auto* feed = dynamic_cast<const StrategyFeedParts*>(source.get());
     double testSet = 0;
     double outOfSample = 0;
     if (feed) {
-        if (code <= kLastLibraryCode) {
+        if (catalogueFunctionCode() <= kLastLibraryCode) {
             const auto t = feed->tradingParameters();
             trdparams.assign(t.begin(), t.end());
         }
@@ -241,44 +206,6 @@ bool IndicatorObject::registerLibraryParameters(EvaluationState& ev)
     return true;
 }
 
-// The parameters of a user-library, network or model call, by their use codes: inputs and dates
-// as columns or plain constants (no extra input is skipped), outputs and ignored parameters as a
-// zero that the call fills (their kind marked once as a buffer, +100), the number of values as
-// the pass's row count.
-bool IndicatorObject::registerOutsideParameters(EvaluationState& ev)
-{
-    for (int32_t i = 1; i <= NumberOfParameters; ++i) {
-        float& z = ev.z[size_t(i)];
-        switch (element(DLLParameterUse, i)) {
-        case kUseInput:
-        case kUseDate:
-            if (params[size_t(i)] == kSeriesMarker) {
-                for (int16_t k = 1; k <= paramcols[size_t(i)]; ++k)
-                    if (!ev.registerColumn(LocalParamCodes[size_t(i)]))
-                        return false;
-            } else {
-                z = params[size_t(i)];
-                ev.registerConstant(z);
-            }
-            break;
-        case kUseOutput:
-        case kUseIgnore:
-            if (int32_t& kind = element(DLLParameterTypes, i); kind < 100)
-                kind += 100;
-            z = 0;
-            ev.registerConstant(z);
-            break;
-        case kUseCount:
-            z = float(ev.endpointer - ev.startpointer + 1);
-            ev.registerConstant(z);
-            break;
-        default:
-            break;
-        }
-    }
-    return true;
-}
-
 float IndicatorObject::libraryConstant(int32_t i)
 {
     const float v = params[size_t(i)];
@@ -318,6 +245,9 @@ int16_t IndicatorObject::dispatch(int16_t code)
         QORTEX1::clearUpperVectorState();
         return f();
     }
+    case QORTEX1::FunctionKind::NodeFunction:
+        runNodeFunction(row.computation, row.argument);
+        return 0;
     case QORTEX1::FunctionKind::TradingStats: {
         // Filled only for a node fed by a trading strategy or a prediction.
         if (trdparams.size() < 16)
@@ -327,14 +257,8 @@ int16_t IndicatorObject::dispatch(int16_t code)
         return trading_stats_indicator(code, t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11],
                                        t[12], t[13], t[14], t[15]);
     }
-    case QORTEX1::FunctionKind::NodeFunction:
-        runNodeFunction(row.computation, row.argument);
-        return 0;
-    case QORTEX1::FunctionKind::Outside:
-        outsideComputations().call(*this, row);
-        return 0;
     default:
-        // The chart-page statistics come with their own computations.
+        // Date, time and chart-page functions of the node come with their own computations.
         return 0;
     }
 }

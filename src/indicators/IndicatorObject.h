@@ -111,13 +111,12 @@ public:
     void OBJ_FreeMemory(int16_t fileflag, int16_t RecursiveFlag, int32_t FreeMemoryId) override;
     int16_t OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTimeZoneIdCount) override;
 
-    // Computes output column 1 (IndicatorEvaluation.cpp): one pass over all rows, one per
-    // calendar day of intraday bars with CalculateBySingleDayFlag, or up to three split at the
-    // test-set and out-of-sample dates of a strategy feeding parameter 1; each pass registers the
-    // node's columns and constants in TqrInd32's slots and runs the computation of the function
-    // code; a pass whose status is not 0 ends the evaluation with a message. Codes above 9999
-    // are handed to the outside computations (OutsideComputations.h). LEAST FORM: the statistics
-    // across chart pages are not computed yet.
+    // Computes output column 1 through TqrInd32 (IndicatorEvaluation.cpp): one pass over all rows,
+    // one per calendar day of intraday bars with CalculateBySingleDayFlag, or up to three split at
+    // the test-set and out-of-sample dates of a strategy feeding parameter 1; a pass whose
+    // status is not 0 ends the evaluation with a message. LEAST FORM: worksheet, user-library,
+    // network and model indicators and the node's own date, time and chart-page functions are
+    // not computed yet.
     virtual void zzz_dll_process(bool CircularRefreshFlag, const rt::Variant& alias = rt::Variant());
     // Sets `name` from the abbreviation, the inputs and the parameter values (IndicatorName.cpp).
     virtual void zzz_setname();
@@ -246,15 +245,14 @@ private:
     void leaveChartPageCluster();
     struct EvaluationState;
     void choosePassRows(datacluster& dc, int32_t numrows, int32_t& startpointer, int32_t& endpointer) const;
+    void patchLeadLastRow(datacluster& dc, int16_t code);
+    // Runs the date or time function of that member name (IndicatorCalendar.cpp).
+    void runNodeFunction(const char* member, int16_t argument);
     bool registerLibraryParameters(EvaluationState& ev);
-    void prepareStrategyFeed(EvaluationState& ev, const rt::Variant& alias, int16_t code);
+    void prepareStrategyFeed(EvaluationState& ev);
     bool chooseStrategyPass(EvaluationState& ev) const;
     float libraryConstant(int32_t i);
     int16_t dispatch(int16_t code);
-    bool runPasses(EvaluationState& ev, int16_t code);
-    bool registerOutsideParameters(EvaluationState& ev);
-    void patchLeadLastRow(datacluster& dc, int16_t code);
-    void runNodeFunction(const char* member, int16_t argument);
     bool setupCatalogueParameters(int16_t IndNum, int16_t code);
     int16_t addParameterInputs(const rt::Collection& ParamValues, const std::vector<QString>& paramtext);
     QString catalogueName(int16_t code);

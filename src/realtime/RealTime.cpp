@@ -9,14 +9,6 @@ namespace corv::RealTime {
 
 Items& items() { return AppContext::current().state<Items>(); }
 
-namespace {
-struct CallState {
-    bool RTDLLCall = false;
-};
-} // namespace
-
-bool& RTDLLCall() { return AppContext::current().state<CallState>().RTDLLCall; }
-
 QString RTItemKey(const QString& ticker, double frequency, bool AfterHoursFlag)
 {
     QString key = ticker + QStringLiteral("->FREQ") + rt::CStr(frequency);

@@ -33,8 +33,4 @@ QString RTItemKey(const QString& ticker, double frequency, bool AfterHoursFlag);
 // Queues a registered item for removal from the active server; an unregistered item is ignored.
 void RTRemoveItem(const QString& ticker, double frequency, bool AfterHoursFlag);
 
-// True while an indicator evaluation runs a call into a user library, a network run-time or a
-// worksheet; the quote-buffer processing returns at once while it is set.
-bool& RTDLLCall();
-
 } // namespace corv::RealTime

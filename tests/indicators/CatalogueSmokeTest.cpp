@@ -1,7 +1,8 @@
 // Every row of the built catalogue (indlst.bin in the program folder) set up with its default
 // parameters, as the indicator wizard does, and evaluated over 2,000 daily bars of an example
-// instrument: no error escapes, no evaluation message is shown, the output has a row per bar,
-// and only the rows listed below give an output without a single value.
+// instrument: no error escapes; for the rows the library or the node computes, no evaluation
+// message is shown, the output has a row per bar, and only the rows listed below give an
+// output without a single value.
 
 #include "IndicatorNodeTestSupport.h"
 
@@ -195,13 +196,16 @@ TEST_F(CatalogueSmokeTest, EveryRowEvaluatesWithItsDefaults)
     for (int16_t i = 1; i <= q.number_indicators; ++i) {
         const QString row = QStringLiteral("%1 %2 (%3)").arg(i).arg(q.indabbr[size_t(i)]).arg(q.ind_dll_number[size_t(i)]);
         boxes->calls.clear();
+        const int16_t code = q.ind_dll_number[size_t(i)];
+        // Two kinds of row are only set up and refreshed here, with nothing escaping: the
+        // statistics across chart pages, which take their rows and messages from a chart-page
+        // cluster of several pages, and the outside computations (codes 10000 and above), which
+        // need a library routine, worksheet or model that the catalogue row does not name.
+        const bool ownComputation = (code < 6100 || code > 6109) && code < 10000;
         try {
             const auto ind = evaluate(i);
-            // The statistics across chart pages take their rows from the chart-page cluster,
-            // which computes them; here only their set-up and refresh are exercised.
-            const int16_t code = q.ind_dll_number[size_t(i)];
             const auto out = ind->data().OutputColumn(V(1))->values();
-            if (code < 6100 || code > 6109) {
+            if (ownComputation) {
                 if (ind->data().NumberRows() != kBars || out.size() != size_t(kBars))
                     wrongLength << row + QStringLiteral(": %1 rows").arg(out.size());
                 if (std::all_of(out.begin(), out.end(), [](float v) { return v == kMissingFloat; }))
@@ -210,8 +214,9 @@ TEST_F(CatalogueSmokeTest, EveryRowEvaluatesWithItsDefaults)
         } catch (const std::exception& e) {
             escaped << row + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
         }
-        for (const QString& p : boxes->prompts())
-            messages << row + QStringLiteral(": ") + p;
+        if (ownComputation)
+            for (const QString& p : boxes->prompts())
+                messages << row + QStringLiteral(": ") + p;
     }
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();

@@ -1,7 +1,7 @@
 // Evaluating an indicator node: slots in parameter order, constants of the smoothing and
 // power-of-two kinds, passes per calendar day and split at a feeding strategy's dates (also on
-// the copy a circular refresh works on), the pass-status messages, the output cleaning, the
-// hand-over to the outside computations and the real-time last row of a one-bar look-ahead.
+// the copy a circular refresh works on), the pass-status messages, the output cleaning, codes
+// without a computation and the real-time last row of a one-bar look-ahead.
 
 #include "IndicatorNodeTestSupport.h"
 
@@ -9,11 +9,8 @@
 #include "core/startup/StartupState.h"
 #include "data/InstrumentObject.h"
 #include "data/RealTimeTables.h"
-#include "indicators/LibraryExports.h"
-#include "indicators/OutsideComputations.h"
 #include "indicators/StrategyPasses.h"
 #include "model/ObjAlias.h"
-#include "realtime/RealTime.h"
 
 #include <cmath>
 
@@ -324,90 +321,6 @@ TEST_F(IndicatorEvaluationTest, TradingStatisticsTakeTheStrategysTradingParamete
     // A node that no strategy feeds has no trading parameters to pass.
     auto plain = over(prices({1, 2, 3}), 3050, 1);
     EXPECT_THROW(plain->Refresh(0, 0, 1, 0, rt::Variant(), -1, -1), err::RuntimeError);
-}
-
-// ---- Outside computations ---------------------------------------------------------------------
-
-class OutsideEvaluationTest : public IndicatorEvaluationTest {
-protected:
-    // A user-library node of code `code` whose parameters are (input series, number of values,
-    // output) over the source.
-    std::shared_ptr<IndicatorObject> libraryNode(int16_t code, const std::shared_ptr<SourceNode>& src)
-    {
-        auto ind = entryNode(code, 0);
-        ind->SetupDLL("/opt/lib/user.so", "f", 0, 3, 3, {0, 4, 5, 4}, {0, 0, 2, 1}, {"", "x", "n", "y"},
-                      {0, 100, 0, 0});
-        ind->params.assign(4, 0);
-        ind->paramcols.assign(4, 0);
-        ind->params[1] = kSeriesMarker;
-        ind->paramcols[1] = 1;
-        ind->data().AddOutput("User");
-        feed(*ind, src);
-        return ind;
-    }
-};
-
-TEST_F(OutsideEvaluationTest, AWorksheetNodeIsHandedOverWithTheRealTimeProcessingHeld)
-{
-    int calls = 0;
-    bool heldDuringCall = false;
-    outsideComputations().excelProcess = [&](IndicatorObject&) {
-        ++calls;
-        heldDuringCall = RealTime::RTDLLCall();
-    };
-    outsideComputations().locateFile = [&](IndicatorObject&) {
-        ADD_FAILURE() << "a worksheet node has no file search";
-        return false;
-    };
-    auto ind = over(prices({1, 2, 3}), 10004, 1);
-    ASSERT_EQ(refresh(*ind, 1), -1);
-    EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(heldDuringCall);
-    EXPECT_FALSE(RealTime::RTDLLCall());
-}
-
-TEST_F(OutsideEvaluationTest, ParametersAreRegisteredByTheirUseCodes)
-{
-    outsideComputations().locateFile = [](IndicatorObject&) { return true; };
-    std::vector<int16_t> arguments;
-    // The call adds its three slots: the input, the number of values and the output buffer.
-    outsideComputations().call = [&](IndicatorObject&, const QORTEX1::FunctionCodeRow& row) {
-        arguments.push_back(row.argument);
-        ASSERT_EQ(QORTEX1::libraryComputation("add3")(), 0);
-    };
-    auto ind = libraryNode(10000, prices({1, 2, 3}));
-    ASSERT_EQ(refresh(*ind, 1), -1);
-    EXPECT_EQ(output(*ind), (std::vector<float>{4, 5, 6}));
-    EXPECT_EQ(ind->DLLParameterTypes[1], 4);
-    EXPECT_EQ(ind->DLLParameterTypes[2], 5);
-    EXPECT_EQ(ind->DLLParameterTypes[3], 104); // marked as a buffer the call fills, once
-    ind->ForceRefresh = true;
-    ASSERT_EQ(refresh(*ind, 2), -1);
-    EXPECT_EQ(ind->DLLParameterTypes[3], 104);
-    EXPECT_EQ(arguments, (std::vector<int16_t>{0, 0}));
-}
-
-TEST_F(OutsideEvaluationTest, AFileThatIsNotFoundEndsTheEvaluation)
-{
-    int calls = 0;
-    outsideComputations().call = [&](IndicatorObject&, const QORTEX1::FunctionCodeRow&) { ++calls; };
-    auto ind = libraryNode(10001, prices({1, 2, 3}));
-    ASSERT_EQ(refresh(*ind, 1), -1); // the stand-in search finds nothing
-    EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(boxes->calls.empty());
-}
-
-TEST_F(OutsideEvaluationTest, ModelRowsPassTheirOutputNumber)
-{
-    outsideComputations().locateFile = [](IndicatorObject&) { return true; };
-    for (const auto& [code, output] : {std::pair<int16_t, int16_t>{10005, 1}, {10006, 1}, {10007, 2}, {10008, 3}}) {
-        SCOPED_TRACE(code);
-        int16_t seen = 0;
-        outsideComputations().call = [&](IndicatorObject&, const QORTEX1::FunctionCodeRow& row) { seen = row.argument; };
-        auto ind = libraryNode(code, prices({1, 2, 3}));
-        ASSERT_EQ(refresh(*ind, 1), -1);
-        EXPECT_EQ(seen, output);
-    }
 }
 
 // ---- The real-time last row of a one-bar look-ahead -------------------------------------------
