@@ -1,6 +1,7 @@
 // The evaluation of an indicator node through TqrInd32: the rows split into passes, each pass
 // registering the node's input columns, constants and output column in the library's parameter
-// slots and running the computation of the node's function code.
+// slots and running the computation of the node's function code; then the output cleaned and,
+// for a one-bar look-ahead of an opening price, the last row taken from the real-time values.
 
 #include "indicators/IndicatorObject.h"
 
@@ -9,6 +10,7 @@
 #include "core/helpers/Globals.h"
 #include "core/helpers/OutsideCall.h"
 #include "core/startup/StartupState.h"
+#include "core/helpers/PriceNames.h"
 #include "core/rt/Convert.h"
 #include "core/ui/MessageBox.h"
 #include "indicators/FunctionCodes.h"
@@ -21,6 +23,9 @@
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
 #include "model/datacluster.h"
+#include "data/InstrumentObject.h"
+#include "data/RealTimeTables.h"
+#include "model/ObjAlias.h"
 
 #include <tqrind32/tqrind32.h>
 #include <tqrind32/trading.h>
@@ -36,12 +41,15 @@ constexpr int32_t kDateOfBarCode = 9500;
 constexpr int32_t kSmoothingCode = 50;
 constexpr int32_t kPowerOfTwoCode = 2;
 constexpr int16_t kLastLibraryCode = 9999;
+constexpr int32_t kStrategyFeedCode = 20600;
+constexpr int16_t kLeadCode = 3;
 
 } // namespace
 
 // One evaluation's working state.
 struct IndicatorObject::EvaluationState {
     datacluster& dc;
+    const rt::Variant* alias = nullptr; // the alias map of a circular refresh, or nothing
     int32_t numrows = 0;
     int32_t startpointer = 0;
     int32_t endpointer = 0;
@@ -73,11 +81,11 @@ struct IndicatorObject::EvaluationState {
     }
 };
 
-void IndicatorObject::zzz_dll_process(bool CircularRefreshFlag, const rt::Variant&)
+void IndicatorObject::zzz_dll_process(bool CircularRefreshFlag, const rt::Variant& alias)
 {
     CORV_PROC("IndicatorObject", "zzz_dll_process");
     err::TitleScope title(QStringLiteral("IndObj - zzz_dll_process"));
-    EvaluationState ev{data()};
+    EvaluationState ev{data(), &alias};
     ev.numrows = ev.dc.NumberRows();
     if (ev.numrows == 0)
         return;
@@ -124,20 +132,30 @@ void IndicatorObject::zzz_dll_process(bool CircularRefreshFlag, const rt::Varian
     }
     if (!CircularRefreshFlag)
         ev.dc.Clean_OutputColumns();
+    // Also after a failed pass; not after a registration without rows, which returned above.
+    patchLeadLastRow(ev.dc, code);
 }
 
+// Steps 4, 5 and 7 for a node whose parameter 1 is fed by a trading strategy or a prediction:
+// the feeding node (the copy a circular refresh works on, when the alias map replaces it), its
+// trading parameters (for a library computation) and the rows at which the passes split.
 void IndicatorObject::prepareStrategyFeed(EvaluationState& ev)
 {
-    if (LocalParamCodes.size() < 2 || LocalParamCodes[1] != 20600 || ev.dc.NumberInputs() < 1)
+    if (LocalParamCodes.size() < 2 || LocalParamCodes[1] != kStrategyFeedCode || ev.dc.NumberInputs() < 1)
         return;
     ev.strategyFed = true;
     const auto in = ev.dc.InputSource(rt::Variant::fromLong(1));
-    const auto* feed = in ? dynamic_cast<const StrategyFeedParts*>(in->Source.get()) : nullptr;
+    std::shared_ptr<Node> source = in ? in->Source : nullptr;
+    if (const auto map = ObjAlias::of(*ev.alias); map && source && source->uniqueid == map->OldObjUniqueId)
+        source = map->GetObjectAlias(source);
+    const auto* feed = dynamic_cast<const StrategyFeedParts*>(source.get());
     double testSet = 0;
     double outOfSample = 0;
     if (feed) {
-        const auto t = feed->tradingParameters();
-        trdparams.assign(t.begin(), t.end());
+        if (catalogueFunctionCode() <= kLastLibraryCode) {
+            const auto t = feed->tradingParameters();
+            trdparams.assign(t.begin(), t.end());
+        }
         feed->splitDates(testSet, outOfSample);
     }
     const auto dates = ev.dc.IndexColumn();
@@ -224,21 +242,31 @@ float IndicatorObject::libraryConstant(int32_t i)
     }
 }
 
+// The dispatch step: the computation the function code selects, over the registered pass. A
+// code that selects nothing runs nothing; only library rows and the trading statistics give a
+// status other than 0.
 int16_t IndicatorObject::dispatch(int16_t code)
 {
     QORTEX1::FunctionCodeRow row{};
     if (!QORTEX1::lookupFunctionCode(code, row))
-        err::raise(5, QStringLiteral("The indicator '%1' has the unknown function code %2").arg(name).arg(code));
+        return 0;
     switch (row.kind) {
     case QORTEX1::FunctionKind::Library: {
         const auto f = QORTEX1::libraryComputation(row.computation);
         if (!f)
             err::raise(453, QStringLiteral("TqrInd32 has no computation %1").arg(QString::fromLatin1(row.computation)));
+        QORTEX1::clearUpperVectorState();
         return f();
     }
+    case QORTEX1::FunctionKind::NodeFunction:
+        runNodeFunction(row.computation, row.argument);
+        return 0;
     case QORTEX1::FunctionKind::TradingStats: {
-        trdparams.resize(16, 0.0f);
+        // Filled only for a node fed by a trading strategy or a prediction.
+        if (trdparams.size() < 16)
+            err::raise(9);
         const float* t = trdparams.data();
+        QORTEX1::clearUpperVectorState();
         return trading_stats_indicator(code, t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11],
                                        t[12], t[13], t[14], t[15]);
     }
@@ -254,6 +282,35 @@ int16_t IndicatorObject::dispatch(int16_t code)
         // Date and time functions of the node come with their own computations.
         return 0;
     }
+}
+
+// Step 16: a one-bar look-ahead of a merged instrument's opening price (or of any of its prices
+// during a manual recalculation) ends on the instrument's last real-time value, when there is one.
+void IndicatorObject::patchLeadLastRow(datacluster& dc, int16_t code)
+{
+    if (code != kLeadCode || NumberOfParameters < 2 || params.size() < 3 || params[2] != 1.0f ||
+        dc.NumberInputs() < 1)
+        return;
+    const auto in1 = rt::Variant::fromLong(1);
+    if (dc.InputSourceType(in1).toLong() != ObjType::kMergedInstrument)
+        return;
+    const auto col = dc.InputColumn(in1);
+    auto& g = QORTEX1::globals();
+    if (!col || !(QORTEX1::IsOpen(col->name) || g.ManualRecalcFlag))
+        return;
+    g.IndicatorLeadofOpenFlag = true;
+    auto* instrument = dynamic_cast<InstrumentObject*>(dc.InputSource(in1)->Source.get());
+    if (!instrument)
+        return;
+    const int32_t file = instrument->GetRealTimeFileObjUniqueId();
+    const int32_t price = instrument->GetRealTimeFileObjRTPriceIndex(col->name).toLong();
+    const auto& table = RealTime::tables().rtfiledata;
+    if (file <= 0 || price <= 0 || size_t(file) >= table.size())
+        return;
+    const std::vector<double>& values = table[size_t(file)];
+    if (values.empty() || values[0] == 0 || size_t(price) >= values.size())
+        return;
+    dc.OutputColumn(in1)->setRow(dc.NumberRows(), float(values[size_t(price)]));
 }
 
 } // namespace corv

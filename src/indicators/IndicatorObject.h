@@ -127,6 +127,19 @@ public:
     // the catalogue has no such entry.
     int16_t catalogueFunctionCode() const;
 
+    // --- Date and time functions of the node (IndicatorCalendar.cpp) ---
+    // Each writes output column 1 row by row from the cluster's date column; a row whose date is
+    // missing gets the missing value. Weekdays run from 1 (Sunday) to 7 (Saturday).
+    void zzzz_days_until_third_friday(); // whole days to the third Friday of the month ahead
+    void zzzz_day_of_week();
+    void zzzz_day_is_equal_to(int16_t& daynumber); // 1 on that weekday, else 0
+    void zzzz_day_of_month();
+    void zzzz_month_number();
+    void zzzz_month_is_equal_to(int16_t& monthnumber); // 1 in that month, else 0
+    void zzzz_time_of_day();                          // fraction of the day
+    void zzzz_hour_of_day();
+    void zzzz_minute_of_hour();
+
     // --- What the comparison of two indicators and the gathering of inputs read ---
     int16_t matchIndicatorNumber() const override { return indicator; }
     int32_t matchParameterCount() const override { return NumberOfParameters; }
@@ -253,6 +266,9 @@ private:
     void leaveChartPageCluster();
     struct EvaluationState;
     void choosePassRows(datacluster& dc, int32_t numrows, int32_t& startpointer, int32_t& endpointer) const;
+    void patchLeadLastRow(datacluster& dc, int16_t code);
+    // Runs the date or time function of that member name (IndicatorCalendar.cpp).
+    void runNodeFunction(const char* member, int16_t argument);
     bool registerLibraryParameters(EvaluationState& ev);
     void prepareStrategyFeed(EvaluationState& ev);
     bool chooseStrategyPass(EvaluationState& ev) const;

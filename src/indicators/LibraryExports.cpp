@@ -2,10 +2,9 @@
 
 #include <tqrind32/tqrind32.h>
 
-#include <QHash>
-#include <QByteArray>
-
 #include <dlfcn.h>
+
+#include <unordered_map>
 
 namespace corv::QORTEX1 {
 
@@ -27,14 +26,24 @@ void* libraryHandle()
 
 LibraryComputation libraryComputation(const char* name)
 {
-    static QHash<QByteArray, LibraryComputation> cache;
-    const QByteArray key(name);
-    if (auto it = cache.constFind(key); it != cache.constEnd())
-        return it.value();
+    // Keyed by the text's address: the names come from the function-code table, so a repeated
+    // look-up costs no text hashing or comparison on the way into a computation.
+    static std::unordered_map<const char*, LibraryComputation> cache;
+    if (const auto it = cache.find(name); it != cache.end())
+        return it->second;
     void* handle = libraryHandle();
-    auto f = handle ? reinterpret_cast<LibraryComputation>(dlsym(handle, name)) : nullptr;
-    cache.insert(key, f);
+    const auto f = handle ? reinterpret_cast<LibraryComputation>(dlsym(handle, name)) : nullptr;
+    cache.emplace(name, f);
     return f;
+}
+
+void clearUpperVectorState()
+{
+#if defined(__x86_64__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        asm volatile("vzeroupper" ::: "memory");
+#endif
 }
 
 } // namespace corv::QORTEX1

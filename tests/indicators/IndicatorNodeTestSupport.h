@@ -57,6 +57,15 @@ protected:
         for (int16_t c : codes)
             q.param_code[size_t(entry)][i++] = c;
     }
+    // A node of catalogue entry 1, made the only entry, of function code `code`, with n parameters.
+    std::shared_ptr<IndicatorObject> entryNode(int16_t code, int32_t n)
+    {
+        catalogue({code});
+        auto ind = node<IndicatorObject>();
+        ind->indicator = 1;
+        ind->sizeParameters(n);
+        return ind;
+    }
     std::shared_ptr<SourceNode> prices(std::vector<float> values = {1, 2, 3})
     {
         std::vector<double> dates;
