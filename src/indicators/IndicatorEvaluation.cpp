@@ -279,7 +279,7 @@ int16_t IndicatorObject::dispatch(int16_t code)
             ChartPageStatistics::run(*statistic, {name, uniqueid, LastNormalRefreshId, &data()});
         return 0;
     default:
-        // Date and time functions of the node come with their own computations.
+        // A code without a computation of its own (no row in the table) runs nothing.
         return 0;
     }
 }

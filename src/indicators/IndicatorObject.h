@@ -118,8 +118,8 @@ public:
     // the test-set and out-of-sample dates of a strategy feeding parameter 1; a pass whose
     // status is not 0 ends the evaluation with a message. A worksheet indicator
     // is handed to zzz_excel_process before any slot; user-library, network and model indicators
-    // go through the outside calls (OutsideCalls.h). LEAST FORM: the node's own date, time and
-    // chart-page functions are not computed yet.
+    // go through the outside calls (OutsideCalls.h), statistics across chart pages through the
+    // chart-page cluster, and the node's own date and time functions through IndicatorCalendar.cpp.
     virtual void zzz_dll_process(bool CircularRefreshFlag, const rt::Variant& alias = rt::Variant());
     // Sets `name` from the abbreviation, the inputs and the parameter values (IndicatorName.cpp).
     virtual void zzz_setname();
