@@ -4,6 +4,7 @@
 #include "core/err/ProcFrame.h"
 #include "core/platform/FileSys.h"
 #include "data/InstType.h"
+#include "model/ObjectModule.h"
 
 #include <QFileInfo>
 
@@ -18,6 +19,8 @@ Graph_Window::Graph_Window(QWidget* parent) : ui::Guarded<QWidget>(parent)
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     resize(640, 420);
+    uniqueid = ObjectModule::NewUniqueId();
+    createControls();
 }
 
 bool Graph_Window::FileOpen(const QString& fileName, const QString&, bool showFlag, bool, int, double,

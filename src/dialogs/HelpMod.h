@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class QWidget;
 
 namespace corv::HelpMod {
@@ -20,6 +22,11 @@ struct Globals {
     int tutorUnloads = 0;
     // The topic the tutor shows; -1 none.
     int CurrentTutorTopic = -1;
+    // The example chart that opened last: its tutorial topic (0 none), its file, and whether the
+    // tutor was on before it opened (set by the example help only when no topic was set yet).
+    int32_t ExampleTutorialTopic = 0;
+    QString ExampleTutorialFileName;
+    bool ExampleTutorialRestoreTutor = false;
 };
 
 Globals& globals();
