@@ -13,6 +13,7 @@
 #include "core/helpers/Progress.h"
 #include "core/rt/Convert.h"
 #include "core/startup/StartupState.h"
+#include "core/ui/Connect.h"
 #include "core/ui/Cursor.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Pump.h"
@@ -96,11 +97,18 @@ void Graph_Window::Frequency_Text_LostFocus()
     if (UnloadingFlag || closing_)
         return;
     FrequencyComboFocusFlag = false;
-    QORTEX1::DoEventsLog(QStringLiteral("Frequency_Text_LostFocus"));
-    ui::clearFloatingPointFlags();
-    FrequencyTextLeftFlag = true;
-    if (!FrequencyComboFocusFlag)
-        Frequency_Change(0, false);
+    // The rest runs once the focus has arrived where it goes: when that is the base box, its
+    // focus handler has raised FrequencyComboFocusFlag by then and nothing is applied now.
+    ui::post(this, [this] {
+        CORV_PROC("Graph_Window", "Frequency_Text_LostFocus");
+        if (UnloadingFlag || closing_)
+            return;
+        QORTEX1::DoEventsLog(QStringLiteral("Frequency_Text_LostFocus"));
+        ui::clearFloatingPointFlags();
+        FrequencyTextLeftFlag = true;
+        if (!FrequencyComboFocusFlag)
+            Frequency_Change(0, false);
+    });
 }
 
 void Graph_Window::restoreFrequencySelector()

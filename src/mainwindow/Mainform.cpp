@@ -1,4 +1,5 @@
 #include "mainwindow/Mainform.h"
+#include "mainwindow/MainformChartFrame.h"
 
 #include "adapters/link/TradeStationLink.h"
 #include "chart/Graph_Window.h"
@@ -86,6 +87,7 @@ void Mainform::MDIForm_Load()
     QORTEX1::INI_read_dir();
     QORTEX1::RecentFileUpdate(QString());
     adapters::KVXrdhwnd32(qint64(Text2->winId()));
+    setChartFrame(std::make_shared<MainformChartFrame>(this));
     err::setOpenChartLister([this] {
         std::vector<err::OpenChart> out;
         for (Graph_Window* g : chartWindows())
