@@ -165,18 +165,20 @@ void Graph_Window::createControls()
         w->installEventFilter(this);
 
     // The selector bar's events.
-    auto* e1 = new SelectorComboEvents(Combo1);
-    e1->gotFocus = [this] { Combo1_GotFocus(); };
-    e1->lostFocus = [this] { Combo1_LostFocus(); };
-    e1->keyDown = [this](int k) { Combo1_KeyDown(k); };
-    e1->keyUp = [this](int k) { Combo1_KeyUp(k); };
-    e1->click = [this] { Combo1_Click(); };
-    auto* e2 = new SelectorComboEvents(Combo2);
-    e2->gotFocus = [this] { Combo2_GotFocus(); };
-    e2->lostFocus = [this] { Combo2_LostFocus(); };
-    e2->keyDown = [this](int k) { Combo2_KeyDown(k); };
-    e2->keyUp = [this](int k) { Combo2_KeyUp(k); };
-    e2->click = [this] { Combo2_Click(); };
+    const auto wire = [this](QComboBox* box, void (Graph_Window::*gotFocus)(), void (Graph_Window::*lostFocus)(),
+                             void (Graph_Window::*keyDown)(int), void (Graph_Window::*keyUp)(int),
+                             void (Graph_Window::*click)()) {
+        auto* events = new SelectorComboEvents(box);
+        events->gotFocus = [this, gotFocus] { (this->*gotFocus)(); };
+        events->lostFocus = [this, lostFocus] { (this->*lostFocus)(); };
+        events->keyDown = [this, keyDown](int k) { (this->*keyDown)(k); };
+        events->keyUp = [this, keyUp](int k) { (this->*keyUp)(k); };
+        events->click = [this, click] { (this->*click)(); };
+    };
+    wire(Combo1, &Graph_Window::Combo1_GotFocus, &Graph_Window::Combo1_LostFocus, &Graph_Window::Combo1_KeyDown,
+         &Graph_Window::Combo1_KeyUp, &Graph_Window::Combo1_Click);
+    wire(Combo2, &Graph_Window::Combo2_GotFocus, &Graph_Window::Combo2_LostFocus, &Graph_Window::Combo2_KeyDown,
+         &Graph_Window::Combo2_KeyUp, &Graph_Window::Combo2_Click);
     ui::connect(Frequency_Combo, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
             Frequency_Combo_Click();
@@ -434,9 +436,10 @@ void Graph_Window::mousePressEvent(QMouseEvent* e)
     QORTEX1::DoEventsLog(QStringLiteral("Graph Form_MouseDown"));
 }
 
-void Graph_Window::keyPressEvent(QKeyEvent* e)
+void Graph_Window::mouseReleaseEvent(QMouseEvent* e)
 {
-    ui::Guarded<QWidget>::keyPressEvent(e);
+    ui::Guarded<QWidget>::mouseReleaseEvent(e);
+    QORTEX1::DoEventsLog(QStringLiteral("Graph Form_Click"));
 }
 
 bool Graph_Window::eventFilter(QObject* watched, QEvent* e)

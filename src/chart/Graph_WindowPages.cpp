@@ -112,7 +112,7 @@ void Graph_Window::zzz_combosetup(bool RefreshByCaller)
 void Graph_Window::zzz_combo_ChangeInstrument(int16_t page)
 {
     CORV_PROC("Graph_Window", "zzz_combo_ChangeInstrument");
-    if (page < 1 || page > Files.count())
+    if (UnloadingFlag || page < 1 || page > Files.count() || !Combo1Object || !Combo2Object)
         return;
     // 1.-2. Both boxes show the page's entries.
     const auto showPage = [page](QComboBox* box, SelectorComboHelper& helper, const std::vector<int16_t>& entries) {

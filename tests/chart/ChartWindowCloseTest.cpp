@@ -2,6 +2,7 @@
 
 #include "ChartWindowTestSupport.h"
 
+#include "chart/GraphSeriesObject.h"
 #include "dialogs/HelpMod.h"
 
 namespace corv::test {
@@ -13,11 +14,21 @@ TEST_F(ChartWindowClose, ClosingFreesEveryNodeAndUnlinksTheSources)
 {
     std::weak_ptr<Node> page, source;
     std::weak_ptr<datacluster> cluster;
+    std::weak_ptr<GraphSeriesObject> line;
+    std::shared_ptr<GraphSeriesObject> copied; // a series still held elsewhere loses its chart
     std::shared_ptr<TestInstrument> kept; // the catalogue still holds this one
     {
         TestChart* c = openChart({{"A", "a"}, {"B", "b"}});
         auto node = std::make_shared<PlainNode>(ObjType::kIndicator, "I", QStringList{"v"});
-        PageInputs::input(c->DataClusters.item(1), node, 1);
+        const QString unique = PageInputs::input(c->DataClusters.item(1), node, 1);
+        auto s = std::make_shared<GraphSeriesObject>();
+        s->uniquename = unique;
+        s->graph = c;
+        c->series.add(s, unique);
+        line = s;
+        copied = std::make_shared<GraphSeriesObject>();
+        copied->graph = c;
+        c->series.add(copied, "copy");
         source = node;
         page = c->Files.item(1);
         kept = std::static_pointer_cast<TestInstrument>(c->Files.item(2));
@@ -28,6 +39,8 @@ TEST_F(ChartWindowClose, ClosingFreesEveryNodeAndUnlinksTheSources)
     EXPECT_TRUE(page.expired());
     EXPECT_TRUE(cluster.expired());
     EXPECT_TRUE(source.expired());
+    EXPECT_TRUE(line.expired());
+    EXPECT_EQ(copied->graph, nullptr);
     EXPECT_TRUE(kept->links.empty());
 }
 
