@@ -51,12 +51,6 @@ QString autoSaveName(int n)
 
 } // namespace
 
-Graph_Window::~Graph_Window()
-{
-    // A closed chart leaves no crash-recovery copy behind.
-    err::ignoreErrors([this] { KillAutoSavedFile(); });
-}
-
 void Graph_Window::AutoSave(std::vector<std::shared_ptr<Archivable>>* objects, const QString& path,
                             bool LastAutoSaveTimeIgnore)
 {

@@ -69,7 +69,7 @@ void printPage(GraphControl& g, QPrinter& printer)
 void Graph_Window::ExportImage(int16_t bitmapflag, int32_t x, int32_t y, const QString& FileName)
 {
     CORV_PROC("Graph_Window", "ExportImage");
-    GraphControl& g = *pesgraph1;
+    GraphControl& g = *Pego1;
     g.setMainTitle(chartTitle(Combo2, Combo1));
     const QSize size(x, y);
     // The control's results are not examined: a copy that failed leaves nothing behind.
@@ -90,7 +90,7 @@ void Graph_Window::ExportImage(int16_t bitmapflag, int32_t x, int32_t y, const Q
 void Graph_Window::PrintImage(QPrinter* printer)
 {
     CORV_PROC("Graph_Window", "PrintImage");
-    GraphControl& g = *pesgraph1;
+    GraphControl& g = *Pego1;
     g.setMainTitle(chartTitle(Combo2, Combo1));
     g.setSubTitle(windowTitle() + QStringLiteral(" ") + rt::FormatDate(rt::Now(), QStringLiteral("General Date")));
     const bool dark = background_color != kWhite;

@@ -2,13 +2,12 @@
 
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/ProcFrame.h"
-#include "core/platform/FileSys.h"
 #include "controls/GraphControl.h"
+#include "core/platform/FileSys.h"
 #include "data/InstType.h"
 #include "model/ObjectModule.h"
 
-#include <QComboBox>
-#include <QVBoxLayout>
+#include <QFileInfo>
 
 namespace corv {
 
@@ -22,20 +21,9 @@ Graph_Window::Graph_Window(QWidget* parent) : ui::Guarded<QWidget>(parent)
     setPalette(p);
     resize(640, 420);
     uniqueid = ObjectModule::NewUniqueId();
-    // The graph control fills the window; the selector bar's boxes are not laid out yet.
     background_color = 0xFFFFFF;
-    pesgraph1 = new GraphControl(this);
-    GraphSeriesHost::pesgraph1 = pesgraph1;
-    pesgraph1->setObjectName(QStringLiteral("Pego1"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pesgraph1);
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->hide();
-    Combo2 = new QComboBox(this);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->hide();
+    createControls();
+    pesgraph1 = Pego1;
 }
 
 bool Graph_Window::Setup(const std::vector<int32_t>& instrumentIndexes, double freq, double firstDate)

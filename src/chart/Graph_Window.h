@@ -6,6 +6,8 @@
 // members at the end of the class.
 
 #include "chart/GraphSeriesHost.h"
+#include "chart/SelectorCombo.h"
+#include "core/rt/KeyedList.h"
 #include "core/rt/VArray.h"
 #include "core/ui/Guarded.h"
 
@@ -16,13 +18,26 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMdiSubWindow;
 class QPrinter;
+class QPushButton;
+class QTableWidget;
 
 namespace corv {
 
 class Archivable;
+class ChartSplitBar;
 class GraphControl;
+class Node;
+
+namespace ui {
+class FormTimer;
+}
 
 // The chart state and members its series, subgraph and zoom objects use come from
 // GraphSeriesHost.
@@ -62,18 +77,18 @@ public:
     // the nested values read from the file (`heldContent`) and written back unchanged, so that
     // an opened chart saves element for element as it was read. The autosave objects are
     // archived for real (ObjectModule).
-    void Getpropertyarray(rt::VArray& props);
+    virtual void Getpropertyarray(rt::VArray& props);
     // LEAST FORM of the rebuild: the refusals of a wrong marker, class code or version with
     // their messages, the chart fields of every accepted version with the defaults of older
     // ones, the shown page and the time-zone difference; child lists are held as read.
     // Reports failure through ObjectModule's MakeFile_Abort_Flag.
-    void Setpropertyarray(const rt::VArray& props);
+    virtual void Setpropertyarray(const rt::VArray& props);
 
     // Writes the chart to `file` (empty: GraphFileName, written back into the argument); with
     // AutoSaveFlag the chart's name, file and autosave copy are left alone. True when written.
     bool FileSave(QString& file, bool AutoSaveFlag);
     // Deletes an autosave copy: `path`, or the chart's own copy when it is empty.
-    void KillAutoSavedFile(const QString& path = {});
+    virtual void KillAutoSavedFile(const QString& path = {});
     // The last steps of an open: the page of a requested ticker, then show or recalculate.
     bool zzz_FileOpenRefresh(const QString& targetsymbol, bool showgraphwindow);
 
@@ -82,7 +97,7 @@ public:
                   bool LastAutoSaveTimeIgnore);
     void AutoSaveTrading();
     // 0 without unsaved changes, else the answer: 6 Yes (saved), 7 No, 2 Cancel.
-    int32_t SaveChangesPrompt(int32_t btns = 0, bool WorkSpaceSave = false);
+    virtual int32_t SaveChangesPrompt(int32_t btns = 0, bool WorkSpaceSave = false);
 
     // The chart's picture to a file or the clipboard; to the printer.
     void ExportImage(int16_t bitmapflag, int32_t x, int32_t y, const QString& FileName);
@@ -96,7 +111,7 @@ public:
     int32_t volume_color = 0;
     bool xaxisgridflag = false;
     bool yaxisgridflag = false;
-    int32_t datanumber = 1;
+    int32_t datanumber = 0;
     int16_t FirstDateLoadedFlag = 0;
     int16_t LastDateLoadedFlag = 0;
     double LastDateLoaded = 0;
@@ -118,9 +133,8 @@ public:
     bool ChangesMadeBrokerageFills = false;
     bool GraphLoaded = false;
     double MinInstrumentFrequency = 0;
-    // The graph control (as a widget; GraphSeriesHost::pesgraph1 is the same control) and the
-    // selector bar's symbol and name boxes.
-    GraphControl* pesgraph1 = nullptr;
+    // The selector bar's symbol and name boxes (the graph control is Pego1, which the host's
+    // pesgraph1 points to).
     QComboBox* Combo1 = nullptr;
     QComboBox* Combo2 = nullptr;
     // The tooltip timer's enabled state (the query-unload disables it, a cancelled prompt
@@ -132,7 +146,6 @@ public:
     // the chart subsystem; until then their counts stand for them, with the class code and the
     // fewest value columns of a single selected series. ---
     int16_t Object_Type = 50;
-    bool TickerSelectorBar = true;
     int16_t GraphSelectionsCount = 0;
     int32_t GraphUserAnnotationSelectionsCount = 0;
     int16_t GraphClipBoardCount = 0;
@@ -143,9 +156,6 @@ public:
 private:
     int16_t ChartTypeCode = 1;
     int16_t SubgraphCount = 0;
-    float SnapShotProportion = 0.33f;
-    float HistoricalProportion = 0.25f;
-    float PortfolioProportion = 0.25f;
     double SavedTimeZoneDiff = 0;
     QString AutoSaveFileName;
     double LastAutoSaveDuration = 0;
@@ -160,6 +170,186 @@ private:
     // nothing is shifted (false).
     bool OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTimeZoneIdCount, bool opening);
     // End of the chart document's members.
+
+    // ---- Chart window shell: selector bar, load and events, closing, frequency change, layout,
+    // tooltips (Graph_WindowPages.cpp, Graph_WindowLoad.cpp, Graph_WindowClose.cpp,
+    // Graph_WindowFrequency.cpp, Graph_WindowLayout.cpp, Graph_WindowTooltip.cpp) ----
+public:
+
+    // Switches to the page whose symbol is the ticker (upper-cased on both sides); without one,
+    // says so. True when a page was found.
+    bool TickerChange(const QString& ticker);
+    // Detaches the chart from its data sources and empties its collections; a frequency change
+    // keeps the zoom stack and the selector boxes' helpers.
+    void CleanUp(bool FrequencyChangeCleanup);
+    // Rebuilds the chart at another frequency: 0 takes the selector's choice with its checks and
+    // prompts; any other value rebuilds at that frequency without them.
+    void Frequency_Change(double NEWFREQ, bool newafterhoursflag);
+    // Lays out the selector bar, then the view panels.
+    void Panel_Resize();
+    // Lays out the view panels, split bars, graph control and grids by the view flags.
+    void zzz_panels_resize(bool ResizeCall);
+    // The chart in the graph control's maximised view, titled with the instrument.
+    void FullScreen();
+
+    // The window's own events (run by the window system; public so that the frame can run them).
+    void Form_Activate();
+    void Form_Deactivate();
+
+    // Controls.
+    QWidget* Panel = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Frequency_Label = nullptr;
+    QComboBox* Frequency_Combo = nullptr;
+    QLineEdit* Frequency_Text = nullptr;
+    QCheckBox* AfterHours_Check = nullptr;
+    QWidget* GraphPanel = nullptr;
+    GraphControl* Pego1 = nullptr;
+    QWidget* SnapShotPanel = nullptr;
+    QTableWidget* SnapShotSpread = nullptr;
+    QWidget* HistoricalPanel = nullptr;
+    QTableWidget* HistoricalSpread = nullptr;
+    QWidget* PortfolioPanel = nullptr;
+    QTableWidget* PortfolioSpread = nullptr;
+    ChartSplitBar* SSPanel1 = nullptr;
+    ChartSplitBar* SSPanel2 = nullptr;
+    ChartSplitBar* SSPanel3 = nullptr;
+    QFrame* ToolTip = nullptr;
+    QLabel* ToolTipLabel = nullptr;
+    ui::FormTimer* ToolTipTimer = nullptr;
+    QPushButton* Command1 = nullptr;
+    QFrame* Line1 = nullptr;
+
+    // Chart window state (the window's identity and document state, pages, views, placement).
+    rt::KeyedList<std::shared_ptr<Node>> Files;
+    rt::KeyedList<std::shared_ptr<Node>> OtherInstrumentFiles;
+    std::shared_ptr<Node> file_pnt;
+    int32_t InitialLeft = 0, InitialTop = 0, InitialWidth = 0, InitialHeight = 0, InitialWindowState = 0;
+    rt::Collection ActiveOrders_StrategyUniqueID;
+    // View flags (-1 shown, 0 not).
+    int16_t TickerSelectorBar = -1;
+    int16_t GraphFlagJustSet = 0;
+    int16_t AlertCount = 0;
+    bool LoadAllChartPagesFlag = false;
+    rt::KeyedList<std::shared_ptr<GraphSeriesObject>> GraphClipBoard;
+    rt::Collection wizardinputcollection;
+
+    // ---- Calls into the chart's refresh, set-up, document, content and mouse members ----
+    // Each is the one call point the shell uses; the bodies in Graph_WindowCallPoints.cpp are
+    // LEAST FORMS until those members come.
+    virtual void zzz_Graph_Update(bool DataRefreshFlag, bool InstrumentChange, bool UpdateDataPESubgraph,
+                                  bool ForceRetrainAllChartPagesFlag, const QString& recenteventtext);
+    virtual void zzz_Graph_Initialize();
+    virtual void zzz_graph_initialize_gapthreshold();
+    virtual void GetDataCollection_Init(int32_t a, int32_t b);
+    virtual void zzz_Process_Orders(bool RefillWindowFlag, int32_t StrategyUniqueId);
+    virtual void zzz_Process_Alerts(bool RefillWindowFlag);
+    virtual bool zzz_retrain_rebacktest(bool a, bool b, const QString& c, int16_t d, bool e);
+    virtual void UnselectAll(bool redraw = false);
+    virtual void Set_Cursor();
+    virtual void zzz_Graph_Remake_XAxis(int32_t mode);
+    // Whether a node behind a series has input-selection or optimisation settings.
+    virtual bool optimisationSettings(const Node& node);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    friend class GraphWindowTestAccess;
+    class RealTimeLink;
+
+    // Construction of the controls.
+    void createControls();
+    // The MDI frame that holds the window, or the window itself outside a frame.
+    QWidget* frameWindow();
+    void setFrameState(Qt::WindowState state);
+    bool isMinimizedWindow();
+    bool isMaximizedWindow();
+
+    // Chart pages in the selector bar.
+    void zzz_combosetup(bool RefreshByCaller);
+    void zzz_combo_ChangeInstrument(int16_t page);
+    bool afterHoursWanted();
+    // Symbol and name box events.
+    void Combo1_GotFocus();
+    void Combo1_KeyDown(int KeyCode);
+    void Combo1_KeyUp(int KeyCode);
+    void Combo1_LostFocus();
+    void Combo1_Click();
+    void Combo2_GotFocus();
+    void Combo2_KeyDown(int KeyCode);
+    void Combo2_KeyUp(int KeyCode);
+    void Combo2_LostFocus();
+    void Combo2_Click();
+    void comboResult(int result, QComboBox* box, bool symbolBox);
+
+    // Load and events.
+    void Form_Load();
+    void loadFrequencyBox();
+    void setupGrids();
+    void placeWindow();
+    void focusGraphControl();
+    QString defaultGraphName();
+    void Command1_Click();
+
+    // Closing.
+    bool Form_QueryUnload();
+    void Form_Unload();
+    bool zzz_CheckIntegratedTradingPositions(int32_t mode);
+    void unlinkAndDropSources();
+    void dropPages();
+
+    // Frequency change.
+    void Frequency_Combo_Click();
+    void Frequency_Text_LostFocus();
+    void restoreFrequencySelector();
+    void placeFrequencyBoxes(bool withText);
+    int32_t chosenBase();
+    bool frequencyChecks(bool& retrain, bool& reoptimise, int16_t& oldPointer);
+    void frequencyRebuild(double NEWFREQ, bool newafterhoursflag, bool interactive, bool retrain, bool reoptimise,
+                          int16_t oldPointer);
+
+    // Layout.
+    void Form_Resize();
+    void splitBarMoved(int bar, int buttons, double x, double y);
+    void panelClicked();
+
+    // Tooltip.
+    void ToolTipTimer_Timer();
+    void ToolTipLabel_MouseMove();
+    bool pointerIsHand();
+
+    // Private state of the window.
+    bool FormLoadingFlag = false;
+    bool FrequencyTextFlag = false;
+    double MaxDataFrequency = 0;
+    bool RetrainRebacktestDone = false;
+    float SnapShotFraction = 0.33f;
+    float HistoricalFraction = 0.25f;
+    float PortfolioFraction = 0.25f;
+    float FrameHeightOffset = 0, FrameWidthOffset = 0;
+    int32_t LastWindowLeft = 0, LastWindowTop = 0, LastWindowWidth = 0, LastWindowHeight = 0, LastWindowState = 0;
+    bool UnloadingFlag = false;
+    std::unique_ptr<SelectorComboHelper> Combo1Object, Combo2Object;
+    std::vector<int16_t> Combo1PageEntry, Combo2PageEntry;
+    rt::Collection RecentChartPages;
+    bool FrequencyComboFocusFlag = false, FrequencyTextLeftFlag = false;
+    std::shared_ptr<rt::Collection> GDCCollection;
+    rt::Collection DataViewColumns;
+    rt::KeyedList<std::shared_ptr<GraphSeriesObject>> DataViewSeries;
+    std::vector<bool> LastBarInProgressFlags;
+
+    // The window's registration on its data sources for real-time updates.
+    QObject* realTimeLink_ = nullptr;
+    bool loadStarted_ = false;
+    bool closing_ = false;
 };
 
 } // namespace corv

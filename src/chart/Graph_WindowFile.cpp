@@ -221,7 +221,7 @@ bool Graph_Window::FileOpen(const QString& file, const QString& targetsymbol, bo
                 ChangesMade = false;
                 ChangesMadeBrokerageFills = false;
             } else {
-                pesgraph1->setVisible(true);
+                Pego1->setVisible(true);
                 ChangesMade = true;
                 result = zzz_FileOpenRefresh(targetsymbol, showgraphwindow);
             }

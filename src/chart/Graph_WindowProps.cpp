@@ -197,7 +197,7 @@ void Graph_Window::Getpropertyarray(rt::VArray& props)
     putList(h.subgraphs);
     for (int16_t f : {GraphFlag, SnapShotFlag, HistoricalFlag, PortfolioFlag})
         put(Variant::fromInteger(f));
-    for (float p : {SnapShotProportion, HistoricalProportion, PortfolioProportion})
+    for (float p : {SnapShotFraction, HistoricalFraction, PortfolioFraction})
         put(Variant::fromSingle(p));
     putList(h.drawings);
 
@@ -356,9 +356,9 @@ void Graph_Window::Setpropertyarray(const rt::VArray& props)
         SnapShotFlag = c.next().toInteger();
         HistoricalFlag = c.next().toInteger();
         PortfolioFlag = c.next().toInteger();
-        SnapShotProportion = c.next().toSingle();
-        HistoricalProportion = c.next().toSingle();
-        PortfolioProportion = c.next().toSingle();
+        SnapShotFraction = c.next().toSingle();
+        HistoricalFraction = c.next().toSingle();
+        PortfolioFraction = c.next().toSingle();
     }
     if (V >= 1.3)
         heldContent.drawings = c.list();

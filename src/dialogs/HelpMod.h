@@ -22,8 +22,11 @@ struct Globals {
     int tutorUnloads = 0;
     // The topic the tutor shows; -1 none.
     int CurrentTutorTopic = -1;
-    // The tutor topic of the example chart in view; 0 when none.
+    // The example chart that opened last: its tutorial topic (0 none), its file, and whether the
+    // tutor was on before it opened (set by the example help only when no topic was set yet).
     int32_t ExampleTutorialTopic = 0;
+    QString ExampleTutorialFileName;
+    bool ExampleTutorialRestoreTutor = false;
 };
 
 Globals& globals();

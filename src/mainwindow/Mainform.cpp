@@ -1,6 +1,7 @@
 // The main window's life: creation, load, activation, click, the close decision, the ordered
 // shutdown and the layout of its strips on resize.
 #include "mainwindow/Mainform.h"
+#include "mainwindow/MainformChartFrame.h"
 
 #include "adapters/link/TradeStationLink.h"
 #include "chart/Graph_Window.h"
@@ -234,6 +235,8 @@ void Mainform::MDIForm_Load()
         DropDown = std::make_unique<DropDownForm>();
     DropDown->Initialize(this);
 
+    // The chart windows reach the frame through the chart frame service.
+    setChartFrame(std::make_shared<MainformChartFrame>(this));
     err::setOpenChartLister([this] {
         std::vector<err::OpenChart> out;
         for (Graph_Window* c : chartWindows())

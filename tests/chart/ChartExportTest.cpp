@@ -29,7 +29,7 @@ protected:
 
 TEST_F(ChartExportTest, FilesTakeTheKindOfTheirExtensionAndTheTitleIsClearedAfter)
 {
-    GraphControl& g = *chart.pesgraph1;
+    GraphControl& g = *chart.Pego1;
     chart.ExportImage(1, 300, 200, path("chart.png"));
     EXPECT_EQ(QImage(path("chart.png"), "PNG").size(), QSize(300, 200));
     chart.ExportImage(-1, 64, 48, path("chart.bmp"));
@@ -45,7 +45,7 @@ TEST_F(ChartExportTest, BitmapToTheClipboardHasTheGivenSize)
 {
     chart.ExportImage(1, 120, 80, QString());
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(120, 80));
-    EXPECT_EQ(chart.pesgraph1->MainTitle(), "");
+    EXPECT_EQ(chart.Pego1->MainTitle(), "");
 }
 
 TEST_F(ChartExportTest, PrintingPutsTheChartsLookBack)
@@ -57,7 +57,7 @@ TEST_F(ChartExportTest, PrintingPutsTheChartsLookBack)
     const Row rows[] = {{"white chart", 0xFFFFFF, 0, 0xC0C0C0}, {"dark chart", 0, 0xFFFFFF, 0x404040}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        GraphControl& g = *chart.pesgraph1;
+        GraphControl& g = *chart.Pego1;
         chart.background_color = row.background;
         chart.axes_color = row.axes;
         chart.grid_color = row.grid;
@@ -100,7 +100,7 @@ TEST_F(ChartExportTest, PrinterFailureShowsTheReasonsAndRestoresTheChart)
               "that can print graphics.");
     EXPECT_EQ(box->calls[0].buttons, ui::vbOKOnly);
     EXPECT_EQ(box->calls[0].title, "Corvane Trader");
-    GraphControl& g = *chart.pesgraph1;
+    GraphControl& g = *chart.Pego1;
     EXPECT_EQ(g.MainTitle(), "");
     EXPECT_TRUE(g.FixedFonts());
     EXPECT_EQ(g.GraphBackColor(), 0);

@@ -42,7 +42,7 @@ TEST_F(ChartFileTest, EmptyChartArrayHasTheFixedElementsInTableOrder)
         {9, Variant::fromInteger(1)}, {10, Variant::fromDouble(6)}, {11, Variant::fromBoolean(false)},
         {12, Variant::fromLong(0xFFFFFF)}, {13, Variant::fromLong(0)}, {14, Variant::fromLong(11776947)},
         {17, Variant::fromBoolean(false)}, {19, Variant::fromInteger(46)}, {20, Variant::fromLong(0)},
-        {21, Variant::fromLong(0)}, {22, Variant::fromLong(0)}, {23, Variant::fromLong(1)}, {24, Variant::fromLong(0)},
+        {21, Variant::fromLong(0)}, {22, Variant::fromLong(0)}, {23, Variant::fromLong(0)}, {24, Variant::fromLong(0)},
         {25, Variant::fromLong(0)}, {26, Variant::fromInteger(0)}, {27, Variant::fromInteger(0)}, {28, Variant::fromLong(0)},
         {29, Variant::fromInteger(0)}, {30, Variant::fromInteger(0)}, {33, Variant::fromDouble(36526)},
         {34, Variant::fromDouble(43831)}, {35, Variant::fromInteger(0)}, {36, Variant::fromInteger(0)},
@@ -104,7 +104,7 @@ TEST_F(ChartFileTest, ViewProportionsAndTypeCodeTravelThroughTheArray)
     Graph_Window a;
     rt::VArray p = propsOf(a);
     p.item(9) = Variant::fromInteger(7);            // ChartTypeCode
-    p.item(42) = Variant::fromSingle(0.5f);         // SnapShotProportion
+    p.item(42) = Variant::fromSingle(0.5f);         // SnapShotFraction
     p.item(26) = Variant::fromInteger(4);           // SubgraphCount
     p.item(23) = Variant::fromLong(0);              // datanumber: a chart without pages shows none
     Graph_Window b;

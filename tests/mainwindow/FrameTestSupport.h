@@ -43,8 +43,8 @@ public:
         if (!QFileInfo(file).isFile())
             return false;
         g.GraphFileName = file;
-        g.GraphName = QFileInfo(file).fileName();
-        g.setWindowTitle(QFileInfo(file).completeBaseName());
+        g.GraphName = QFileInfo(file).completeBaseName();
+        g.setWindowTitle(g.GraphName);
         if (showFlag)
             g.show();
         return true;
@@ -148,6 +148,7 @@ protected:
     Graph_Window* openChart(const QString& name)
     {
         Graph_Window* g = main->newChartWindow();
+        g->GraphName = name; // the window's load names it after its chart
         g->setWindowTitle(name);
         g->GraphLoaded = true;
         g->parentWidget()->show();

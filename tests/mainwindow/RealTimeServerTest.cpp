@@ -100,7 +100,8 @@ TEST_F(RealTimeServerTest, ShutdownStoresTheConfiguredServerBeforeItUnloads)
 TEST_F(RealTimeServerTest, DataSourcesCommand)
 {
     Mainform& m = load();
-    openChart("A");
+    // In normal state: a maximised chart adds its name to the frame's caption.
+    openChart("A")->parentWidget()->showNormal();
     m.menu_update();
     m.Chart_AlertWindow_MenuItem_Click();
     auto* alerts = qobject_cast<QWidget*>(Qortex2::globals().Alertform.data());

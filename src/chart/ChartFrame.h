@@ -1,0 +1,76 @@
+#pragma once
+// What a chart window asks of the windows around it: the main window (menus, arrangement,
+// workspace, status bar, tracking and tutor windows, the real-time server), the alerts and orders
+// window, order routing and the help module's example-chart state.
+//
+// The main window installs its own ChartFrame in the AppContext (setChartFrame); until one is
+// installed, and in headless tests of the chart, the defaults below answer: nothing to update,
+// the workspace check lets the close go on, no alert window, no orders.
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+namespace corv {
+
+class Graph_Window;
+
+class ChartFrame {
+public:
+    virtual ~ChartFrame() = default;
+
+    // ---- Main window ----
+    virtual void menu_update() {}
+    // Re-tiles the chart windows in the last arrangement used.
+    virtual void GraphArrange() {}
+    virtual void ShowTrackingForm() {}
+    virtual void Tutorial_Update() {}
+    virtual void RealTimeServer_Load() {}
+    virtual void Chart_SelectionMode_MenuItem_Click() {}
+    virtual void Help_InteractiveTutor_Click() {}
+    // False only when the user cancelled the workspace's save question.
+    virtual bool WorkSpaceSaveCheck() { return true; }
+    // Save Chart As on the active chart.
+    virtual void File_SaveAs_Click() {}
+    // The menu item "Alerts and Orders Window" is checked; shows that window.
+    virtual bool alertWindowMenuChecked() { return false; }
+    virtual void showAlertWindow() {}
+    // Mainform.CurrentWorkspaceChangesMade.
+    virtual void setCurrentWorkspaceChangesMade(bool) {}
+    // The main window's active chart (its active MDI child), or null.
+    virtual Graph_Window* activeChart() { return nullptr; }
+    // The status bar: its caption panel and the two text panels of the status bar control.
+    virtual void showStatusCaption(const QString&) {}
+    virtual void hideStatusCaption() {}
+    virtual void clearStatusPanels() {}
+
+    // ---- Alerts and orders window (when it is loaded) ----
+    virtual void Remove_Orders(int32_t /*chartUniqueId*/, int32_t /*strategyUniqueId*/) {}
+    virtual void Remove_ActiveStrategy(int32_t /*chartUniqueId*/, int32_t /*strategyUniqueId*/) {}
+    virtual void Remove_Alerts(double /*date*/, const QString& /*ticker*/, int32_t /*chartUniqueId*/,
+                               int32_t /*alertUniqueId*/)
+    {
+    }
+
+    // ---- Order routing and integrated trading ----
+    virtual void Clear_Graph_Orders(int32_t /*graphUniqueId*/) {}
+    // LEAST FORM of the integrated-trading scan: whether an actively trading strategy of the
+    // chart holds shares or open orders with the brokerage (no integrated trading yet: never).
+    virtual bool activeTradingPositions(Graph_Window&) { return false; }
+};
+
+// Program-wide state of chart opening: TemplateApplicationFlag is true while a chart file's
+// template is applied to instruments (around the page set-up and the first refresh).
+struct ChartOpeningState {
+    bool TemplateApplicationFlag = false;
+};
+ChartOpeningState& chartOpening();
+
+// The frame in force (the defaults above when none is installed).
+ChartFrame& chartFrame();
+void setChartFrame(std::shared_ptr<ChartFrame> frame);
+
+} // namespace corv

@@ -1,0 +1,52 @@
+// The chart window shell's calls into the chart's refresh, graph set-up, document, content,
+// integrated-trading and mouse members.
+//
+// LEAST FORMS: each body below stands in for a member that another part of the chart provides
+// (the full refresh, the graph control's set-up, the data catalogue, orders and alerts, the retrain check, selection and
+// the tracking cursor, the x-axis labels). They do the least that keeps the shell's sequences
+// whole: the set-up hands the control to the chart state.
+
+#include "chart/Graph_Window.h"
+
+#include "controls/GraphControl.h"
+#include "core/err/ProcFrame.h"
+#include "core/helpers/Globals.h"
+#include "core/startup/StartupState.h"
+#include "core/ui/FormTimer.h"
+#include "core/ui/MessageBox.h"
+
+namespace corv {
+
+void Graph_Window::zzz_Graph_Update(bool, bool, bool, bool, const QString&)
+{
+    CORV_PROC("Graph_Window", "zzz_Graph_Update");
+    SetPEactions(QStringLiteral("zzz_Graph_Update"), 0, 0, 0);
+}
+
+void Graph_Window::zzz_Graph_Initialize()
+{
+    CORV_PROC("Graph_Window", "zzz_Graph_Initialize");
+    pesgraph1 = Pego1;
+}
+
+void Graph_Window::zzz_graph_initialize_gapthreshold() {}
+void Graph_Window::GetDataCollection_Init(int32_t, int32_t) {}
+void Graph_Window::zzz_Process_Orders(bool, int32_t) {}
+void Graph_Window::zzz_Process_Alerts(bool) {}
+
+bool Graph_Window::zzz_retrain_rebacktest(bool, bool, const QString&, int16_t, bool)
+{
+    RetrainRebacktestDone = false;
+    return false;
+}
+
+void Graph_Window::UnselectAll(bool) {}
+void Graph_Window::Set_Cursor() {}
+void Graph_Window::zzz_Graph_Remake_XAxis(int32_t) {}
+
+bool Graph_Window::optimisationSettings(const Node&)
+{
+    return false;
+}
+
+} // namespace corv
