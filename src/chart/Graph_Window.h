@@ -19,6 +19,8 @@
 
 namespace corv {
 
+class SubsetLayout;
+
 // The chart state and members its series, subgraph and zoom objects use come from
 // GraphSeriesHost.
 class Graph_Window : public ui::Guarded<QWidget>, public GraphSeriesHost {
@@ -78,6 +80,10 @@ public:
     void zzz_SetLastPointColor(int16_t subset, int16_t linetype, int32_t n, int32_t color) override;
     int32_t zzz_getPointColors(int16_t pesubset, int32_t PEpoint);
     void GraphSeries_Prediction_Annotate_AppendRefresh(int16_t subset, int32_t points) override;
+    // The per-subset period table cleared to one entry per control subset, and the line type of
+    // each subset's series group.
+    void zzz_Setup_DynamicBars_Pre();
+    void zzz_Setup_DynamicBars();
 
     // Chart window state these members read and write.
     bool GraphLoaded = false;
@@ -115,6 +121,8 @@ private:
     std::vector<int32_t> AnnotTestSetColor, AnnotTestSetStartRow, AnnotTestSetEndRow;
     // LastSBCode and ThumbScale of the scroll handling.
     ZoomHelpers::ScrollState scrollState_;
+    // The layout rules over this window's layout state.
+    SubsetLayout subsetLayout();
 };
 
 } // namespace corv

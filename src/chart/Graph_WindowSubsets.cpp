@@ -5,7 +5,10 @@
 #include "chart/SubsetLayout.h"
 #include "chart/SubsetPointColours.h"
 
+#include "controls/GraphSurface.h"
 #include "core/err/ProcFrame.h"
+
+#include <algorithm>
 
 namespace corv {
 
@@ -15,50 +18,50 @@ int32_t entry(const std::vector<int32_t>& v, int16_t i) { return i >= 0 && size_
 
 } // namespace
 
+SubsetLayout Graph_Window::subsetLayout()
+{
+    return SubsetLayout(*this, NumberSubGraphs, NumVisibleSubSets, VisibleSubGraphs, SubGraphSubsetCounts);
+}
+
 void Graph_Window::zzz_Update_Graph_SeriesSetup()
 {
-    SubsetLayout(*this, NumberSubGraphs, NumVisibleSubSets, VisibleSubGraphs, SubGraphSubsetCounts).SeriesSetup();
+    subsetLayout().SeriesSetup();
 }
 
 void Graph_Window::zzz_Update_Graph_SubsetSetup()
 {
-    SubsetLayout(*this, NumberSubGraphs, NumVisibleSubSets, VisibleSubGraphs, SubGraphSubsetCounts).SubsetSetup();
+    subsetLayout().SubsetSetup();
 }
 
 void Graph_Window::zzz_Update_Graph_PEBugAdjust()
 {
-    SubsetLayout(*this, NumberSubGraphs, NumVisibleSubSets, VisibleSubGraphs, SubGraphSubsetCounts)
-        .PEBugAdjust(GraphDataBuffer);
+    subsetLayout().PEBugAdjust(GraphDataBuffer);
 }
 
 void Graph_Window::zzz_fix_PEbarbug()
 {
-    SubsetLayout(*this, NumberSubGraphs, NumVisibleSubSets, VisibleSubGraphs, SubGraphSubsetCounts).fixPEbarbug();
+    subsetLayout().fixPEbarbug();
 }
 
 void Graph_Window::zzz_AxesProportions_Update()
 {
-    SubsetLayout(*this, NumberSubGraphs, NumVisibleSubSets, VisibleSubGraphs, SubGraphSubsetCounts)
-        .AxesProportionsUpdate();
+    subsetLayout().AxesProportionsUpdate();
 }
 
 void Graph_Window::zzz_AxesProportions_Refresh()
 {
-    SubsetLayout(*this, NumberSubGraphs, NumVisibleSubSets, VisibleSubGraphs, SubGraphSubsetCounts)
-        .AxesProportionsRefresh();
+    subsetLayout().AxesProportionsRefresh();
 }
 
 int32_t Graph_Window::zzz_computeaxis(int32_t subgraph)
 {
-    return SubsetLayout(*this, NumberSubGraphs, NumVisibleSubSets, VisibleSubGraphs, SubGraphSubsetCounts)
-        .computeaxis(subgraph);
+    return subsetLayout().computeaxis(subgraph);
 }
 
 void Graph_Window::zzz_getPESubGraphPixelExtents(int32_t axis, int32_t& left, int32_t& top, int32_t& right,
                                                  int32_t& bottom)
 {
-    SubsetLayout(*this, NumberSubGraphs, NumVisibleSubSets, VisibleSubGraphs, SubGraphSubsetCounts)
-        .getPESubGraphPixelExtents(axis, left, top, right, bottom);
+    subsetLayout().getPESubGraphPixelExtents(axis, left, top, right, bottom);
 }
 
 void Graph_Window::zzz_graph_initialize_gapthreshold()
@@ -103,6 +106,21 @@ void Graph_Window::GraphSeries_Prediction_Annotate_AppendRefresh(int16_t subset,
                                                   entry(AnnotOptimizationColor, subset)};
     SubsetPointColours::AppendRefresh(*pesgraph1, subset, SubsetGroupLineType[size_t(subset)], points, test,
                                       optimisation, background_color);
+}
+
+void Graph_Window::zzz_Setup_DynamicBars_Pre()
+{
+    CORV_PROC("Graph_Window", "zzz_Setup_DynamicBars_Pre");
+    const size_t n = pesgraph1 ? size_t(std::max(pesgraph1->Subsets(), 0)) : 0;
+    for (auto* table : {&AnnotTestSetColor, &AnnotOptimizationColor, &AnnotTestSetStartRow, &AnnotTestSetEndRow,
+                        &AnnotOptimizationStartRow, &AnnotOptimizationEndRow})
+        table->assign(n, 0);
+}
+
+void Graph_Window::zzz_Setup_DynamicBars()
+{
+    CORV_PROC("Graph_Window", "zzz_Setup_DynamicBars");
+    SubsetGroupLineType = SubsetPointColours::GroupLineTypes(series, pesgraph1 ? pesgraph1->Subsets() : 0);
 }
 
 } // namespace corv

@@ -1,5 +1,6 @@
 #include "chart/SubsetPointColours.h"
 
+#include "chart/GraphSeriesObject.h"
 #include "controls/GraphSurface.h"
 
 #include <algorithm>
@@ -89,6 +90,18 @@ void AppendRefresh(GraphSurface& pe, int16_t pesubset, int16_t lineType, int32_t
         if (p->StartRow > 0)
             colourRows(pe, pesubset, lineType, points, p->StartRow, p->EndRow, p->Color, background_color);
     }
+}
+
+std::vector<int16_t> GroupLineTypes(const rt::KeyedList<std::shared_ptr<GraphSeriesObject>>& series, int32_t subsets)
+{
+    std::vector<int16_t> types(size_t(std::max(subsets, 0)), 0);
+    for (const auto& s : series) {
+        if (s->pesubset < 0)
+            continue;
+        for (int32_t k = s->pesubset; k < s->pesubset + s->gridcount() && k < subsets; ++k)
+            types[size_t(k)] = s->ActualLineType;
+    }
+    return types;
 }
 
 } // namespace corv::SubsetPointColours

@@ -12,13 +12,18 @@
 // the start row writes nothing, more bars in progress than points colour the whole subset, and a
 // subset the control does not have is left out.
 
+#include "core/rt/KeyedList.h"
+
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace corv {
 
 namespace graph {
 class GraphSurface;
 }
+class GraphSeriesObject;
 
 namespace SubsetPointColours {
 
@@ -42,6 +47,10 @@ int32_t GetPointColor(const graph::GraphSurface& pe, int16_t pesubset, int32_t P
 // with lineType, counting `points` points per subset.
 void AppendRefresh(graph::GraphSurface& pe, int16_t pesubset, int16_t lineType, int32_t points, const Period& test,
                    const Period& optimisation, int32_t background_color);
+
+// For each of `subsets` control subsets, the line type of the series whose group holds it (0
+// where no placed series has it).
+std::vector<int16_t> GroupLineTypes(const rt::KeyedList<std::shared_ptr<GraphSeriesObject>>& series, int32_t subsets);
 
 } // namespace SubsetPointColours
 

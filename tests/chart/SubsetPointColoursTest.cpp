@@ -4,6 +4,7 @@
 
 #include "chart/SubsetPointColours.h"
 
+#include "chart/GraphSeriesObject.h"
 #include "controls/FakeGraphControl.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +140,21 @@ TEST_F(PointColoursTest, StoredPeriodsPutBackOnAppendedRows)
     pe.calls.clear();
     AppendRefresh(pe, 1, 4, 100, {}, {}, kBack);
     EXPECT_TRUE(pe.calls.isEmpty());
+}
+
+TEST(GroupLineTypes, EachSubsetTakesItsSeriesLineType)
+{
+    rt::KeyedList<std::shared_ptr<GraphSeriesObject>> series;
+    const auto add = [&](int16_t first, int16_t type) {
+        auto s = std::make_shared<GraphSeriesObject>();
+        s->pesubset = first;
+        s->ActualLineType = type;
+        series.add(s);
+    };
+    add(0, 3);   // four subsets
+    add(-1, 1);  // not placed
+    add(4, 4);
+    add(5, 1);   // three subsets, the last beyond the control's
+    EXPECT_EQ(GroupLineTypes(series, 7), std::vector<int16_t>({3, 3, 3, 3, 4, 1, 1}));
+    EXPECT_TRUE(GroupLineTypes(series, 0).empty());
 }
