@@ -47,6 +47,11 @@ public:
     int16_t Rank = 0;
     int16_t PESubgraph = 0;
     int16_t pesubset = 0;
+    // Layout on the graph control (-1 while not placed): the plotting method to apply again, the
+    // position among the visible series' legend entries, the subset filled with missing values.
+    int16_t PEPlotMethod = 0;
+    int16_t PELegendPosition = 0;
+    int16_t NullSubset = 0;
     QString LineName;
     int16_t DesiredLineType = 0;
     int16_t ActualLineType = 0;

@@ -7,6 +7,7 @@
 
 #include "chart/GraphSeriesHost.h"
 #include "chart/SelectorCombo.h"
+#include "chart/ZoomHelpers.h"
 #include "core/rt/KeyedList.h"
 #include "core/rt/VArray.h"
 #include "core/ui/Guarded.h"
@@ -34,6 +35,7 @@ class Archivable;
 class ChartSplitBar;
 class GraphControl;
 class Node;
+class SubsetLayout;
 
 namespace ui {
 class FormTimer;
@@ -350,6 +352,66 @@ private:
     QObject* realTimeLink_ = nullptr;
     bool loadStarted_ = false;
     bool closing_ = false;
+
+    // ---- Chart data recalculation, graph control and zoom helpers, subsets and axes, point
+    // colours (Graph_WindowRecalc.cpp, Graph_WindowSubsets.cpp, Graph_WindowZoomHelpers.cpp) ----
+public:
+    // Recalculates the data clusters of all chart pages, or of the shown page, over the loaded
+    // dates; true when refreshed values changed.
+    bool zzz_Graph_UpdateData(bool ForceRetrainAllChartPagesFlag, const QString& recenteventtext,
+                              const QString& ticker, bool RecalcFlag);
+    // Series, subsets and axes on the graph control.
+    void zzz_Update_Graph_SeriesSetup();
+    void zzz_Update_Graph_SubsetSetup();
+    void zzz_Update_Graph_PEBugAdjust();
+    void zzz_fix_PEbarbug();
+    void zzz_AxesProportions_Update();
+    void zzz_AxesProportions_Refresh();
+    int32_t zzz_computeaxis(int32_t subgraph);
+    void zzz_getPESubGraphPixelExtents(int32_t axis, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
+    void PElog(const QString& text, bool newFileFlag);
+    // Zoom, scroll and visibility helpers.
+    void zzz_Graph_AdjustZoom_AdjustMinyMaxY(float& MinY, float& MaxY, bool logaxisflag, bool BarOrAreaFlag);
+    void SetPEPointsToGraph(int32_t pntstograph);
+    void PEGraph_PreHorzScroll();
+    void zzz_Graph_PreZoom();
+    bool GetPEVisible(const QString& uniquename);
+    // Point colours of a series' subset group.
+    void zzz_SetPointColors(int16_t subset, int16_t linetype, int32_t color, int32_t startrow,
+                            int32_t endrow) override;
+    void zzz_SetLastPointColor(int16_t subset, int16_t linetype, int32_t n, int32_t color) override;
+    int32_t zzz_getPointColors(int16_t pesubset, int32_t PEpoint);
+    void GraphSeries_Prediction_Annotate_AppendRefresh(int16_t subset, int32_t points) override;
+    // The per-subset period table cleared to one entry per control subset, and the line type of
+    // each subset's series group.
+    void zzz_Setup_DynamicBars_Pre();
+    void zzz_Setup_DynamicBars();
+
+    // Chart window state these members read and write.
+    int16_t NumVisibleSubSets = 0;
+    double ActualfirstDateLoaded = 0;
+    double ActuallastDateLoaded = 0;
+
+private:
+    int16_t NumberSubGraphs = 0;
+    bool NoScrollFlag = false;
+    bool CodeZoomFlag = false;
+    int32_t CodeZoomMinRow = 0;
+    int32_t CodeZoomMaxRow = 0;
+    // The Y values of every subset and point, handed to the control in one call.
+    std::vector<float> GraphDataBuffer;
+    // Per slot 1..NumberSubGraphs: the slot holds a visible series; its subsets.
+    std::vector<int16_t> VisibleSubGraphs;
+    std::vector<int16_t> SubGraphSubsetCounts;
+    // Per graph-control subset: the line type of the series whose group holds it, and the
+    // training (optimisation) and paper-trading (test) ranges painted on it, 0 for none.
+    std::vector<int16_t> SubsetGroupLineType;
+    std::vector<int32_t> AnnotOptimizationColor, AnnotOptimizationStartRow, AnnotOptimizationEndRow;
+    std::vector<int32_t> AnnotTestSetColor, AnnotTestSetStartRow, AnnotTestSetEndRow;
+    // LastSBCode and ThumbScale of the scroll handling.
+    ZoomHelpers::ScrollState scrollState_;
+    // The layout rules over this window's layout state.
+    SubsetLayout subsetLayout();
 };
 
 } // namespace corv

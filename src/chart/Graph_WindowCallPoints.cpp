@@ -29,13 +29,13 @@ void Graph_Window::zzz_Graph_Initialize()
     pesgraph1 = Pego1;
 }
 
-void Graph_Window::zzz_graph_initialize_gapthreshold() {}
 void Graph_Window::GetDataCollection_Init(int32_t, int32_t) {}
 void Graph_Window::zzz_Process_Orders(bool, int32_t) {}
 void Graph_Window::zzz_Process_Alerts(bool) {}
 
 bool Graph_Window::zzz_retrain_rebacktest(bool, bool, const QString&, int16_t, bool)
 {
+    CORV_PROC("Graph_Window", "zzz_retrain_rebacktest");
     RetrainRebacktestDone = false;
     return false;
 }

@@ -61,8 +61,14 @@ public:
     virtual ~RTServer() = default;
     // Registers the series for live data.
     virtual void AddItem(FileObject& /*fileObject*/, const QString& /*ticker*/, double /*frequency*/) {}
-    // True once the user cancelled the server's history requests.
-    virtual bool CancelAll() { return false; }
+    // True once the user cancelled the server's history requests (the feed window's "Cancel
+    // &All"); a chart clears it around its recalculation.
+    virtual bool CancelAll() { return cancelAll_; }
+    virtual void setCancelAll(bool v) { cancelAll_ = v; }
+    // History is being asked for several series at once (the feed window then offers "Cancel
+    // &All"); set by a chart recalculating several pages or other instruments.
+    virtual bool MultipleFiles() { return multipleFiles_; }
+    virtual void setMultipleFiles(bool v) { multipleFiles_ = v; }
     // True while the server reports itself connected.
     virtual bool ServerConnected() { return false; }
     // Feed hub: asks the server behind the hub for the ticker's history from startdate.
@@ -71,6 +77,10 @@ public:
                                QString& /*columnNames*/)
     {
     }
+
+private:
+    bool cancelAll_ = false;
+    bool multipleFiles_ = false;
 };
 
 // A chart (or synthetic instrument) registered on a series for real-time updates. Chart

@@ -12,6 +12,14 @@ namespace corv::RealTime {
 
 Items& items() { return AppContext::current().state<Items>(); }
 
+namespace {
+struct ConnectState {
+    int16_t RTOneConnectStatus = 0;
+};
+} // namespace
+
+int16_t& RTOneConnectStatus() { return AppContext::current().state<ConnectState>().RTOneConnectStatus; }
+
 QString RTItemKey(const QString& ticker, double frequency, bool AfterHoursFlag)
 {
     QString key = ticker + QStringLiteral("->FREQ") + rt::CStr(frequency);

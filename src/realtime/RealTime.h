@@ -38,6 +38,11 @@ struct Items {
 
 Items& items();
 
+// RealTime.RTOneConnectStatus: a QuoteCom or eSignal feed window that is not connected tries to
+// connect only while this is below 2, and each failed try adds 1. A chart recalculation sets it
+// to 1 for its length (one connection try at most) and back to 0 at its end.
+int16_t& RTOneConnectStatus();
+
 // The key of a server item: the ticker, "->FREQ", the frequency as text and "->AH" for
 // after-hours items.
 QString RTItemKey(const QString& ticker, double frequency, bool AfterHoursFlag);
