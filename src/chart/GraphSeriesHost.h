@@ -87,6 +87,9 @@ public:
     // from element subset x Points; missing values (above 3.2E38) become the control's null
     // value. Nothing for a negative subset or an empty name.
     virtual void GraphSeries_RefreshColumn(const QString& uniquename, int16_t subset);
+    // Fills subset `subset` with the control's null value for every row of the page shown (a
+    // series whose input is empty on the page). Nothing for a negative subset.
+    virtual void GraphSeries_RefreshNullColumn(int16_t subset);
     // Point colours of a series' subsets: every point (startrow 0) or rows startrow..endrow.
     virtual void zzz_SetPointColors(int16_t subset, int16_t linetype, int32_t color, int32_t startrow,
                                     int32_t endrow);

@@ -18,6 +18,8 @@ Graph_Window::Graph_Window(QWidget* parent) : ui::Guarded<QWidget>(parent)
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     resize(640, 420);
+    Form_Initialize();
+    zzz_CreateControls();
 }
 
 bool Graph_Window::FileOpen(const QString& fileName, const QString&, bool showFlag, bool, int, double,
