@@ -48,14 +48,7 @@ struct Chart {
         w.data = page;
         w.datanumber = 1;
         w.Files.add(source);
-        QStringList uniques;
-        for (int j = 1; j <= source->dc->numberoutputs(); ++j) {
-            auto ref = std::make_shared<OutputObject>();
-            ref->Setup(source, source->dc->OutputColumn(rt::Variant::fromLong(j)), source->dc->IndexColumn(), int16_t(0),
-                       int16_t(0));
-            uniques << page->AddInput(ref, {}, 0, 0);
-        }
-        page->Refresh(0, 0, ObjectModule::NewRefreshId(), -1, 0, {}, -1, -1, 0);
+        const QStringList uniques = bench::addInputs(source, page);
         for (int s = 1; s <= 4; ++s)
             w.GraphSubgraphs.add(std::make_shared<GraphSubgraphObject>());
         const auto add = [&](int16_t subgraph, int16_t style, int32_t colour, const QStringList& cols) {
@@ -98,10 +91,12 @@ struct Chart {
     Graph_Window w;
 };
 
+// One chart for all the benchmarks, built on first use. It is never destroyed: its window must
+// not outlive the application object, which the benchmark main destroys before static objects.
 Chart& chart()
 {
-    static Chart c;
-    return c;
+    static Chart* c = new Chart;
+    return *c;
 }
 
 void BM_ChartFullRefreshAndFirstPaint(benchmark::State& state)

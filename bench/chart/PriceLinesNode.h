@@ -7,6 +7,8 @@
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
 #include "model/Node.h"
+#include "model/ObjectModule.h"
+#include "model/OutputObject.h"
 #include "model/datacluster.h"
 
 #include <algorithm>
@@ -52,5 +54,20 @@ public:
     int16_t Refresh(int32_t, int32_t, int32_t, int16_t, const rt::Variant&, double, double) override { return -1; }
     std::shared_ptr<datacluster> dc;
 };
+
+// Makes every output of the source an input of the chart page and aligns the page; the inputs'
+// unique names in output order.
+inline QStringList addInputs(const std::shared_ptr<PriceLinesNode>& source, const std::shared_ptr<datacluster>& page)
+{
+    QStringList uniques;
+    for (int j = 1; j <= source->dc->numberoutputs(); ++j) {
+        auto ref = std::make_shared<OutputObject>();
+        ref->Setup(source, source->dc->OutputColumn(rt::Variant::fromLong(j)), source->dc->IndexColumn(), int16_t(0),
+                   int16_t(0));
+        uniques << page->AddInput(ref, {}, 0, 0);
+    }
+    page->Refresh(0, 0, ObjectModule::NewRefreshId(), -1, 0, {}, -1, -1, 0);
+    return uniques;
+}
 
 } // namespace corv::bench

@@ -44,14 +44,7 @@ struct Chart {
         page->Setup(0, 6.0, 0);
         host.DataClusters.add(page);
         host.data = page;
-        QStringList uniques;
-        for (int j = 1; j <= source->dc->numberoutputs(); ++j) {
-            auto ref = std::make_shared<OutputObject>();
-            ref->Setup(source, source->dc->OutputColumn(rt::Variant::fromLong(j)), source->dc->IndexColumn(), int16_t(0),
-                       int16_t(0));
-            uniques << page->AddInput(ref, {}, 0, 0);
-        }
-        page->Refresh(0, 0, ObjectModule::NewRefreshId(), -1, 0, {}, -1, -1, 0);
+        const QStringList uniques = bench::addInputs(source, page);
         for (int s = 1; s <= kSubgraphs; ++s)
             host.GraphSubgraphs.add(std::make_shared<GraphSubgraphObject>());
         auto candles = std::make_shared<GraphSeriesObject>();

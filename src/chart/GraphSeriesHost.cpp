@@ -37,6 +37,19 @@ void GraphSeriesHost::GraphSeries_RefreshColumn(const QString& uniquename, int16
     pesgraph1->PEvsetEx(graph::pe::YData, int(subset) * points, n, values.data(), nullptr);
 }
 
+void GraphSeriesHost::emptyGraphAnnotations()
+{
+    NumberGraphAnnotations = 0;
+    NumberGraphAnnotationsPreSelect = -1;
+    graph::GraphSurface& pe = *pesgraph1;
+    pe.setGraphAnnotationAxis(-1, 0);
+    pe.setGraphAnnotationX(-1, 0);
+    pe.setGraphAnnotationY(-1, 0);
+    pe.setGraphAnnotationType(-1, 0);
+    pe.setGraphAnnotationText(-1, QStringLiteral("0"));
+    pe.setGraphAnnotationColor(-1, 0);
+}
+
 void GraphSeriesHost::GraphSeries_RefreshNullColumn(int16_t subset)
 {
     CORV_PROC("Graph_Window", "GraphSeries_RefreshNullColumn");

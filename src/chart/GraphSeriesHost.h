@@ -6,7 +6,8 @@
 // The chart window (Graph_Window) is such a host; headless tests of the chart objects use a plain
 // one. The members below that belong to the chart's rendering, colouring and integrated trading
 // have quiet defaults here (they do nothing); the chart window's own forms of them replace the
-// defaults. GraphSeries_RefreshColumn, SetPEactions and GetPEPointsToGraph work as given.
+// defaults. GraphSeries_RefreshColumn, GraphSeries_RefreshNullColumn, SetPEactions and
+// GetPEPointsToGraph work as given (straight onto the control).
 
 #include "core/rt/KeyedList.h"
 
@@ -81,6 +82,10 @@ public:
     int16_t subtitlecount = 0;
     // The chart's identity (the chart part of the alerts and orders window's row keys).
     int32_t uniqueid = 0;
+
+    // Removes every graph annotation from the control: the annotation counters back to 0 and -1,
+    // the six annotation arrays emptied.
+    void emptyGraphAnnotations();
 
     // ---- Chart members the objects call ----------------------------------------------------
     // Copies the rows of the shown page's input column `uniquename` into the control's values

@@ -33,7 +33,7 @@ void step(const char* text)
     ErrorMod::ErrorTitleSet(QString::fromLatin1(text));
 }
 
-// Gives the control its shape and empties its per-subset and annotation arrays.
+// Empties the control's per-subset arrays.
 void emptyControl(graph::GraphSurface& pe)
 {
     pe.setRandomSubsetsToGraph(-1, 0);
@@ -45,16 +45,6 @@ void emptyControl(graph::GraphSurface& pe)
     pe.setSubsetLabels(-1, QStringLiteral("0"));
     pe.setSubsetPointTypes(-1, 0);
     pe.setSubsetsToLegend(-1, 0);
-}
-
-void emptyAnnotations(graph::GraphSurface& pe)
-{
-    pe.setGraphAnnotationAxis(-1, 0);
-    pe.setGraphAnnotationX(-1, 0);
-    pe.setGraphAnnotationY(-1, 0);
-    pe.setGraphAnnotationType(-1, 0);
-    pe.setGraphAnnotationText(-1, QStringLiteral("0"));
-    pe.setGraphAnnotationColor(-1, 0);
 }
 
 // Subsets x Points of the control, or the overflow error beyond the Long range.
@@ -85,7 +75,7 @@ void Graph_Window::zzz_Graph_Update(bool DataRefreshFlag, bool InstrumentChange,
         changed = zzz_Graph_UpdateData(InstrumentChange, ForceRetrainAllChartPagesFlag, recenteventtext, QString(),
                                        false);
     step("GraphWin zzz_Graph_Update 2");
-    const bool tracking = QORTEX1::globals().Cursor_Mode == 2;
+    const auto tracking = [] { return QORTEX1::globals().Cursor_Mode == 2; };
     if (changed || InstrumentChange) {
         // 7.
         chartframe::ShowCaption(QStringLiteral("Updating chart ..."));
@@ -123,9 +113,7 @@ void Graph_Window::zzz_Graph_Update(bool DataRefreshFlag, bool InstrumentChange,
         pe.setPoints(data ? data->NumberRows() : 0);
         pe.PEnset(graph::pe::SubsetsTimesPoints, bufferSize(pe));
         emptyControl(pe);
-        NumberGraphAnnotations = 0;
-        NumberGraphAnnotationsPreSelect = -1;
-        emptyAnnotations(pe);
+        emptyGraphAnnotations();
         // 12.
         step("GraphWin zzz_Graph_Update 7");
         zzz_Setup_DynamicBars_Pre();
@@ -174,7 +162,7 @@ void Graph_Window::zzz_Graph_Update(bool DataRefreshFlag, bool InstrumentChange,
         // 20-21.
         Qortex2::ClearErrorFlag();
         step("GraphWin zzz_Graph_Update 14");
-        if (tracking) {
+        if (tracking()) {
             step("GraphWin zzz_Graph_Update 15");
             Set_Cursor(CursorDate, CursorRow);
         }
@@ -185,7 +173,7 @@ void Graph_Window::zzz_Graph_Update(bool DataRefreshFlag, bool InstrumentChange,
     }
     // 23-24.
     step("GraphWin zzz_Graph_Update 16");
-    zzz_Update_DataView(tracking ? CursorDate : 0, QString());
+    zzz_Update_DataView(tracking() ? CursorDate : 0, QString());
     GraphUpdatingFlag = false;
     // 25. A bar completed while the refresh ran.
     step("GraphWin zzz_Graph_Update 17");

@@ -7,6 +7,7 @@
 #include "model/ObjectModule.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -31,6 +32,8 @@ void Graph_Window::Form_Initialize()
 // window's layout with its split bars replaces the layouts made here.
 void Graph_Window::zzz_CreateControls()
 {
+    setWindowTitle(QStringLiteral("Graph Window"));
+    setFont(QFont(QStringLiteral("Arial"), 9));
     Panel = new QWidget(this);
     Panel->setObjectName(QStringLiteral("Panel"));
     Combo1 = new QComboBox(Panel);

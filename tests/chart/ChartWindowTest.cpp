@@ -14,6 +14,7 @@
 #include <QApplication>
 
 #include <bit>
+#include <cmath>
 #include <utility>
 
 namespace corv::test {
@@ -72,14 +73,15 @@ protected:
 
     // A page of n daily rows: Close = row number, High = row + 1, Low = row - 1, Open = row; one
     // price series (candlesticks when style is 3, else a line of Close) in subgraph 1.
-    void load(int n, int16_t style = 10, int subgraphs = 1)
+    // Close, High, Low and Open are raised by base when given.
+    void load(int n, int16_t style = 10, int subgraphs = 1, float base = 0)
     {
         std::vector<std::vector<float>> cols(4, std::vector<float>(size_t(n)));
         for (int r = 0; r < n; ++r) {
-            cols[0][size_t(r)] = float(r + 1);
-            cols[1][size_t(r)] = float(r + 2);
-            cols[2][size_t(r)] = float(r);
-            cols[3][size_t(r)] = float(r + 1);
+            cols[0][size_t(r)] = base + float(r + 1);
+            cols[1][size_t(r)] = base + float(r + 2);
+            cols[2][size_t(r)] = base + float(r);
+            cols[3][size_t(r)] = base + float(r + 1);
         }
         prices->fill(cols);
         page = std::make_shared<datacluster>();
@@ -373,6 +375,96 @@ TEST_F(ChartWindowTest, LongDataOpensOnTheLastThousandRows)
     EXPECT_EQ(sub.MinZoomSeriesValue, 1.0f);
     w.GraphZoomOut();
     EXPECT_EQ(w.GraphZooms.count(), 1);
+}
+
+TEST_F(ChartWindowTest, FittingWritesAnAxisForEachUsedSubgraph)
+{
+    // Closes 100..199 in three subgraphs; the second subgraph's series hidden, the third on a
+    // log axis.
+    load(100, 10, 3, 99);
+    w.series.item(2)->setIsVisible(0);
+    w.GraphSubgraphs.item(3)->logaxisflag = -1;
+    refresh(false);
+    const GraphSubgraphObject& first = *w.GraphSubgraphs.item(1);
+    const GraphSubgraphObject& hidden = *w.GraphSubgraphs.item(2);
+    const GraphSubgraphObject& log = *w.GraphSubgraphs.item(3);
+    EXPECT_EQ(first.MinZoomSeriesValue, 100.0f);
+    EXPECT_EQ(first.MaxZoomSeriesValue, 199.0f);
+    EXPECT_EQ(hidden.MinZoomSeriesValue, 0.0f);
+    EXPECT_EQ(hidden.MaxZoomSeriesValue, 1.0f);
+    // Linear: 95.05..203.95 after the margins, then 4 % above and 2 % below.
+    pe().setWorkingAxis(0);
+    EXPECT_NEAR(pe().ZoomMaxY(), 203.95 + 0.04 * 108.9, 1e-3);
+    EXPECT_NEAR(pe().ZoomMinY(), 95.05 - 0.02 * 108.9, 1e-3);
+    EXPECT_EQ(pe().ManualScaleControlY(), graph::PEMSC_MINMAX);
+    // The log axis takes the next axis number; its zoom limits are logarithms, the rest linear.
+    pe().setWorkingAxis(1);
+    EXPECT_NEAR(pe().ZoomMaxY(), std::log10(double(log.ActualMaxYValue)), 1e-5);
+    EXPECT_NEAR(pe().ZoomMinY(), std::log10(double(log.ActualMinYValue)), 1e-5);
+    EXPECT_NEAR(pe().ManualMaxY(), log.ActualMaxYValue, 1e-3);
+    EXPECT_GT(log.ActualMaxYValue, first.ActualMaxYValue);
+
+    // The bar in progress widens the range, unless the view stays put.
+    w.DynamicBarPriceIndex = {1};
+    w.DynamicBarMaxValue = {500};
+    w.DynamicBarMinValue = {50};
+    w.zzz_Graph_AdjustZoom(false, false, false, false, false);
+    EXPECT_EQ(first.MaxZoomSeriesValue, 500.0f);
+    EXPECT_EQ(first.MinZoomSeriesValue, 50.0f);
+    w.NoScrollFlag = true;
+    w.zzz_Graph_AdjustZoom(false, false, false, false, false);
+    EXPECT_EQ(first.MaxZoomSeriesValue, 199.0f);
+}
+
+TEST_F(ChartWindowTest, ChangeOfInstrumentFindsTheViewByItsDates)
+{
+    load(100);
+    refresh();
+    const int32_t views = w.GraphZooms.count();
+    // A stored view of rows 20..60 that stays put, re-applied by program: it takes the place of
+    // the top entry.
+    w.zzz_graph_codezoom(40019, 40059, 20, 60, true);
+    ASSERT_EQ(w.GraphZooms.count(), views);
+    EXPECT_EQ(zoom(views).MinXRow, 20);
+    EXPECT_EQ(zoom(views).MaxXRow, 60);
+    EXPECT_TRUE(w.NoScrollFlag);
+    // The page now starts ten days later: the same dates are rows 10..50, the top entry is
+    // rewritten, nothing is pushed.
+    for (double& d : w.data->IndexColumn()->values())
+        d += 10;
+    w.zzz_Graph_AdjustZoom(false, false, true, false, false);
+    ASSERT_EQ(w.GraphZooms.count(), views);
+    EXPECT_EQ(zoom(views).MinXRow, 10);
+    EXPECT_EQ(zoom(views).MaxXRow, 50);
+    EXPECT_EQ(zoom(views).MinX, 40019);
+    EXPECT_EQ(pe().HorzScrollPos(), 10);
+    // A stored view that scrolls with new bars ends on the last row, keeping its width.
+    w.zzz_graph_codezoom(40019, 40059, 10, 50, false);
+    EXPECT_EQ(zoom(w.GraphZooms.count()).MaxXRow, 100);
+    EXPECT_EQ(zoom(w.GraphZooms.count()).MinXRow, 60);
+    EXPECT_FALSE(w.NoScrollFlag);
+}
+
+TEST_F(ChartWindowTest, ScreenshotOfARefreshedChart)
+{
+    w.background_color = 0xFFFFFF;
+    w.axes_color = 0x000000;
+    w.grid_color = 0xC0C0C0;
+    w.xaxisgridflag = w.yaxisgridflag = true;
+    load(400, 3, 2);
+    refresh();
+    const QImage shot = w.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString file = QCoreApplication::applicationDirPath() + "/chart_window.png";
+    ASSERT_TRUE(shot.save(file));
+    // The series' colour reaches the painted graph.
+    const QImage graph = pe().grab().toImage();
+    const QColor series = graph::toQColor(0x0000FF);
+    int painted = 0;
+    for (int y = 0; y < graph.height(); y += 2)
+        for (int x = 0; x < graph.width(); x += 2)
+            painted += graph.pixelColor(x, y) == series;
+    EXPECT_GT(painted, 50);
 }
 
 TEST_F(ChartWindowTest, ZoomBoxDraggedOnTheControl)
