@@ -4,6 +4,8 @@
 // positions from a fixed seed. "Drawn" series are measured from the graph control's range
 // summaries; "not drawn" ones scan their columns (for comparison).
 
+#include "PriceLinesNode.h"
+
 #include "chart/GraphSeriesHost.h"
 #include "chart/GraphSeriesObject.h"
 #include "chart/GraphSubgraphObject.h"
@@ -32,42 +34,7 @@ constexpr int kRows = 1'000'000;
 constexpr int kLines = 19;
 constexpr int kSubgraphs = 6;
 
-// Prices and 19 indicator columns of one instrument.
-class Source : public Node {
-public:
-    Source() : dc(std::make_shared<datacluster>())
-    {
-        Object_Type = ObjType::kDataFile;
-        name = "X";
-        dc->Setup(0, 6.0, 0);
-        for (const char* n : {"Close", "High", "Low", "Open"})
-            dc->AddOutput(n);
-        for (int k = 1; k <= kLines; ++k)
-            dc->AddOutput(QString("Line %1").arg(k));
-        dc->setNumberRows(kRows);
-        auto dates = dc->IndexColumn()->values();
-        for (int r = 0; r < kRows; ++r)
-            dates[size_t(r)] = 30000 + r;
-        std::mt19937 rng(11);
-        std::normal_distribution<float> step(0, 1);
-        float p = 100;
-        std::vector<std::span<float>> out;
-        for (int j = 1; j <= dc->numberoutputs(); ++j)
-            out.push_back(dc->OutputColumn(rt::Variant::fromLong(j))->values());
-        for (int r = 0; r < kRows; ++r) {
-            p = std::max(1.0f, p + step(rng));
-            out[0][size_t(r)] = p;
-            out[1][size_t(r)] = p + 1;
-            out[2][size_t(r)] = p - 1;
-            out[3][size_t(r)] = p + step(rng) * 0.3f;
-            for (int k = 0; k < kLines; ++k)
-                out[size_t(4 + k)][size_t(r)] = r % 500 == k ? kMissingFloat : p * (1 + 0.01f * k) + step(rng);
-        }
-    }
-    std::shared_ptr<datacluster> cluster() const override { return dc; }
-    int16_t Refresh(int32_t, int32_t, int32_t, int16_t, const rt::Variant&, double, double) override { return -1; }
-    std::shared_ptr<datacluster> dc;
-};
+using Source = bench::PriceLinesNode;
 
 struct Chart {
     Chart(bool drawn)
@@ -77,14 +44,7 @@ struct Chart {
         page->Setup(0, 6.0, 0);
         host.DataClusters.add(page);
         host.data = page;
-        QStringList uniques;
-        for (int j = 1; j <= source->dc->numberoutputs(); ++j) {
-            auto ref = std::make_shared<OutputObject>();
-            ref->Setup(source, source->dc->OutputColumn(rt::Variant::fromLong(j)), source->dc->IndexColumn(), int16_t(0),
-                       int16_t(0));
-            uniques << page->AddInput(ref, {}, 0, 0);
-        }
-        page->Refresh(0, 0, ObjectModule::NewRefreshId(), -1, 0, {}, -1, -1, 0);
+        const QStringList uniques = bench::addInputs(source, page);
         for (int s = 1; s <= kSubgraphs; ++s)
             host.GraphSubgraphs.add(std::make_shared<GraphSubgraphObject>());
         auto candles = std::make_shared<GraphSeriesObject>();
@@ -135,7 +95,7 @@ struct Chart {
         }
     }
 
-    std::shared_ptr<Source> source = std::make_shared<Source>();
+    std::shared_ptr<Source> source = std::make_shared<Source>(kLines, kRows);
     FakeGraphControl control;
     GraphSeriesHost host;
     std::vector<std::shared_ptr<GraphSeriesObject>> series;

@@ -8,6 +8,7 @@
 #include "core/err/ProcFrame.h"
 #include "core/rt/Missing.h"
 #include "model/ColumnObject.h"
+#include "model/DateColumnObject.h"
 #include "model/datacluster.h"
 
 #include <algorithm>
@@ -34,6 +35,32 @@ void GraphSeriesHost::GraphSeries_RefreshColumn(const QString& uniquename, int16
             v = nullValue;
     }
     pesgraph1->PEvsetEx(graph::pe::YData, int(subset) * points, n, values.data(), nullptr);
+}
+
+void GraphSeriesHost::emptyGraphAnnotations()
+{
+    NumberGraphAnnotations = 0;
+    NumberGraphAnnotationsPreSelect = -1;
+    graph::GraphSurface& pe = *pesgraph1;
+    pe.setGraphAnnotationAxis(-1, 0);
+    pe.setGraphAnnotationX(-1, 0);
+    pe.setGraphAnnotationY(-1, 0);
+    pe.setGraphAnnotationType(-1, 0);
+    pe.setGraphAnnotationText(-1, QStringLiteral("0"));
+    pe.setGraphAnnotationColor(-1, 0);
+}
+
+void GraphSeriesHost::GraphSeries_RefreshNullColumn(int16_t subset)
+{
+    CORV_PROC("Graph_Window", "GraphSeries_RefreshNullColumn");
+    if (subset < 0 || !pesgraph1 || !data || subset >= pesgraph1->Subsets())
+        return;
+    const int32_t points = pesgraph1->Points();
+    const int32_t n = std::min(data->IndexColumn()->NumberRows(), points);
+    if (n <= 0)
+        return;
+    const float nullValue = pesgraph1->NullDataValue();
+    pesgraph1->PEvsetEx(graph::pe::YData, int(subset) * points, n, static_cast<const float*>(nullptr), &nullValue);
 }
 
 void GraphSeriesHost::zzz_SetPointColors(int16_t, int16_t, int32_t, int32_t, int32_t) {}

@@ -6,7 +6,8 @@
 // The chart window (Graph_Window) is such a host; headless tests of the chart objects use a plain
 // one. The members below that belong to the chart's rendering, colouring and integrated trading
 // have quiet defaults here (they do nothing); the chart window's own forms of them replace the
-// defaults. GraphSeries_RefreshColumn, SetPEactions and GetPEPointsToGraph work as given.
+// defaults. GraphSeries_RefreshColumn, GraphSeries_RefreshNullColumn, SetPEactions and
+// GetPEPointsToGraph work as given (straight onto the control).
 
 #include "core/rt/KeyedList.h"
 
@@ -82,11 +83,18 @@ public:
     // The chart's identity (the chart part of the alerts and orders window's row keys).
     int32_t uniqueid = 0;
 
+    // Removes every graph annotation from the control: the annotation counters back to 0 and -1,
+    // the six annotation arrays emptied.
+    void emptyGraphAnnotations();
+
     // ---- Chart members the objects call ----------------------------------------------------
     // Copies the rows of the shown page's input column `uniquename` into the control's values
     // from element subset x Points; missing values (above 3.2E38) become the control's null
     // value. Nothing for a negative subset or an empty name.
     virtual void GraphSeries_RefreshColumn(const QString& uniquename, int16_t subset);
+    // Fills subset `subset` with the control's null value for every row of the page shown (a
+    // series whose input is empty on the page). Nothing for a negative subset.
+    virtual void GraphSeries_RefreshNullColumn(int16_t subset);
     // Point colours of a series' subsets: every point (startrow 0) or rows startrow..endrow.
     virtual void zzz_SetPointColors(int16_t subset, int16_t linetype, int32_t color, int32_t startrow,
                                     int32_t endrow);

@@ -110,15 +110,7 @@ void GraphSeriesObject::setTradeMarkDistance(float MinY, float MaxY)
 
 void GraphSeriesObject::clearGraphAnnotations()
 {
-    graph->NumberGraphAnnotations = 0;
-    graph->NumberGraphAnnotationsPreSelect = -1;
-    graph::GraphSurface& pe = *graph->pesgraph1;
-    pe.setGraphAnnotationAxis(-1, 0);
-    pe.setGraphAnnotationX(-1, 0);
-    pe.setGraphAnnotationY(-1, 0);
-    pe.setGraphAnnotationType(-1, 0);
-    pe.setGraphAnnotationText(-1, QStringLiteral("0"));
-    pe.setGraphAnnotationColor(-1, 0);
+    graph->emptyGraphAnnotations();
 }
 
 void GraphSeriesObject::zzz_GetColumnMinMax(const QString& ColumnName, int32_t MinRow, int32_t MaxRow, float& Min,

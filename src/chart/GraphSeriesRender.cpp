@@ -75,6 +75,11 @@ void GraphSeriesObject::RefreshData()
     loaded_.clear();
     for (int k = 0; k < columns.size(); ++k) {
         const int16_t subset = int16_t(pesubset + k);
+        // An input that is empty on the page fills its subset with the missing-value marker.
+        if (!columns[k].isEmpty() && graph->data && graph->data->IsInputColumnNull(nameOf(columns[k])) != 0) {
+            graph->GraphSeries_RefreshNullColumn(subset);
+            continue;
+        }
         graph->GraphSeries_RefreshColumn(columns[k], subset);
         // Remember which rows went where, for the value range (see rangeFromControl).
         if (subset >= 0 && !columns[k].isEmpty() && graph->pesgraph1 && graph->data) {

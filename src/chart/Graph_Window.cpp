@@ -1,6 +1,7 @@
 #include "chart/Graph_Window.h"
 
 #include "core/err/ErrorTitleStack.h"
+#include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
 #include "controls/GraphControl.h"
 #include "core/platform/FileSys.h"
@@ -20,10 +21,11 @@ Graph_Window::Graph_Window(QWidget* parent) : ui::Guarded<QWidget>(parent)
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     resize(640, 420);
-    uniqueid = ObjectModule::NewUniqueId();
     background_color = 0xFFFFFF;
+    Form_Initialize();
     createControls();
-    pesgraph1 = Pego1;
+    // A zoom box the user dragged in the zoom-in mode.
+    Pego1->events.ZoomIn = [this] { err::guard([this] { PEGraph_ZoomIn(); }); };
 }
 
 bool Graph_Window::Setup(const std::vector<int32_t>& instrumentIndexes, double freq, double firstDate)

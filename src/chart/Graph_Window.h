@@ -8,6 +8,8 @@
 #include "chart/GraphSeriesHost.h"
 #include "chart/SelectorCombo.h"
 #include "chart/ZoomHelpers.h"
+#include "chart/ZoomRules.h"
+#include "chart/drawing/GraphUserAnnotation.h"
 #include "core/rt/KeyedList.h"
 #include "core/rt/VArray.h"
 #include "core/ui/Guarded.h"
@@ -333,9 +335,6 @@ private:
     bool FrequencyTextFlag = false;
     double MaxDataFrequency = 0;
     bool RetrainRebacktestDone = false;
-    float SnapShotFraction = 0.33f;
-    float HistoricalFraction = 0.25f;
-    float PortfolioFraction = 0.25f;
     float FrameHeightOffset = 0, FrameWidthOffset = 0;
     int32_t LastWindowLeft = 0, LastWindowTop = 0, LastWindowWidth = 0, LastWindowHeight = 0, LastWindowState = 0;
     bool UnloadingFlag = false;
@@ -358,7 +357,7 @@ private:
 public:
     // Recalculates the data clusters of all chart pages, or of the shown page, over the loaded
     // dates; true when refreshed values changed.
-    bool zzz_Graph_UpdateData(bool ForceRetrainAllChartPagesFlag, const QString& recenteventtext,
+    virtual bool zzz_Graph_UpdateData(bool ForceRetrainAllChartPagesFlag, const QString& recenteventtext,
                               const QString& ticker, bool RecalcFlag);
     // Series, subsets and axes on the graph control.
     void zzz_Update_Graph_SeriesSetup();
@@ -393,8 +392,6 @@ public:
     double ActuallastDateLoaded = 0;
 
 private:
-    int16_t NumberSubGraphs = 0;
-    bool NoScrollFlag = false;
     bool CodeZoomFlag = false;
     int32_t CodeZoomMinRow = 0;
     int32_t CodeZoomMaxRow = 0;
@@ -412,6 +409,97 @@ private:
     ZoomHelpers::ScrollState scrollState_;
     // The layout rules over this window's layout state.
     SubsetLayout subsetLayout();
+
+    // ---- Chart window state, graph control set-up, zoom and full refresh
+    // (Graph_WindowState.cpp, Graph_WindowSetup.cpp, Graph_WindowZoom.cpp, Graph_WindowRefresh.cpp,
+    // Graph_WindowLinks.cpp); the state the other groups above declare is shared ----
+public:
+    bool IgnoreRealTimeUpdates = false;
+    rt::Collection ActiveOrders_FileUniqueId;
+    rt::Collection ActiveOrders_DataInputNumber;
+    rt::Collection ActiveOrders_RTFileUniqueID;
+    rt::Collection ActiveOrders_pointvalue;
+    rt::KeyedList<std::shared_ptr<GraphUserAnnotation>> GraphUserAnnotationSelections;
+    std::shared_ptr<GraphUserAnnotation> GraphUserAnnotationBeingDrawn;
+    rt::KeyedList<std::shared_ptr<GraphUserAnnotation>> UserAnnotations;
+    bool GDCUseFuturePrediction = false;
+    bool GDCCircularInputCheck = false;
+    std::shared_ptr<rt::Collection> GDCCircularUniqueIds;
+    bool GDCTradingAction = false;
+    bool GDCCircularTradingInputCheck = false;
+
+    // The chart page's data cluster (not the widget's data).
+    using GraphSeriesHost::data;
+
+    // Runs when the window object is created: class code, identity, view flags and fractions.
+    void Form_Initialize();
+
+    // One subset of the chart's data buffer from an input column of the page shown, or all of it
+    // the missing-value marker.
+    void GraphSeries_RefreshColumn(const QString& ColumnName, int16_t subset) override;
+    void GraphSeries_RefreshNullColumn(int16_t subset) override;
+
+    // Zoom fitting of the subgraphs to the rows shown, with the zoom stack kept in step
+    // (horzscrollpos is not read).
+    void zzz_Graph_AdjustZoom(bool SkipXAxisRemakeFlag, bool LastBarInProgressFlag, bool InstrumentChange,
+                              bool zoomoutflag, bool addbarflag, int32_t horzscrollpos = 0);
+    // Zoom commands: a zoom box applied (by the user or by program), one step back, a stored
+    // view re-applied.
+    void PEGraph_ZoomIn();
+    void GraphZoomOut();
+    void zzz_graph_codezoom(double xcoord, double xcoord2, int32_t xrowmin, int32_t xrowmax, bool No_Scroll);
+
+    // Neighbouring members the refresh, set-up and zoom call; LEAST FORMS (Graph_WindowLinks.cpp)
+    // until their own code replaces them.
+    virtual void zz_ChangeGraphLinePESubgraph(const QString& uniquename, int16_t count, int16_t PESubgraph);
+    virtual void Setup_Cursor_Mode();
+    virtual void Set_Cursor(double targetdate, int32_t targetrow);
+    virtual void zzz_Setup_DataView();
+    virtual void zzz_Update_DataView(double cursordate, const QString& ticker);
+    virtual void zzz_Graph_UpdateLastPrices(bool force);
+    virtual void zzz_Update_Graph_LastPrice(int32_t rtFileId);
+    virtual void UpdateFullBar(const QString& ticker, double& dateval, double ServerTime, bool RecalcFlag,
+                               int32_t NewDataFlag);
+    // Shows the Hide/Unhide Data dialog on this chart (modal).
+    virtual void showHideDataDialog();
+
+    // The chart's data buffer handed whole to the graph control (subset s from s x Points).
+    const std::vector<float>& graphDataBuffer() const { return GraphDataBuffer; }
+
+    // State of the refresh, zoom and layout (public so that the headless tests can read it).
+    float SnapShotFraction = 0.33f;
+    float HistoricalFraction = 0.25f;
+    float PortfolioFraction = 0.25f;
+    bool NoScrollFlag = false;
+    // Subgraph slots in use (the series' Subgraph numbers run 1..NumberSubGraphs).
+    int16_t NumberSubGraphs = 0;
+    bool GraphUpdatingFlag = false;
+    double PendingFullBarDate = 0;
+    int32_t PartialResetCount = 0;
+    double CodeZoomMinX = 0;
+    double CodeZoomMaxX = 0;
+    bool CodeZoomNoScroll = false;
+    bool MouseScrollFlag = false;
+    bool PreHScrollFlag = false;
+    double CursorDate = 0;
+    int32_t CursorRow = 0;
+    int32_t DrawingInProgress = 0;
+    bool RubberBandShown = false;
+    std::vector<int32_t> DynamicBarPriceIndex;
+    std::vector<float> DynamicBarMaxValue;
+    std::vector<float> DynamicBarMinValue;
+
+private:
+    // The current page's last-bar-in-progress flag.
+    bool pageBarInProgress() const;
+    // Zoom fitting's steps.
+    void fitSubgraphs(int32_t first, int32_t last, int32_t rows);
+    void writeAxisScales();
+    void recordZoom(const zoomrules::StackFacts& facts);
+    zoomrules::View currentView();
+    // Per-subgraph running range of one fit (index 0 unused).
+    std::vector<float> fitMin_, fitMax_;
+    std::vector<bool> fitUsed_;
 };
 
 } // namespace corv

@@ -17,18 +17,6 @@
 
 namespace corv {
 
-void Graph_Window::zzz_Graph_Update(bool, bool, bool, bool, const QString&)
-{
-    CORV_PROC("Graph_Window", "zzz_Graph_Update");
-    SetPEactions(QStringLiteral("zzz_Graph_Update"), 0, 0, 0);
-}
-
-void Graph_Window::zzz_Graph_Initialize()
-{
-    CORV_PROC("Graph_Window", "zzz_Graph_Initialize");
-    pesgraph1 = Pego1;
-}
-
 void Graph_Window::GetDataCollection_Init(int32_t, int32_t) {}
 void Graph_Window::zzz_Process_Orders(bool, int32_t) {}
 void Graph_Window::zzz_Process_Alerts(bool) {}

@@ -47,6 +47,8 @@ public:
     bool unloading() const { return w.UnloadingFlag; }
     bool& retrainDone() { return w.RetrainRebacktestDone; }
     QObject* link() const { return w.realTimeLink_; }
+    // Raised: showing the window runs no load (a test that drives the set-up itself).
+    bool& loadStarted() { return w.loadStarted_; }
 };
 
 namespace test {

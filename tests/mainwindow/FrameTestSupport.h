@@ -44,6 +44,7 @@ public:
             return false;
         g.GraphFileName = file;
         g.GraphName = QFileInfo(file).completeBaseName();
+        g.frequency = 6;
         g.setWindowTitle(g.GraphName);
         if (showFlag)
             g.show();
@@ -149,6 +150,7 @@ protected:
     {
         Graph_Window* g = main->newChartWindow();
         g->GraphName = name; // the window's load names it after its chart
+        g->frequency = 6;     // a daily chart
         g->setWindowTitle(name);
         g->GraphLoaded = true;
         g->parentWidget()->show();
