@@ -172,6 +172,8 @@ public:
     // hourglass, the alerts and orders window hidden while its item is checked, the tutor
     // unloaded (for the time being only, or for good), `modal`, then endOfDialog.
     void modalCommand(bool temporaryTutorUnload, const std::function<void()>& modal);
+    // The end of a command's wait: the arrow, then each window's own pointer.
+    static void arrowThenDefault();
 
     // Shows the alerts and orders window when its View item is checked.
     void showAlertWindowIfChecked();

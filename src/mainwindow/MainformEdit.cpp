@@ -21,11 +21,16 @@ void clipboardCommand(Mainform& m, void (ChartCalls::*operation)(Graph_Window&))
         return;
     ui::setMousePointer(ui::vbHourglass);
     (chartCalls().*operation)(*chart);
-    ui::setMousePointer(ui::vbArrow);
-    ui::setMousePointer(ui::vbDefault);
+    Mainform::arrowThenDefault();
 }
 
 } // namespace
+
+void Mainform::arrowThenDefault()
+{
+    ui::setMousePointer(ui::vbArrow);
+    ui::setMousePointer(ui::vbDefault);
+}
 
 void Mainform::modalCommand(bool temporaryTutorUnload, const std::function<void()>& modal)
 {

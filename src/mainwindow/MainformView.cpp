@@ -60,12 +60,6 @@ void updateViewContent(Graph_Window& g, View v)
     }
 }
 
-void arrowThenDefault()
-{
-    ui::setMousePointer(ui::vbArrow);
-    ui::setMousePointer(ui::vbDefault);
-}
-
 // A view switch turned over on the active chart; the view's flag is part of the chart document,
 // so either direction marks the chart changed.
 void toggleView(Mainform& m, View v)
@@ -92,7 +86,7 @@ void toggleView(Mainform& m, View v)
         }
         m.menu_update();
     }
-    arrowThenDefault();
+    Mainform::arrowThenDefault();
 }
 
 } // namespace
@@ -142,7 +136,7 @@ void Mainform::Chart_AlertWindow_MenuItem_Click()
                 Tutorial_Update();
         }
     }
-    arrowThenDefault();
+    Mainform::arrowThenDefault();
 }
 
 // --- cursor modes

@@ -48,8 +48,7 @@ void Mainform::Chart_FullScreen_MenuItem_Click()
     if (Chart_FullScreen_MenuItem->isChecked() || !chart) {
         // The maximised view is open already.
         ui::setMousePointer(ui::vbHourglass);
-        ui::setMousePointer(ui::vbArrow);
-        ui::setMousePointer(ui::vbDefault);
+        arrowThenDefault();
         return;
     }
     modalCommand(false, [chart] { chartCalls().FullScreen(*chart); });
@@ -84,8 +83,7 @@ void Mainform::Chart_SelectorBar_MenuItem_Click()
     chart->ChangesMade = true;
     chartCalls().Panel_Resize(*chart);
     menu_update();
-    ui::setMousePointer(ui::vbArrow);
-    ui::setMousePointer(ui::vbDefault);
+    arrowThenDefault();
 }
 
 } // namespace corv

@@ -170,6 +170,12 @@ TEST_F(ViewEditTest, AlertsWindowIsShownRestoredAndHidden)
     EXPECT_FALSE(main->Chart_AlertWindow_MenuItem->isChecked());
     EXPECT_EQ(topic(), 11);
     EXPECT_NE(AlertFormNew::current(), nullptr) << "hidden, not unloaded";
+    // With the tutor off the window shows no topic.
+    main->Help_InteractiveTutor->setChecked(false);
+    HelpMod::globals().lastTutorTopic = 0;
+    item("Chart_AlertWindow_MenuItem")->trigger();
+    EXPECT_TRUE(alerts()->isVisible());
+    EXPECT_EQ(topic(), 0);
 }
 
 // --- cursor modes
