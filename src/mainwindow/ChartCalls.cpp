@@ -71,6 +71,22 @@ bool ChartCalls::FileSave(Graph_Window&, const QString&)
 
 void ChartCalls::Add(Graph_Window&, const rt::Variant&, bool, int16_t, int32_t, float, bool, bool) {}
 
+void ChartCalls::Panel_Resize(Graph_Window&) {}
+void ChartCalls::setGraphFlagJustSet(Graph_Window&, bool) {}
+void ChartCalls::Repaint(Graph_Window& g)
+{
+    g.repaint();
+}
+void ChartCalls::zzz_Setup_DataView(Graph_Window&) {}
+void ChartCalls::zzz_Update_SnapShotView(Graph_Window&) {}
+void ChartCalls::zzz_Update_HistoricalView(Graph_Window&) {}
+void ChartCalls::zzz_Update_PortfolioView(Graph_Window&, const QString&) {}
+bool ChartCalls::zzz_Graph_UpdateData(Graph_Window&, bool, bool, const QString&, const QString&, bool)
+{
+    return false;
+}
+void ChartCalls::FullScreen(Graph_Window&) {}
+
 ChartCalls& chartCalls()
 {
     return AppContext::current().serviceOr<ChartCalls>([] { return std::make_shared<ChartCalls>(); });

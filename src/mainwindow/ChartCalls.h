@@ -56,6 +56,23 @@ public:
     // Adds the outputs of `outobjs` (a collection of output references) as series.
     virtual void Add(Graph_Window& g, const rt::Variant& outobjs, bool formatflag, int16_t style, int32_t color,
                      float subgraph, bool UniqueNameFlag, bool SkipAutoSave);
+
+    // --- The View commands' calls: layout, views, full screen and the redraw.
+    // LEAST FORM: the chart window's panel layout, spreadsheet views, data recalculation and
+    // full-screen view come with the chart subsystem; until then these do nothing (data
+    // unchanged), and Repaint repaints the chart window's widget.
+    virtual void Panel_Resize(Graph_Window& g);
+    // The chart view has just been turned on: the next layout rebuilds the graph's whole image.
+    virtual void setGraphFlagJustSet(Graph_Window& g, bool justSet);
+    virtual void Repaint(Graph_Window& g);
+    virtual void zzz_Setup_DataView(Graph_Window& g);
+    virtual void zzz_Update_SnapShotView(Graph_Window& g);
+    virtual void zzz_Update_HistoricalView(Graph_Window& g);
+    virtual void zzz_Update_PortfolioView(Graph_Window& g, const QString& ticker);
+    virtual bool zzz_Graph_UpdateData(Graph_Window& g, bool InstrumentChange, bool ForceRetrain,
+                                      const QString& eventText, const QString& ticker, bool recalculate);
+    // Shows the chart in the graph control's maximised view; returns when that view is closed.
+    virtual void FullScreen(Graph_Window& g);
 };
 
 // The service of the current AppContext (the default one when none is installed).

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -123,9 +124,9 @@ public:
     void Tools_RealTimeServer_MenuItem_Click();
 
     // --- Commands of the File, Edit, View, Format and Insert menus that the toolbars, pop-up
-    // and cursor modes run. LEAST FORM: File > Open, Save As and Print, and the Format and
-    // Hide/Unhide dialogs, only record that they ran; Edit and File > Save reach the active
-    // chart through ChartCalls. The commands come with the main window's command subsystems.
+    // and cursor modes run. LEAST FORM: File > Open, Save As and Print, and the Format
+    // dialogs, only record that they ran; File > Save reaches the active chart through
+    // ChartCalls. The Edit and View commands are MainformEdit*.cpp and MainformView*.cpp.
     void File_New_Click();
     void File_Open_Click();
     void File_Save_Click();
@@ -148,6 +149,31 @@ public:
     void Format_Toolbar_ButtonClick(int index);
     // The least-form commands that ran, in order.
     QStringList commandLog;
+
+    // --- View, Drawing and Edit commands (MainformView*.cpp, MainformEdit*.cpp). They act on
+    // the active chart window; with none they change nothing on a chart.
+    void Chart_ChartView_MenuItem_Click();
+    void Chart_SnapshotView_MenuItem_Click();
+    void Chart_HistoricalView_MenuItem_Click();
+    void Chart_PortfolioView_MenuItem_Click();
+    void ADC_Correclation_MenuItem_Click() {}
+    void ADC_PredAnalysis_MenuItem_Click() {}
+    void BrokerageText_Change() {}
+    void Chart_SelectionMode_MenuItem_Click();
+    void Chart_TrackingMode_MenuItem_Click();
+    // A tool of the Drawing menu by its tool code (the Drawing_..._MenuItem_Click commands).
+    void Drawing_Tool_Click(int32_t tool);
+    void Drawing_RemainInDrawingMode_MenuItem_Click();
+    void Chart_DataWindow_MenuItem_Click();
+    void Chart_FullScreen_MenuItem_Click();
+    void Chart_SelectorBar_MenuItem_Click();
+    void Edit_Rename_MenuItem_Click();
+    // The frame of a command that opens a modal dialog, wizard or view on the active chart:
+    // hourglass, the alerts and orders window hidden while its item is checked, the tutor
+    // unloaded (for the time being only, or for good), `modal`, then endOfDialog.
+    void modalCommand(bool temporaryTutorUnload, const std::function<void()>& modal);
+    // The end of a command's wait: the arrow, then each window's own pointer.
+    static void arrowThenDefault();
 
     // Shows the alerts and orders window when its View item is checked.
     void showAlertWindowIfChecked();

@@ -166,7 +166,7 @@ void Mainform::buildMenus()
               true);
     checkable({"Chart_SnapshotView_MenuItem", "Chart_HistoricalView_MenuItem", "Chart_PortfolioView_MenuItem",
                "Chart_AlertWindow_MenuItem", "Chart_SelectionMode_MenuItem", "Chart_TrackingMode_MenuItem",
-               "Chart_CrossHair_MenuItem", "Chart_FullScreen_MenuItem"},
+               "Chart_CrossHair_MenuItem", "Chart_FullScreen_MenuItem", "Chart_DataWindow_MenuItem"},
               false);
 
     QMenu* insert = addMenu("Insert_Menu", "&Insert");
@@ -278,8 +278,8 @@ void Mainform::buildMenus()
     on("Edit_ModifyData_MenuItem", [this] { Edit_ModifyData_MenuItem_Click(); });
     on("Edit_Configuration_MenuItem", [this] { Edit_Configuration_MenuItem_Click(); });
     on("Chart_AlertWindow_MenuItem", [this] { Chart_AlertWindow_MenuItem_Click(); });
-    on("Chart_SelectionMode_MenuItem", [this] { Setup_Cursor_Mode(1); });
-    on("Chart_TrackingMode_MenuItem", [this] { Setup_Cursor_Mode(2); });
+    on("Chart_SelectionMode_MenuItem", [this] { Chart_SelectionMode_MenuItem_Click(); });
+    on("Chart_TrackingMode_MenuItem", [this] { Chart_TrackingMode_MenuItem_Click(); });
     on("Chart_CrossHair_MenuItem", [this] { Chart_CrossHair_MenuItem_Click(); });
     on("Chart_ZoomIn_MenuItem", [this] { Chart_ZoomIn_MenuItem_Click(); });
     on("Chart_ZoomOut_MenuItem", [this] { Chart_ZoomOut_MenuItem_Click(); });
@@ -298,6 +298,18 @@ void Mainform::buildMenus()
     on("Window_Horizontal_MenuItem", [this] { Window_Horizontal_MenuItem_Click(); });
     on("Window_Vertical_MenuItem", [this] { Window_Vertical_MenuItem_Click(); });
     on("Help_InteractiveTutor", [this] { Help_InteractiveTutor_Click(); });
+    // The View, Drawing and Edit commands of the chart windows.
+    on("Chart_ChartView_MenuItem", [this] { Chart_ChartView_MenuItem_Click(); });
+    on("Chart_SnapshotView_MenuItem", [this] { Chart_SnapshotView_MenuItem_Click(); });
+    on("Chart_HistoricalView_MenuItem", [this] { Chart_HistoricalView_MenuItem_Click(); });
+    on("Chart_PortfolioView_MenuItem", [this] { Chart_PortfolioView_MenuItem_Click(); });
+    on("Chart_DataWindow_MenuItem", [this] { Chart_DataWindow_MenuItem_Click(); });
+    on("Chart_FullScreen_MenuItem", [this] { Chart_FullScreen_MenuItem_Click(); });
+    on("Chart_SelectorBar_MenuItem", [this] { Chart_SelectorBar_MenuItem_Click(); });
+    on("Drawing_RemainInDrawingMode_MenuItem", [this] { Drawing_RemainInDrawingMode_MenuItem_Click(); });
+    on("Edit_Rename_MenuItem", [this] { Edit_Rename_MenuItem_Click(); });
+    on("ADC_Correclation_MenuItem", [this] { ADC_Correclation_MenuItem_Click(); });
+    on("ADC_PredAnalysis_MenuItem", [this] { ADC_PredAnalysis_MenuItem_Click(); });
     // The drawing tools set the tool and switch to drawing mode.
     const struct {
         const char* item;
@@ -315,10 +327,7 @@ void Mainform::buildMenus()
                  {"Drawing_TrendChannelLines_MenuItem", 15}};
     for (const auto& t : drawingTools) {
         const int32_t tool = t.tool;
-        on(t.item, [this, tool] {
-            QORTEX1::globals().DrawingStyle = tool;
-            Setup_Cursor_Mode(11);
-        });
+        on(t.item, [this, tool] { Drawing_Tool_Click(tool); });
     }
 }
 

@@ -1,4 +1,4 @@
-// The File, Edit, View and Format commands that the frame's toolbars, pop-up and cursor modes run.
+// The File and Format commands that the frame's toolbars and pop-up run.
 #include "mainwindow/Mainform.h"
 
 #include "chart/Graph_Window.h"
@@ -70,61 +70,6 @@ void Mainform::File_Print_Click()
     commandLog << QStringLiteral("File_Print");
 }
 
-void Mainform::Edit_Cut_MenuItem_Click()
-{
-    CORV_PROC("Mainform", "Edit_Cut_MenuItem_Click");
-    if (Graph_Window* c = activeChart())
-        chartCalls().EditCut(*c);
-}
-
-void Mainform::Edit_Copy_MenuItem_Click()
-{
-    CORV_PROC("Mainform", "Edit_Copy_MenuItem_Click");
-    if (Graph_Window* c = activeChart())
-        chartCalls().EditCopy(*c);
-}
-
-void Mainform::Edit_Paste_MenuItem_Click()
-{
-    CORV_PROC("Mainform", "Edit_Paste_MenuItem_Click");
-    if (Graph_Window* c = activeChart())
-        chartCalls().EditPaste(*c);
-}
-
-void Mainform::Edit_Delete_MenuItem_Click()
-{
-    CORV_PROC("Mainform", "Edit_Delete_MenuItem_Click");
-    if (Graph_Window* c = activeChart())
-        chartCalls().EditDelete(*c);
-}
-
-void Mainform::Edit_RenameData_MenuItem_Click()
-{
-    CORV_PROC("Mainform", "Edit_RenameData_MenuItem_Click");
-    if (Graph_Window* c = activeChart())
-        dialogFrame(*this, [c] { chartCalls().EditRename(*c, false); });
-}
-
-void Mainform::Edit_ModifyData_MenuItem_Click()
-{
-    CORV_PROC("Mainform", "Edit_ModifyData_MenuItem_Click");
-    if (Graph_Window* c = activeChart())
-        dialogFrame(*this, [c] { chartCalls().EditModify(*c, false); });
-}
-
-void Mainform::Edit_Configuration_MenuItem_Click()
-{
-    CORV_PROC("Mainform", "Edit_Configuration_MenuItem_Click");
-    if (Graph_Window* c = activeChart())
-        dialogFrame(*this, [c] { chartCalls().EditModify(*c, true); });
-}
-
-void Mainform::Chart_HideUnhide_MenuItem_Click()
-{
-    CORV_PROC("Mainform", "Chart_HideUnhide_MenuItem_Click");
-    dialogFrame(*this, [this] { commandLog << QStringLiteral("Chart_HideUnhide"); });
-}
-
 void Mainform::Format_Chart_MenuItem_Click()
 {
     CORV_PROC("Mainform", "Format_Chart_MenuItem_Click");
@@ -144,56 +89,6 @@ void Mainform::Format_Toolbar_ButtonClick(int index)
         return;
     commandLog << QStringLiteral("Format_Toolbar%1").arg(index);
     menu_update();
-}
-
-void Mainform::Chart_ZoomIn_MenuItem_Click()
-{
-    CORV_PROC("Mainform", "Chart_ZoomIn_MenuItem_Click");
-    if (CursorSetupFlag)
-        return;
-    const int16_t old = QORTEX1::HourGlassBegin();
-    Setup_Cursor_Mode(3);
-    QORTEX1::HourGlassEnd(old);
-}
-
-void Mainform::Chart_ZoomOut_MenuItem_Click()
-{
-    CORV_PROC("Mainform", "Chart_ZoomOut_MenuItem_Click");
-    if (CursorSetupFlag)
-        return;
-    const int16_t old = QORTEX1::HourGlassBegin();
-    Setup_Cursor_Mode(4);
-    QORTEX1::HourGlassEnd(old);
-}
-
-void Mainform::Chart_CrossHair_MenuItem_Click()
-{
-    CORV_PROC("Mainform", "Chart_CrossHair_MenuItem_Click");
-    if (CursorSetupFlag) {
-        // Called from the cursor-mode switch: only the tutor follows.
-        if (!Chart_CrossHair_MenuItem->isChecked() && Help_InteractiveTutor->isChecked())
-            Tutorial_Update();
-        return;
-    }
-    Chart_CrossHair_MenuItem->setChecked(!Chart_CrossHair_MenuItem->isChecked());
-    Setup_Cursor_Mode(int16_t(Chart_CrossHair_MenuItem->isChecked() ? 2 : 1));
-}
-
-void Mainform::Chart_AlertWindow_MenuItem_Click()
-{
-    CORV_PROC("Mainform", "Chart_AlertWindow_MenuItem_Click");
-    ui::setMousePointer(11);
-    Chart_AlertWindow_MenuItem->setChecked(!Chart_AlertWindow_MenuItem->isChecked());
-    if (QWidget* w = qobject_cast<QWidget*>(Qortex2::globals().Alertform.data())) {
-        if (Chart_AlertWindow_MenuItem->isChecked()) {
-            w->showNormal();
-        } else {
-            w->hide();
-            if (Help_InteractiveTutor->isChecked())
-                Tutorial_Update();
-        }
-    }
-    ui::setMousePointer(0);
 }
 
 bool Mainform::File_New_Click2()

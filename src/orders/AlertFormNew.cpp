@@ -1,6 +1,9 @@
 #include "orders/AlertFormNew.h"
 
 #include "core/helpers/Globals.h"
+#include "dialogs/HelpMod.h"
+
+#include <QAction>
 
 #include <QCloseEvent>
 
@@ -25,6 +28,17 @@ void AlertFormNew::Rename_Chart(const QString& newName, int32_t chartUniqueId)
 void AlertFormNew::Remove_Alerts(double, const QString&, int32_t, int32_t)
 {
     // No alerts are listed yet, so there is nothing to remove.
+}
+
+void AlertFormNew::TabEnablingUpdate() {}
+
+void AlertFormNew::SetAlertTutorTopic()
+{
+    static constexpr int kTopics[] = {208, 232, 233, 234, 237, 247, 262};
+    const QAction* tutor =
+        parentWidget() ? parentWidget()->findChild<QAction*>(QStringLiteral("Help_InteractiveTutor")) : nullptr;
+    if (tutor && tutor->isChecked() && CurrentTab >= 0 && CurrentTab < 7)
+        HelpMod::SetTutor(kTopics[CurrentTab], this, false, false);
 }
 
 void AlertFormNew::closeEvent(QCloseEvent* e)

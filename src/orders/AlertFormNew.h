@@ -30,6 +30,14 @@ public:
     void Rename_Chart(const QString& newName, int32_t chartUniqueId);
     // Removes alerts: with no date, no ticker and alert id 0 every alert of the chart.
     void Remove_Alerts(double date, const QString& ticker, int32_t chartUniqueId, int32_t alertUniqueId);
+    // LEAST FORM: the order tabs come with the orders subsystem, so nothing is enabled or
+    // disabled and the current tab stays the first.
+    void TabEnablingUpdate();
+    // While the owner's "Interactive T&utor" item (Help_InteractiveTutor) is checked, shows the
+    // tutor at the topic of the current tab; otherwise nothing.
+    void SetAlertTutorTopic();
+    // The current tab, 0 to 6.
+    int16_t CurrentTab = 0;
 
     // The chart names the window shows, by chart unique id.
     QMap<int32_t, QString> chartNames;
