@@ -23,17 +23,23 @@ MenuRules::ChartState ChartCalls::menuState(Graph_Window& g)
     return s;
 }
 
-void ChartCalls::Setup_Cursor_Mode(Graph_Window&, bool) {}
-void ChartCalls::Set_Cursor(Graph_Window&) {}
-void ChartCalls::GraphZoomOut(Graph_Window&) {}
-void ChartCalls::UnselectAll(Graph_Window&, bool) {}
-void ChartCalls::Form_Activate(Graph_Window&) {}
-void ChartCalls::zzz_Graph_Update(Graph_Window&, bool, bool, bool, bool, const QString&) {}
+void ChartCalls::Setup_Cursor_Mode(Graph_Window& g, bool) { g.Setup_Cursor_Mode(); }
+void ChartCalls::Set_Cursor(Graph_Window& g) { g.Set_Cursor(); }
+void ChartCalls::GraphZoomOut(Graph_Window& g) { g.GraphZoomOut(); }
+void ChartCalls::UnselectAll(Graph_Window& g, bool redraw) { g.UnselectAll(redraw); }
+void ChartCalls::Form_Activate(Graph_Window& g) { g.Form_Activate(); }
+void ChartCalls::zzz_Graph_Update(Graph_Window& g, bool DataRefreshFlag, bool InstrumentChange,
+                                  bool UpdateDataPESubgraph, bool ForceRetrainAllChartPagesFlag,
+                                  const QString& recenteventtext)
+{
+    g.zzz_Graph_Update(DataRefreshFlag, InstrumentChange, UpdateDataPESubgraph, ForceRetrainAllChartPagesFlag,
+                       recenteventtext);
+}
 void ChartCalls::markFilesForRefresh(Graph_Window&) {}
 
-bool ChartCalls::TickerChange(Graph_Window&, const QString&)
+bool ChartCalls::TickerChange(Graph_Window& g, const QString& symbol)
 {
-    return true;
+    return g.TickerChange(symbol);
 }
 
 bool ChartCalls::FileOpen(Graph_Window& g, const QString& file, const QString& symbol, bool showFlag,
@@ -42,9 +48,9 @@ bool ChartCalls::FileOpen(Graph_Window& g, const QString& file, const QString& s
     return g.FileOpen(file, symbol, showFlag, notExporting);
 }
 
-bool ChartCalls::zzz_FileOpenRefresh(Graph_Window&, const QString&, bool)
+bool ChartCalls::zzz_FileOpenRefresh(Graph_Window& g, const QString& symbol, bool showFlag)
 {
-    return true;
+    return g.zzz_FileOpenRefresh(symbol, showFlag);
 }
 
 bool ChartCalls::DLLExport(Graph_Window&, const QString&, double)
@@ -64,28 +70,30 @@ void ChartCalls::EditDelete(Graph_Window&) {}
 void ChartCalls::EditRename(Graph_Window&, bool) {}
 void ChartCalls::EditModify(Graph_Window&, bool) {}
 
-bool ChartCalls::FileSave(Graph_Window&, const QString&)
+bool ChartCalls::FileSave(Graph_Window& g, const QString& fileName)
 {
-    return false;
+    QString file = fileName;
+    return g.FileSave(file, false);
 }
 
 void ChartCalls::Add(Graph_Window&, const rt::Variant&, bool, int16_t, int32_t, float, bool, bool) {}
 
-void ChartCalls::Panel_Resize(Graph_Window&) {}
-void ChartCalls::setGraphFlagJustSet(Graph_Window&, bool) {}
+void ChartCalls::Panel_Resize(Graph_Window& g) { g.Panel_Resize(); }
+void ChartCalls::setGraphFlagJustSet(Graph_Window& g, bool set) { g.GraphFlagJustSet = set ? -1 : 0; }
 void ChartCalls::Repaint(Graph_Window& g)
 {
     g.repaint();
 }
-void ChartCalls::zzz_Setup_DataView(Graph_Window&) {}
+void ChartCalls::zzz_Setup_DataView(Graph_Window& g) { g.zzz_Setup_DataView(); }
 void ChartCalls::zzz_Update_SnapShotView(Graph_Window&) {}
 void ChartCalls::zzz_Update_HistoricalView(Graph_Window&) {}
 void ChartCalls::zzz_Update_PortfolioView(Graph_Window&, const QString&) {}
-bool ChartCalls::zzz_Graph_UpdateData(Graph_Window&, bool, bool, const QString&, const QString&, bool)
+bool ChartCalls::zzz_Graph_UpdateData(Graph_Window& g, bool, bool ForceRetrainAllChartPagesFlag,
+                                      const QString& recenteventtext, const QString& ticker, bool RecalcFlag)
 {
-    return false;
+    return g.zzz_Graph_UpdateData(ForceRetrainAllChartPagesFlag, recenteventtext, ticker, RecalcFlag);
 }
-void ChartCalls::FullScreen(Graph_Window&) {}
+void ChartCalls::FullScreen(Graph_Window& g) { g.FullScreen(); }
 
 ChartCalls& chartCalls()
 {

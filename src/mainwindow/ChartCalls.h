@@ -6,9 +6,11 @@
 // AppContext, so that the chart subsystem installs its chart windows' own members and tests
 // install a recording stand-in.
 //
-// LEAST FORM: the default service reads the menu state from the chart window's fields, answers
-// the TradeStation requests as served, and does nothing for the other calls; the chart window's
-// own members (cursor set-up, zoom, refresh, editing, save) come with the chart subsystem.
+// The default service forwards to the chart window's own members where they exist (cursor
+// set-up, zoom out, refresh, recalculation, page change, save, layout, full screen).
+// LEAST FORM for the rest: it reads the menu state from the chart window's fields, answers the
+// TradeStation export as served, and does nothing for the Edit members and the views, which come
+// with the chart's content editing and spreadsheet views.
 
 #include "core/rt/Variant.h"
 #include "mainwindow/MenuRules.h"
