@@ -60,6 +60,7 @@ struct Chart {
         const int16_t subgraphOf[kIndicators] = {1, 1, 2, 3, 4};
         for (int k = 0; k < kIndicators; ++k)
             add(subgraphOf[k], 10, 0x0000C0 + k * 0x203000, {uniques[4 + k]});
+        w.NumberSubGraphs = 4;
         w.frequency = 6;
         w.background_color = 0xFFFFFF;
         w.grid_color = 0xC0C0C0;
