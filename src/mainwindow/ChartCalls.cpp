@@ -2,6 +2,8 @@
 
 #include "chart/Graph_Window.h"
 #include "core/AppContext.h"
+#include "core/ui/MessageBox.h"
+#include "mainwindow/Mainform.h"
 
 namespace corv {
 
@@ -64,9 +66,27 @@ void ChartCalls::EditDelete(Graph_Window&) {}
 void ChartCalls::EditRename(Graph_Window&, bool) {}
 void ChartCalls::EditModify(Graph_Window&, bool) {}
 
-bool ChartCalls::FileSave(Graph_Window&, const QString&)
+bool ChartCalls::FileSave(Graph_Window& g, const QString& fileName)
+{
+    QString file = fileName;
+    return g.FileSave(file, false);
+}
+
+bool ChartCalls::Form_QueryUnload(Graph_Window& g, Mainform& main)
+{
+    if (!main.WorkSpaceSaveCheck())
+        return false;
+    return g.SaveChangesPrompt(ui::vbYesNo, false) != ui::vbCancel;
+}
+
+bool ChartCalls::firstSourceSavesDataValues(Graph_Window&)
 {
     return false;
+}
+
+void ChartCalls::PrintImage(Graph_Window& g)
+{
+    g.PrintImage();
 }
 
 void ChartCalls::Add(Graph_Window&, const rt::Variant&, bool, int16_t, int32_t, float, bool, bool) {}
