@@ -181,6 +181,8 @@ public:
     Graph_Window* openChartFile(const QString& file);
     bool CurrentWorkspaceChangesMade = false;
     bool EmailSaveDataValuesFlag = false;
+    // Exit has run every chart window's close checks already: the windows close without them.
+    bool chartsCheckedForExit = false;
     // The charts a damaged workspace file could not give back, as its message named them.
     QStringList lastWorkspaceUnreadable;
 

@@ -62,7 +62,8 @@ public:
         if (!chart)
             return false;
         // A failure inside the checks keeps the window open.
-        const bool accepted = err::guardOr([&] { return main_.chartCloseChecks(*chart); }, false);
+        const bool accepted =
+            main_.chartsCheckedForExit || err::guardOr([&] { return main_.chartCloseChecks(*chart); }, false);
         if (!accepted) {
             e->ignore();
             return true;
@@ -306,7 +307,16 @@ void Mainform::Exit_MenuItem_Click()
 {
     CORV_PROC("Mainform", "Exit_MenuItem_Click");
     QORTEX1::globals().CloseAllFlag = true;
-    close();
+    // Every chart window is asked before any closes: one that refuses abandons the whole exit.
+    bool agreed = true;
+    for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto* chart = dynamic_cast<Graph_Window*>(sub->widget()); chart && agreed)
+            agreed = chartCloseChecks(*chart);
+    if (agreed) {
+        chartsCheckedForExit = true;
+        close();
+        chartsCheckedForExit = false;
+    }
     QORTEX1::globals().CloseAllFlag = false;
 }
 

@@ -23,6 +23,19 @@ QString cutAtNul(const QString& text)
     return nul < 0 ? text : text.left(nul);
 }
 
+// The start of a save with a dialog: the active chart (none: nothing to do), the wait cursor,
+// the alerts and orders window hidden while its item is checked, the tutor left as it is.
+Graph_Window* beginSaveDialog(Mainform& m)
+{
+    Graph_Window* chart = m.activeChart();
+    if (!chart)
+        return nullptr;
+    ui::setMousePointer(ui::vbHourglass);
+    m.hideAlertWindowIfChecked();
+    HelpMod::UnloadTutor(true);
+    return chart;
+}
+
 } // namespace
 
 void Mainform::File_Save_Click()
@@ -50,12 +63,9 @@ void Mainform::File_Save_Click()
 void Mainform::File_SaveAs_Click()
 {
     CORV_PROC("Mainform", "File_SaveAs_Click");
-    Graph_Window* chart = activeChart();
+    Graph_Window* chart = beginSaveDialog(*this);
     if (!chart)
         return;
-    ui::setMousePointer(ui::vbHourglass);
-    hideAlertWindowIfChecked();
-    HelpMod::UnloadTutor(true);
     QORTEX1::Globals& g = QORTEX1::globals();
     if (g.LastPath.isEmpty())
         g.LastPath = platform::Folders::AppPath() + QStringLiteral("/charts");
@@ -81,12 +91,9 @@ void Mainform::File_SaveAs_Click()
 void Mainform::File_SaveAsTemplate_Click()
 {
     CORV_PROC("Mainform", "File_SaveAsTemplate_Click");
-    Graph_Window* chart = activeChart();
+    Graph_Window* chart = beginSaveDialog(*this);
     if (!chart)
         return;
-    ui::setMousePointer(ui::vbHourglass);
-    hideAlertWindowIfChecked();
-    HelpMod::UnloadTutor(true);
     QString path;
     {
         FileDialog dialog(this);

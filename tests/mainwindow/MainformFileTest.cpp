@@ -5,6 +5,15 @@
 
 #include "../dialogs/DialogTestSupport.h"
 #include "core/platform/Folders.h"
+#include "core/rt/Clock.h"
+#include "data/FileModule.h"
+#include "programs/exampledata/ExampleSeries.h"
+#include "wizards/WizChart.h"
+#include "wizards/WizChartRules.h"
+#include "core/rt/Format.h"
+#include "dialogs/FileDialog.h"
+#include "dialogs/PrintDialog.h"
+#include "dialogs/ReportPrinter.h"
 #include "core/settings/RecentFiles.h"
 #include "core/ui/Cursor.h"
 #include "core/ui/Twips.h"
@@ -12,10 +21,16 @@
 #include "mainwindow/MailLauncher.h"
 #include "mainwindow/WorkspaceFile.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace corv;
 using namespace corv::test;
@@ -26,6 +41,39 @@ namespace {
 class FileChartCalls : public RecordingChartCalls {
 public:
     bool FileSave(Graph_Window& g, const QString& f) override { return ChartCalls::FileSave(g, f); }
+    void PrintImage(Graph_Window& g) override { calls << "PrintImage " + nameOf(g); }
+};
+
+// The printer as the print command's text reports reach it: each printed line with its underline.
+class LinePrinter : public ReportPrinter {
+public:
+    QStringList lines;
+    int documents = 0;
+    int16_t orient = 1;
+    bool underline = false;
+    QString line;
+    QStringList printerNames() override { return {"Laser"}; }
+    QString currentPrinter() override { return "Laser"; }
+    void selectPrinter(int) override {}
+    void followDefaultPrinter() override {}
+    int16_t orientation() override { return orient; }
+    void setOrientation(int16_t o) override { orient = o; }
+    bool printSetup(QWidget*) override { return false; }
+    void setFontName(const QString& n) override { lines << "font " + n; }
+    void setFontSize(int16_t s) override { lines << "size " + QString::number(s); }
+    void setUnderline(bool on) override { underline = on; }
+    double currentX() override { return 0; }
+    void setCurrentX(double) override {}
+    double textWidth(const QString& t) override { return t.size(); }
+    void print(const QString& t, bool endLine) override
+    {
+        line += t;
+        if (endLine) {
+            lines << (underline ? "_" : "") + line;
+            line.clear();
+        }
+    }
+    void endDoc() override { ++documents; }
 };
 
 class RecordingMail : public MailLauncher {
@@ -38,6 +86,22 @@ public:
         return answer;
     }
 };
+
+// Runs `act` on the next modal W once it shows, without holding up the event loop before then
+// (a command may let the message loop run before its dialog shows).
+template <class W>
+void whenModalShows(std::function<void(W*)> act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (W* w = dynamic_cast<W*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start(10);
+}
 
 void typeAndAccept(QFileDialog* d, const QString& text)
 {
@@ -279,4 +343,104 @@ TEST_F(MainformFileTest, PrintSetupSaysItHasNoFunction)
     ASSERT_EQ(boxes->calls.size(), 1u);
     EXPECT_EQ(boxes->calls[0].prompt, "This menuitem is not functional in the current version");
     EXPECT_EQ(boxes->calls[0].buttons, ui::vbExclamation);
+}
+
+TEST_F(MainformFileTest, PrintSendsTheChartAndThenTheSelectedReportsToThePrinter)
+{
+    auto printer = std::make_shared<LinePrinter>();
+    setReportPrinter(printer);
+    rt::installFakeClock(46000.5);
+    Graph_Window* g = openChart("Gold");
+    g->SnapShotFlag = -1;
+    g->HistoricalFlag = -1;
+    QStringList offered;
+    onNextModal<PrintDialog>([&](PrintDialog* d) {
+        for (int i = 0; i < d->List1->count(); ++i)
+            offered << d->List1->item(i)->text();
+        d->List1->item(1)->setCheckState(Qt::Checked); // the chart (preselected) and the snapshot view
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    trigger("File_Print");
+    EXPECT_EQ(offered, QStringList({"Chart View", "Snapshot View", "Historical View"}));
+    EXPECT_TRUE(chart->calls.contains("PrintImage Gold"));
+    EXPECT_EQ(printer->documents, 1);
+    const QStringList expected = {"font Arial", "size 11", "_SNAPSHOT VIEW", "_", "_Gold", "_" + rt::FormatDate(46000.5),
+                                  "_", "_"};
+    EXPECT_EQ(printer->lines, expected);
+    EXPECT_EQ(printer->orient, 1); // the orientation from before the command
+    setReportPrinter(nullptr);
+}
+
+TEST_F(MainformFileTest, SaveAsTemplateWritesUnderTheTemplateFolderAndBindsTheChart)
+{
+    ASSERT_TRUE(QDir().mkpath(platform::Folders::AppPath() + "/template"));
+    Graph_Window* g = openChart("Gold");
+    g->GraphName = "Gold.Cht";
+    QString proposed;
+    onNextModal<FileDialog>([&](FileDialog* d) {
+        proposed = d->Text1->text();
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+    });
+    trigger("File_SaveAsTemplate");
+    const QString path = platform::Folders::AppPath() + "/template/Gold.cht";
+    EXPECT_EQ(proposed, "Gold");
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(g->GraphFileName, path);
+}
+
+TEST_F(MainformFileTest, ExitRefusedByAChartLeavesEveryWindowOpen)
+{
+    openChart("A");
+    Graph_Window* b = openChart("B");
+    b->GraphName = "B";
+    b->ChangesMade = true;
+    main->CurrentWorkspaceName = at("W.wrk");
+    main->CurrentWorkspaceChangesMade = true;
+    // The workspace question comes with the first chart; B's save question, then its Save As
+    // dialog cancelled, refuses the exit.
+    boxes->answers = {ui::vbNo, ui::vbYes};
+    whenModalShows<QFileDialog>([](QFileDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    trigger("Exit_MenuItem");
+    QApplication::processEvents();
+    EXPECT_EQ(boxes->prompts(), QStringList({"Save changes to the workspace '" + at("W.wrk") + "'?", "Save changes to 'B'?"}));
+    EXPECT_EQ(main->chartWindows().size(), 2);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(QORTEX1::globals().CloseAllFlag);
+}
+
+TEST_F(MainformFileTest, NewRunsTheChartWizardAndOpensTheChartItMakes)
+{
+    QString failed;
+    ASSERT_EQ(exampledata::writeAll(platform::Folders::AppPath(), failed), 13) << failed.toStdString();
+    FileModule::SetDefaultFiles();
+
+    // Cancelled: no chart, the menus still refreshed.
+    whenModalShows<WizChart>([](WizChart* w) { QTest::mouseClick(w->Cancelbtn, Qt::LeftButton); });
+    trigger("File_New");
+    EXPECT_TRUE(main->chartWindows().isEmpty());
+    EXPECT_EQ(main->ChartCount, 0);
+    EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
+
+    // "(No Template)", weekly bars, one stock.
+    whenModalShows<WizChart>([](WizChart* w) {
+        QTreeWidgetItem* none = w->TreeView1->topLevelItem(0);
+        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(none).center());
+        QTest::mouseClick(w->NextBtn, Qt::LeftButton);
+        QTest::mouseClick(w->SSOption1[WizChartRules::Weekly], Qt::LeftButton);
+        QTest::mouseClick(w->NextBtn, Qt::LeftButton);
+        for (int i = 0; i < w->Category_List->count(); ++i)
+            if (w->Category_List->item(i)->text().startsWith("Stocks"))
+                QTest::mouseClick(w->Category_List->viewport(), Qt::LeftButton, {},
+                                  w->Category_List->visualItemRect(w->Category_List->item(i)).center());
+        QTest::mouseClick(w->NextBtn, Qt::LeftButton);
+        QListWidgetItem* first = w->Instrument_List->item(0);
+        QTest::mouseClick(w->Instrument_List->viewport(), Qt::LeftButton, {},
+                          w->Instrument_List->visualItemRect(first).center());
+        QTest::mouseClick(w->NextBtn, Qt::LeftButton);
+    });
+    trigger("File_New");
+    ASSERT_EQ(main->chartWindows().size(), 1);
+    EXPECT_EQ(main->ChartCount, 1);
+    EXPECT_EQ(main->activeChart(), main->chartWindows()[0]);
+    EXPECT_EQ(main->chartWindows()[0]->frequency, 5);
 }
