@@ -39,9 +39,10 @@ void pointerArrowThenDefault()
     ui::setMousePointer(ui::vbDefault);
 }
 
-// Runs the frame's close checks on a chart window's frame before it closes; a refusal keeps the
-// window open (and stops a close of the main window in progress). A chart file that closes goes
-// to the top of the recent-file list.
+// Runs the close checks on a chart window's frame before it closes; a refusal keeps the window
+// open (and stops a close of the main window in progress). A chart file that closes goes to the
+// top of the recent-file list. LEAST FORM of the chart window's own query-unload and unload: it
+// goes once the chart window runs them itself in its close event.
 class ChartCloseFilter : public QObject {
 public:
     ChartCloseFilter(Mainform& main, QObject* parent) : QObject(parent), main_(main) {}
@@ -77,7 +78,8 @@ private:
     Mainform& main_;
 };
 
-// What the chart windows' document operations reach of this frame.
+// What the chart windows' document operations (save, open, save-changes prompt) reach of this
+// frame: the status caption, menus, tutor, tracking window and the workspace's changed flag.
 class FrameChartHost : public ChartHost {
 public:
     explicit FrameChartHost(Mainform& main) : main_(&main) {}
