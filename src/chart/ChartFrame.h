@@ -33,6 +33,8 @@ public:
     virtual void Help_InteractiveTutor_Click() {}
     // False only when the user cancelled the workspace's save question.
     virtual bool WorkSpaceSaveCheck() { return true; }
+    // True while the frame closes every chart after asking each one's close checks itself.
+    virtual bool closeChecksDone() { return false; }
     // Save Chart As on the active chart.
     virtual void File_SaveAs_Click() {}
     // The menu item "Alerts and Orders Window" is checked; shows that window.

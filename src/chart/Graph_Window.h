@@ -197,6 +197,9 @@ public:
     void FullScreen();
 
     // The window's own events (run by the window system; public so that the frame can run them).
+    // Form_QueryUnload: the close checks (open positions, the workspace, unsaved changes); false
+    // keeps the chart open.
+    bool Form_QueryUnload();
     void Form_Activate();
     void Form_Deactivate();
 
@@ -304,7 +307,6 @@ private:
     void Command1_Click();
 
     // Closing.
-    bool Form_QueryUnload();
     void Form_Unload();
     bool zzz_CheckIntegratedTradingPositions(int32_t mode);
     void unlinkAndDropSources();

@@ -87,6 +87,9 @@ bool Graph_Window::Form_QueryUnload()
     CORV_PROC("Graph_Window", "Form_QueryUnload");
     if (FormLoadingFlag)
         return false;
+    // The frame asked every chart before it began to close them (an exit).
+    if (chartFrame().closeChecksDone())
+        return true;
     ToolTipTimer->setEnabled(false);
     if (zzz_CheckIntegratedTradingPositions(1))
         return false;

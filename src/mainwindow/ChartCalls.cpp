@@ -2,6 +2,8 @@
 
 #include "chart/Graph_Window.h"
 #include "core/AppContext.h"
+#include "core/ui/MessageBox.h"
+#include "mainwindow/Mainform.h"
 
 namespace corv {
 
@@ -74,6 +76,21 @@ bool ChartCalls::FileSave(Graph_Window& g, const QString& fileName)
 {
     QString file = fileName;
     return g.FileSave(file, false);
+}
+
+bool ChartCalls::Form_QueryUnload(Graph_Window& g, Mainform&)
+{
+    return g.Form_QueryUnload();
+}
+
+bool ChartCalls::firstSourceSavesDataValues(Graph_Window&)
+{
+    return false;
+}
+
+void ChartCalls::PrintImage(Graph_Window& g)
+{
+    g.PrintImage();
 }
 
 void ChartCalls::Add(Graph_Window&, const rt::Variant&, bool, int16_t, int32_t, float, bool, bool) {}

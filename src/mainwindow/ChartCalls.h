@@ -20,6 +20,7 @@
 namespace corv {
 
 class Graph_Window;
+class Mainform;
 
 class ChartCalls {
 public:
@@ -54,7 +55,19 @@ public:
     virtual void EditDelete(Graph_Window& g);
     virtual void EditRename(Graph_Window& g, bool chartFlag);
     virtual void EditModify(Graph_Window& g, bool chartFlag);
+    // Writes the chart (the chart window's FileSave without the auto-save flag): to its own
+    // file when `fileName` is empty.
     virtual bool FileSave(Graph_Window& g, const QString& fileName);
+    // The chart window's close checks (its query-unload). LEAST FORM until the chart window
+    // runs its own: the current workspace's save question, then the chart's save question
+    // (Yes and No); false when either is cancelled.
+    virtual bool Form_QueryUnload(Graph_Window& g, Mainform& main);
+    // The chart's first data source keeps its data values inside the chart file; false when the
+    // chart has none or it cannot be asked. LEAST FORM: the chart keeps no data-source objects
+    // yet, so the answer is false.
+    virtual bool firstSourceSavesDataValues(Graph_Window& g);
+    // Sends the chart's picture to the printer (the chart window's PrintImage).
+    virtual void PrintImage(Graph_Window& g);
     // Adds the outputs of `outobjs` (a collection of output references) as series.
     virtual void Add(Graph_Window& g, const rt::Variant& outobjs, bool formatflag, int16_t style, int32_t color,
                      float subgraph, bool UniqueNameFlag, bool SkipAutoSave);

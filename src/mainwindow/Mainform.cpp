@@ -96,6 +96,7 @@ Mainform::Mainform(QWidget* parent) : ui::Guarded<QMainWindow>(parent)
     mdiArea->setObjectName(QStringLiteral("MDIClient"));
     mdiArea->setBackground(QColor(128, 128, 128));
     mdiArea->viewport()->installEventFilter(this); // clicks on the empty client area
+    connectChartWindows();
     layout->addWidget(mdiArea, 1);
     setCentralWidget(client);
     buildStatusStrip();
@@ -513,21 +514,10 @@ void Mainform::hideAlertWindowIfChecked()
 
 // --- start-up's calls
 
-bool Mainform::WorkSpaceOpen(const QString&)
-{
-    CORV_PROC("Mainform", "WorkSpaceOpen");
-    return false;
-}
-
 void Mainform::Help_InteractiveTutor_Click()
 {
     CORV_PROC("Mainform", "Help_InteractiveTutor_Click");
     Help_InteractiveTutor->setChecked(!Help_InteractiveTutor->isChecked());
-}
-
-void Mainform::File_RecentFile_MenuItem_Click(int)
-{
-    CORV_PROC("Mainform", "File_RecentFile_MenuItem_Click");
 }
 
 Graph_Window* Mainform::newChartWindow()

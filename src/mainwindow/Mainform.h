@@ -12,6 +12,7 @@
 #include "core/ui/FormTimer.h"
 #include "core/ui/Guarded.h"
 #include "dialogs/DropDownForm.h"
+#include "core/rt/VArray.h"
 #include "dialogs/PercentBarObject.h"
 
 #include <QHash>
@@ -181,6 +182,35 @@ public:
     // the alerts and orders window come back, the mouse pointer is reset.
     void endOfDialog();
     void hideAlertWindowIfChecked();
+
+    // --- File menu commands and workspaces (MainformFile*.cpp)
+    void File_Open_Click2();
+    void File_Close_Click();
+    void File_CloseAll_Click();
+    void Exit_MenuItem_Click();
+    void File_SaveAsTemplate_Click();
+    void File_Print_Setup_Click();
+    void File_Email_Click();
+    void File_SaveWorkspace_Click();
+    // Collects the open charts into the workspace array; false when the user cancelled.
+    bool GetWorkSpacePropertyArray(rt::VArray& props);
+    bool WorkSpaceSave(const QString& FileName);
+    void SetWorkSpacePropertyArray(const rt::VArray& props, const QString& WorkSpaceName);
+    // False when the user cancelled the workspace's save question.
+    bool WorkSpaceSaveCheck();
+    // The close checks of a chart window that is about to close; false when one refuses.
+    bool chartCloseChecks(Graph_Window& chart);
+    // Has every chart window run chartCloseChecks before it closes, whoever closes it, and reach
+    // this frame for its status caption, menus, tutor and the workspace flag (the ChartHost).
+    void connectChartWindows();
+    // Opens a chart file in a new chart window; the window, or null when the chart did not open.
+    Graph_Window* openChartFile(const QString& file);
+    bool CurrentWorkspaceChangesMade = false;
+    bool EmailSaveDataValuesFlag = false;
+    // Exit has run every chart window's close checks already: the windows close without them.
+    bool chartsCheckedForExit = false;
+    // The charts a damaged workspace file could not give back, as its message named them.
+    QStringList lastWorkspaceUnreadable;
 
     // --- Start-up's calls
     bool WorkSpaceOpen(const QString& fileName);

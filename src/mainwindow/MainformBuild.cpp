@@ -269,7 +269,14 @@ void Mainform::buildMenus()
     on("File_Save", [this] { File_Save_Click(); });
     on("File_SaveAs", [this] { File_SaveAs_Click(); });
     on("File_Print", [this] { File_Print_Click(); });
-    on("Exit_MenuItem", [this] { close(); });
+    on("Exit_MenuItem", [this] { Exit_MenuItem_Click(); });
+    // The File menu's chart, workspace, print and e-mail commands.
+    on("File_Close", [this] { File_Close_Click(); });
+    on("File_CloseAll", [this] { File_CloseAll_Click(); });
+    on("File_SaveAsTemplate", [this] { File_SaveAsTemplate_Click(); });
+    on("File_SaveWorkspace", [this] { File_SaveWorkspace_Click(); });
+    on("File_Print_Setup", [this] { File_Print_Setup_Click(); });
+    on("File_Email", [this] { File_Email_Click(); });
     on("Edit_Cut_MenuItem", [this] { Edit_Cut_MenuItem_Click(); });
     on("Edit_Copy_MenuItem", [this] { Edit_Copy_MenuItem_Click(); });
     on("Edit_Paste_MenuItem", [this] { Edit_Paste_MenuItem_Click(); });

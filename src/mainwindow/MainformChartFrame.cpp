@@ -41,4 +41,37 @@ void MainformChartFrame::Help_InteractiveTutor_Click()
         main_->Help_InteractiveTutor_Click();
 }
 
+void MainformChartFrame::menu_update()
+{
+    if (main_)
+        main_->menu_update();
+}
+
+bool MainformChartFrame::WorkSpaceSaveCheck()
+{
+    return !main_ || main_->WorkSpaceSaveCheck();
+}
+
+bool MainformChartFrame::closeChecksDone()
+{
+    return main_ && main_->chartsCheckedForExit;
+}
+
+void MainformChartFrame::File_SaveAs_Click()
+{
+    if (main_)
+        main_->File_SaveAs_Click();
+}
+
+void MainformChartFrame::setCurrentWorkspaceChangesMade(bool changed)
+{
+    if (main_)
+        main_->CurrentWorkspaceChangesMade = changed;
+}
+
+bool MainformChartFrame::alertWindowMenuChecked()
+{
+    return main_ && main_->Chart_AlertWindow_MenuItem->isChecked();
+}
+
 } // namespace corv

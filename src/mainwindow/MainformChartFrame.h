@@ -19,6 +19,12 @@ public:
     void hideStatusCaption() override;
     void clearStatusPanels() override;
     void Help_InteractiveTutor_Click() override;
+    void menu_update() override;
+    bool WorkSpaceSaveCheck() override;
+    bool closeChecksDone() override;
+    void File_SaveAs_Click() override;
+    void setCurrentWorkspaceChangesMade(bool changed) override;
+    bool alertWindowMenuChecked() override;
 
 private:
     QPointer<Mainform> main_;

@@ -1,6 +1,9 @@
 // The main window's menus, toolbars and pop-up through their real widgets, and the cursor modes.
 #include "FrameTestSupport.h"
 
+#include "../dialogs/DialogTestSupport.h"
+#include <QFileDialog>
+
 #include "core/settings/RecentFiles.h"
 #include "dialogs/HelpMod.h"
 #include "model/OutputObjectUtils.h"
@@ -259,8 +262,14 @@ TEST_F(MainformMenuTest, StandardToolbarRunsTheMenuCommands)
     Mainform& m = load();
     Graph_Window* g = openChart("A");
     m.menu_update();
+    // A chart without a file: Save As (its dialog, cancelled here).
+    bool saveAsShown = false;
+    corv::test::onNextModal<QFileDialog>([&](QFileDialog* d) {
+        saveAsShown = d->windowTitle() == "Save As";
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
     m.StandardNew_Toolbar_ButtonClick(3);
-    EXPECT_EQ(m.commandLog, QStringList({"File_SaveAs"}));
+    EXPECT_TRUE(saveAsShown);
     g->GraphFileName = platform::Folders::AppPath() + "/charts/a.cht";
     m.button(m.StandardNew_Toolbar, 3)->trigger();
     // Cut and Copy are disabled until a series is selected.
@@ -271,8 +280,8 @@ TEST_F(MainformMenuTest, StandardToolbarRunsTheMenuCommands)
     m.button(m.StandardNew_Toolbar, 8)->trigger();
     for (int i : {4, 6, 10, 11, 0})
         m.StandardNew_Toolbar_ButtonClick(i);
-    EXPECT_EQ(chart->calls, QStringList({"FileSave A " + g->GraphFileName, "EditCut A", "EditCopy A"}));
-    EXPECT_EQ(m.commandLog, QStringList({"File_SaveAs"}));
+    // Save writes the chart to its own file (no name given).
+    EXPECT_EQ(chart->calls, QStringList({"FileSave A ", "EditCut A", "EditCopy A"}));
     // Tooltips and descriptions as designed.
     EXPECT_EQ(m.button(m.StandardNew_Toolbar, 3)->toolTip(), "Save Chart");
     EXPECT_EQ(m.button(m.StandardNew_Toolbar, 3)->statusTip(), "Saves changes made to active chart");
