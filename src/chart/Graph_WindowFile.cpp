@@ -21,6 +21,8 @@
 #include "data/InstType.h"
 #include "dialogs/HelpMod.h"
 #include "model/ObjectModule.h"
+#include "model/OutputObject.h"
+#include "model/datacluster.h"
 #include "orders/AlertFormNew.h"
 
 #include <QFile>
@@ -390,11 +392,22 @@ bool Graph_Window::zzz_FileOpenRefresh(const QString& targetsymbol, bool showgra
     return true;
 }
 
-// The time-zone walk over the chart's graph; true when a time indicator was shifted. The chart's
-// graph is held as read, so nothing is shifted.
-bool Graph_Window::OBJ_TimeZoneChange(double, int32_t, bool)
+// The time-zone walk over the chart's graph; true when a time indicator was shifted. Every input
+// of every page whose data source does not keep its data values in the chart passes the shift on.
+bool Graph_Window::OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTimeZoneIdCount, bool)
 {
-    return false;
+    CORV_PROC("Graph_Window", "OBJ_TimeZoneChange");
+    bool shifted = false;
+    for (int32_t p = 1; p <= DataClusters.count() && p <= Files.count(); ++p) {
+        const auto& source = Files.item(p);
+        const auto& dc = DataClusters.item(p);
+        if (!dc || (source && source->SaveDataValues != 0))
+            continue;
+        for (int32_t n = 1; n <= dc->NumberInputs(); ++n)
+            if (const auto ref = dc->InputSource(rt::Variant::fromLong(n)))
+                shifted = ref->OBJ_TimeZoneChange(UserTimeZoneDiff, UserTimeZoneIdCount) != 0 || shifted;
+    }
+    return shifted;
 }
 
 } // namespace corv

@@ -60,10 +60,17 @@ TEST_F(ChartFileTest, TemplateIndexCountsEveryListEntryBeforeIt)
 {
     auto g = richChart();
     const rt::VArray p = propsOf(*g);
-    // 46 + 2 clusters + 2 data sources + 3 InputSubgraphs + 1 series + 1 zoom + 2 subgraphs + 1 drawing.
-    EXPECT_EQ(p.item(19), Variant::fromInteger(58));
-    EXPECT_EQ(p.item(58), Variant::fromLong(1));
-    EXPECT_EQ(p.ubound(), 48 + 2 + 2 + 3 + 1 + 1 + 2 + 1 + 1);
+    // 46 + 2 clusters + 2 data sources + 2 InputSubgraphs + 2 series + 2 zooms + 2 subgraphs + 1 drawing.
+    EXPECT_EQ(p.item(19), Variant::fromInteger(59));
+    EXPECT_EQ(p.item(59), Variant::fromLong(0));
+    EXPECT_EQ(p.ubound(), 48 + 2 + 2 + 2 + 2 + 2 + 2 + 1);
+    // Each data source was written as the input of its page's cluster: the list holds positions.
+    EXPECT_EQ(p.item(24), Variant::fromLong(2));
+    for (int32_t k : {25, 26}) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(p.item(k).isNumeric());
+        EXPECT_GT(p.item(k).toLong(), 0);
+    }
 }
 
 TEST_F(ChartFileTest, EveryChartFileStartsWithTheCountAndTheMarkerClassAndVersion)
@@ -302,10 +309,16 @@ TEST_F(ChartFileTest, RefusedArraysShowTheirMessageAndRaiseTheAbortFlag)
 
 TEST_F(ChartFileTest, ShownPageIsHeldWithinThePages)
 {
+    auto a = richChart();
+    rt::VArray p = propsOf(*a);
+    p.item(27) = Variant::fromLong(5); // datanumber
     Graph_Window g;
-    g.Setpropertyarray(versionArray(1.8, 5, 2));
+    g.Setpropertyarray(p);
+    ASSERT_FALSE(ObjectModule::globals().MakeFile_Abort_Flag);
     EXPECT_EQ(g.datanumber, 2);
-    EXPECT_EQ(g.heldContent.files.size(), 2u);
+    EXPECT_EQ(g.Files.count(), 2);
+    EXPECT_EQ(g.file_pnt, sources["BBB"]);
+    EXPECT_EQ(g.GraphSeriesHost::data, g.DataClusters.item(2));
 }
 
 TEST_F(ChartFileTest, ImposedFrequencyDropsTheZoomEntries)
@@ -318,8 +331,9 @@ TEST_F(ChartFileTest, ImposedFrequencyDropsTheZoomEntries)
     ChartOpen::globals().LoadFrequencyOverride = 0;
     EXPECT_EQ(b.frequency, 5);
     EXPECT_EQ(b.AfterHoursFlag, 0);
-    EXPECT_TRUE(b.heldContent.zooms.empty());
-    EXPECT_EQ(b.heldContent.series.size(), 1u);
+    EXPECT_TRUE(b.GraphZooms.isEmpty());
+    EXPECT_EQ(b.ZoomBugFlag, -1); // two entries were stored
+    EXPECT_EQ(b.series.count(), 2);
 }
 
 } // namespace
