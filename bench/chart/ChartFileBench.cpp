@@ -24,25 +24,21 @@ namespace {
 constexpr int32_t kBars = 1000000;
 
 // The chart's data source, found again by the open as the instrument catalogue would.
-std::shared_ptr<FileObject> source()
+std::shared_ptr<FileObject> makeSource()
 {
-    static const auto f = [] {
-        auto file = std::make_shared<FileObject>();
-        file->Symbol = QStringLiteral("BIG");
-        file->setFrequency(6);
-        file->setupCluster();
-        int16_t bits = 61;
-        file->zzz_processcolumnbits(bits);
-        return file;
-    }();
-    return f;
+    auto file = std::make_shared<FileObject>();
+    file->Symbol = QStringLiteral("BIG");
+    file->setFrequency(6);
+    file->setupCluster();
+    int16_t bits = 125;
+    file->zzz_processcolumnbits(bits);
+    return file;
 }
 
 // One chart page whose cluster keeps its dates and five price columns in the chart file.
-std::unique_ptr<Graph_Window> bigChart()
+std::unique_ptr<Graph_Window> bigChart(const std::shared_ptr<FileObject>& file)
 {
     auto g = std::make_unique<Graph_Window>();
-    const auto file = source();
     auto page = std::make_shared<datacluster>();
     page->Setup(-1, 6.0, -1);
     for (int32_t out = 1; out <= 5; ++out) {
@@ -73,17 +69,18 @@ struct Fixture {
     {
         ui::ScriptedMessageBox::install();
         ObjectModule::ObjectClass files;
-        files.recreate = [](const rt::Variant&, bool) -> std::shared_ptr<Node> { return source(); };
+        files.recreate = [this](const rt::Variant&, bool) -> std::shared_ptr<Node> { return source; };
         ObjectModule::RegisterObjectClass(ObjType::kDataFile, files);
     }
     ~Fixture() { ObjectModule::UnregisterObjectClass(ObjType::kDataFile); }
     ScopedAppContext ctx;
+    std::shared_ptr<FileObject> source = makeSource();
 };
 
 void BM_SaveChart(benchmark::State& state)
 {
     Fixture f;
-    auto g = bigChart();
+    auto g = bigChart(f.source);
     QTemporaryDir dir;
     const QString file = dir.filePath("big.cht");
     for (auto _ : state) {
@@ -100,7 +97,7 @@ void BM_OpenChart(benchmark::State& state)
     Fixture f;
     QTemporaryDir dir;
     QString file = dir.filePath("big.cht");
-    bigChart()->FileSave(file, true);
+    bigChart(f.source)->FileSave(file, true);
     for (auto _ : state) {
         Graph_Window g;
         if (!g.FileOpen(file, QString(), true, true))

@@ -104,7 +104,7 @@ protected:
         f->name = symbol + " Inc";
         f->setFrequency(6);
         f->setupCluster();
-        int16_t bits = 61;
+        int16_t bits = 125;
         f->zzz_processcolumnbits(bits);
         sources[symbol] = f;
         return f;
