@@ -508,10 +508,11 @@ bool Graph_Window::readChartGraph(PropsReader& r)
         Files.add(source);
         addGraphLink(source, this);
     }
+    // A point value of 1 is never stored, so only the pages with another one name their symbol.
     if (r.pointValues.size() == size_t(Files.count()))
         for (int32_t p = 1; p <= Files.count(); ++p)
-            if (Files.item(p))
-                QORTEX1::GlobalPointValues_Add(symbolOf(Files.item(p)), r.pointValues[size_t(p - 1)], false);
+            if (const float pv = r.pointValues[size_t(p - 1)]; pv != 1 && Files.item(p))
+                QORTEX1::GlobalPointValues_Add(symbolOf(Files.item(p)), pv, false);
     // The in-progress bars of the real-time data sources are prepared by the chart's real-time
     // set-up when the chart is first drawn.
     pass.reset();
