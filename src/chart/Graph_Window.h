@@ -10,6 +10,7 @@
 #include "core/ui/Guarded.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -116,6 +117,12 @@ public:
     int16_t AlertCount = 0;
     rt::KeyedList<std::shared_ptr<GraphUserAnnotation>> UserAnnotations;
     std::vector<int16_t> InputPESubgraphs;
+    // Hands the last (at most 5000) rows of the shown page's series `dataname` to the TradeStation
+    // bridge (in bridge mode); false only the first time a name is not found
+    // (Graph_WindowExport.cpp).
+    bool DLLExport(const QString& dataname, double TradeStationExportDate);
+    // Series names asked for and not found, in upper case.
+    QStringList ExportNamesNotFound;
     // LEAST FORM of the alerts and orders window's active-trading list: with turnoff every
     // trading strategy of the chart's pages is set to no live trading.
     void AddTradingStrategiesToAlertWindow(bool turnoff);

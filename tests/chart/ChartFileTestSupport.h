@@ -55,6 +55,8 @@ public:
     void setCurrentWorkspaceChangesMade() override { calls << "CurrentWorkspaceChangesMade"; }
     bool alertWindowMenuChecked() override { return alertsChecked; }
     void Tools_Program_Options_Click() override { calls << "Tools_Program_Options"; }
+    bool tradeStation5 = false;
+    bool TradeStation5() override { return tradeStation5; }
     void Insert_Prediction_MenuItem_Click(Graph_Window&) override { calls << "Insert_Prediction"; }
     void Insert_TradingSignal_MenuItem_Click(Graph_Window&) override { calls << "Insert_TradingSignal"; }
     QString FileSaveAsAPI(const QString& FileName, const QString& defaultExt, const QString& filter, int16_t filterindex,

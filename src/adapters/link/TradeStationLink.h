@@ -3,17 +3,31 @@
 //
 // Minimal form used by the start-up: TradeStation does not run on this platform, so no command
 // window is ever registered (GetKVXrdhwnd32 answers 0) and no import request is pending (the four
-// request texts are empty); the answers to a request are recorded and go nowhere.
+// request texts are empty); the answers to a request, and the rows a chart hands over for an
+// export request, are recorded and go nowhere.
 
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <vector>
+
 namespace corv::adapters {
+
+// One row of an export request: TradeStation's date (YYYMMDD), time (HHMM, -1 for none) and value.
+struct ExportRow {
+    int32_t date = 0;
+    int32_t time = 0;
+    float value = 0;
+    bool operator==(const ExportRow&) const = default;
+};
 
 struct TradeStationLinkState {
     qint64 registeredWindow = 0;
     qint16 lastLookback = -1;
     int importsDone = 0;
+    // The rows of the pending export request, position p at index p - 1.
+    std::vector<ExportRow> exportRows;
 };
 
 TradeStationLinkState& tradeStationLink();
@@ -25,5 +39,7 @@ void KVXrdhwnd32(qint64 window);
 QStringList OmegaImportInfo32();
 void KVXrdLookback32(qint16 lookback);
 void KVXrdImportDone32();
+// Stores one row of the pending export request at its position (counted from 1).
+void SetImportValues32(int32_t date, int32_t time, float value, int32_t position);
 
 } // namespace corv::adapters
