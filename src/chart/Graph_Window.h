@@ -18,10 +18,14 @@
 #include <vector>
 
 class QComboBox;
+class QIODevice;
 class QPrinter;
 
 namespace corv {
 
+namespace viewexport {
+class LinePrinter;
+}
 class Archivable;
 class GraphControl;
 class GraphUserAnnotation;
@@ -123,6 +127,14 @@ public:
     bool DLLExport(const QString& dataname, double TradeStationExportDate);
     // Series names asked for and not found, in upper case.
     QStringList ExportNamesNotFound;
+    // Writes spreadsheet view ExportType (3 snapshot, 4 historical, 5 portfolio; the grid whose
+    // object name is SnapShotSpread, HistoricalSpread or PortfolioSpread) with separator 1 (the
+    // list separator), 2 (tab) or 3 (blank) to FileName, or to `filenum` (a file the caller has
+    // opened; the rows follow what it holds and it is closed at the end), or, without a file
+    // name, to the clipboard; a separator above 3 prints the grid on `printer`
+    // (Graph_WindowExport.cpp).
+    void ExportView(int16_t ExportType, int16_t separator, const QString& FileName, QIODevice* filenum = nullptr,
+                    viewexport::LinePrinter* printer = nullptr);
     // LEAST FORM of the alerts and orders window's active-trading list: with turnoff every
     // trading strategy of the chart's pages is set to no live trading.
     void AddTradingStrategiesToAlertWindow(bool turnoff);

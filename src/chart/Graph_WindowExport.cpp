@@ -1,9 +1,12 @@
-// A chart series handed to the TradeStation bridge: DLLExport.
+// A chart series handed to the TradeStation bridge (DLLExport) and the export of a spreadsheet
+// view (ExportView).
 
 #include "chart/ChartHost.h"
 #include "chart/Graph_Window.h"
+#include "chart/ViewExport.h"
 
 #include "adapters/link/TradeStationLink.h"
+#include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
 #include "core/helpers/Globals.h"
 #include "core/helpers/Progress.h"
@@ -15,6 +18,10 @@
 #include "model/OutputObject.h"
 #include "model/datacluster.h"
 
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
 #include <QMetaObject>
 
 #include <functional>
@@ -102,6 +109,56 @@ bool Graph_Window::DLLExport(const QString& dataname, double TradeStationExportD
     }
     ExportNamesNotFound.removeAll(wanted);
     return true;
+}
+
+void Graph_Window::ExportView(int16_t ExportType, int16_t separator, const QString& FileName, QIODevice* filenum,
+                              viewexport::LinePrinter* printer)
+{
+    CORV_PROC("Graph_Window", "ExportView");
+    static const char* const kGrids[] = {"SnapShotSpread", "HistoricalSpread", "PortfolioSpread"};
+    if (ExportType < 3 || ExportType > 5)
+        return;
+    const auto* view = findChild<QAbstractItemView*>(QString::fromLatin1(kGrids[ExportType - 3]));
+    if (!view || !view->model())
+        return; // the window shows no such grid
+    const viewexport::GridText grid = viewexport::modelGrid(*view->model());
+
+    if (separator > 3) {
+        if (!printer)
+            err::raise(482, QStringLiteral("Printer error"));
+        viewexport::print(grid, *printer);
+        return;
+    }
+    ProgressObject& progress = programProgress();
+    auto percent = [&](int16_t p) { progress.UpdatePercent(p); };
+    if (!FileName.isEmpty()) {
+        progress.ShowPercent(QStringLiteral("Exporting to ") + FileName);
+        QFile own(FileName);
+        QIODevice* out = filenum;
+        if (!out) {
+            if (!own.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                progress.HidePercent();
+                err::raise(75, QStringLiteral("Path/File access error: ") + FileName);
+            }
+            out = &own;
+        }
+        const bool written = err::tryRun([&] { viewexport::writeText(grid, viewexport::separatorText(separator), *out, percent); });
+        out->close();
+        progress.HidePercent();
+        if (!written)
+            err::raise(75, QStringLiteral("Path/File access error: ") + FileName);
+        return;
+    }
+    progress.ShowPercent(QStringLiteral("Exporting to clipboard"));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) {
+        progress.HidePercent();
+        err::raise(521, QStringLiteral("Can't open Clipboard"));
+    }
+    clipboard->clear();
+    const QString text = viewexport::clipboardText(grid, percent);
+    clipboard->setText(text);
+    progress.HidePercent();
 }
 
 } // namespace corv
