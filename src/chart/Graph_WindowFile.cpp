@@ -4,6 +4,7 @@
 #include "chart/ChartFile.h"
 #include "chart/ChartHost.h"
 #include "chart/ChartOpenState.h"
+#include "chart/DataSourceSymbol.h"
 #include "chart/Graph_Window.h"
 
 #include "controls/GraphControl.h"
@@ -20,6 +21,9 @@
 #include "data/FileObject.h"
 #include "data/InstType.h"
 #include "dialogs/HelpMod.h"
+#include "indicators/IndicatorObject.h"
+#include "indicators/SaveObject.h"
+#include "indicators/TemplateCollections.h"
 #include "model/ObjectModule.h"
 #include "model/OutputObject.h"
 #include "model/datacluster.h"
@@ -241,9 +245,18 @@ bool Graph_Window::FileOpen(const QString& file, const QString& targetsymbol, bo
                     host.Refresh();
                 }
             }
-            // 14.2 The chart's data sources are held as read: none has an instrument-table
-            // record to narrow the frequencies offered.
-            MinInstrumentFrequency = frequency;
+            // 14.2 The frequencies offered stop at the finest the chart's instruments have.
+            MinInstrumentFrequency = 28.0;
+            for (int32_t p = 1; p <= Files.count(); ++p) {
+                const auto& source = Files.item(p);
+                if (!source || source->instarrayindex <= 0)
+                    continue;
+                const auto mf = err::tryRun([&] { return InstType::record(source->instarrayindex).minfrequency; });
+                if (mf && *mf < MinInstrumentFrequency)
+                    MinInstrumentFrequency = *mf;
+            }
+            if (MinInstrumentFrequency == 28.0)
+                MinInstrumentFrequency = frequency;
             // 14.3
             GraphFileName = file;
             GraphName = platform::FileSys::fileName(file);
@@ -270,8 +283,16 @@ bool Graph_Window::FileOpen(const QString& file, const QString& targetsymbol, bo
                 host.Insert_TradingSignal_MenuItem_Click(*this);
         }
     }
-    // 16 to 18.
+    // 16 to 18. Templates the open changed are written back.
     om.MakeFile_DataSavedAsk_Flag = false;
+    const auto& installed = ObjectModule::templates().SaveInds;
+    for (int32_t k = 1; k <= installed.count(); ++k) {
+        const auto& tpl = installed.item(k);
+        if (tpl && tpl->SaveObj && tpl->SaveObj->NeedsResaving) {
+            tpl->SetCustomPtrs3();
+            tpl->SaveAsTemplate();
+        }
+    }
     errorState.ErrorFileOpenFileName.clear();
     return result;
 }
@@ -359,8 +380,15 @@ bool Graph_Window::zzz_FileOpenRefresh(const QString& targetsymbol, bool showgra
 {
     CORV_PROC("Graph_Window", "zzz_FileOpenRefresh");
     if (!targetsymbol.isEmpty()) {
+        // The chart's pages by their data sources; a template whose pages are not yet replaced
+        // by those of its instruments looks at the instruments.
         int32_t page = 0;
-        for (size_t p = 0; p < instruments.size() && page == 0; ++p) {
+        for (int32_t p = 1; p <= Files.count() && page == 0; ++p) {
+            const auto symbol = err::tryRun([&] { return chartdetail::dataSourceSymbol(Files.item(p).get()); });
+            if (symbol && symbol->compare(targetsymbol, Qt::CaseInsensitive) == 0)
+                page = p;
+        }
+        for (size_t p = 0; Files.isEmpty() && p < instruments.size() && page == 0; ++p) {
             const auto symbol = err::tryRun([&] { return InstType::record(instruments[p]).Symbol; });
             if (symbol && symbol->compare(targetsymbol, Qt::CaseInsensitive) == 0)
                 page = int32_t(p) + 1;
@@ -373,6 +401,10 @@ bool Graph_Window::zzz_FileOpenRefresh(const QString& targetsymbol, bool showgra
             return false;
         }
         datanumber = page;
+        if (page <= Files.count() && page <= DataClusters.count()) {
+            file_pnt = Files.item(page);
+            GraphSeriesHost::data = DataClusters.item(page);
+        }
     }
     ChartHost& host = chartHost();
     if (showgraphwindow) {

@@ -12,6 +12,7 @@
 
 #include "chart/ChartHost.h"
 #include "chart/ChartOpenState.h"
+#include "chart/DataSourceSymbol.h"
 #include "chart/GraphSeriesObject.h"
 #include "chart/GraphSubgraphObject.h"
 #include "chart/GraphUserAnnotation.h"
@@ -146,17 +147,6 @@ std::shared_ptr<rt::Collection>& templateQueue()
     if (!queue)
         queue = std::make_shared<rt::Collection>();
     return queue;
-}
-
-// The instrument symbol of a chart page's data source (data file, merged or synthetic
-// instrument); any other node does not answer it.
-QString symbolOf(const std::shared_ptr<Node>& node)
-{
-    if (const FileObject* f = dataFileOf(node.get()))
-        return f->Symbol;
-    if (const auto* inst = dynamic_cast<const InstrumentObject*>(node.get()))
-        return inst->Symbol;
-    err::raise(438);
 }
 
 // Registers a chart window with a data source for its real-time updates.
@@ -512,7 +502,7 @@ bool Graph_Window::readChartGraph(PropsReader& r)
     if (r.pointValues.size() == size_t(Files.count()))
         for (int32_t p = 1; p <= Files.count(); ++p)
             if (const float pv = r.pointValues[size_t(p - 1)]; pv != 1 && Files.item(p))
-                QORTEX1::GlobalPointValues_Add(symbolOf(Files.item(p)), pv, false);
+                QORTEX1::GlobalPointValues_Add(chartdetail::dataSourceSymbol(Files.item(p).get()), pv, false);
     // The in-progress bars of the real-time data sources are prepared by the chart's real-time
     // set-up when the chart is first drawn.
     pass.reset();
@@ -737,5 +727,18 @@ void Graph_Window::AddTradingStrategiesToAlertWindow(bool turnoff)
                 strategy->IntegratedTradingModes.push_back(0);
     }
 }
+
+namespace chartdetail {
+
+QString dataSourceSymbol(const Node* node)
+{
+    if (const FileObject* f = dataFileOf(node))
+        return f->Symbol;
+    if (const auto* inst = dynamic_cast<const InstrumentObject*>(node))
+        return inst->Symbol;
+    err::raise(438);
+}
+
+} // namespace chartdetail
 
 } // namespace corv

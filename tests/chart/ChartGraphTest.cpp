@@ -9,6 +9,7 @@
 #include "core/settings/OrderSettings.h"
 #include "core/startup/ProgramVersion.h"
 #include "data/DataFileLinks.h"
+#include "data/InstType.h"
 #include "model/ObjectModule.h"
 
 using namespace corv;
@@ -86,6 +87,27 @@ TEST_F(ChartGraphTest, SavedAndOpenedChartHasTheSameObjects)
     EXPECT_EQ(b.GraphSubgraphs.item(1)->Proportion, 0.5f);
     ASSERT_EQ(b.UserAnnotations.count(), 1);
     EXPECT_EQ(b.UserAnnotations.item(1)->graph, &b);
+}
+
+TEST_F(ChartGraphTest, OpenShowsThePageOfTheRequestedTickerAndOffersTheInstrumentsFrequencies)
+{
+    auto a = richChart();
+    a->datanumber = 1;
+    sources["BBB"]->instarrayindex = InstType::zzz_getinfopackage("BBB.txt", "BBB", "BBB", 0, 0x1F, 4, 1, false);
+    QString file = path("pages.cht");
+    ASSERT_TRUE(a->FileSave(file, false));
+    Graph_Window b;
+    ASSERT_TRUE(b.FileOpen(file, "bbb", false, true));
+    EXPECT_EQ(b.datanumber, 2);
+    EXPECT_EQ(b.file_pnt, sources["BBB"]);
+    EXPECT_EQ(b.GraphSeriesHost::data, b.DataClusters.item(2));
+    EXPECT_EQ(b.MinInstrumentFrequency, 4);
+    // Without instrument-table records the chart's own frequency bounds them.
+    sources["BBB"]->instarrayindex = 0;
+    Graph_Window c;
+    ASSERT_TRUE(c.FileOpen(file, QString(), false, true));
+    EXPECT_EQ(c.datanumber, 1);
+    EXPECT_EQ(c.MinInstrumentFrequency, 6);
 }
 
 TEST_F(ChartGraphTest, DamagedChildArraysShowTheirMessageAndOpenNothing)
