@@ -86,6 +86,7 @@ protected:
         // catalogue finds a chart's instruments.
         ObjectModule::ObjectClass files;
         files.recreate = [this](const rt::Variant& saved, bool) -> std::shared_ptr<Node> {
+            openingFileSeen.push_back(ObjectModule::globals().OpeningFile);
             const auto it = sources.find(saved.array().get(4).toString());
             return it == sources.end() ? nullptr : it->second;
         };
@@ -242,6 +243,8 @@ protected:
 
     ScopedAppContext ctx;
     std::map<QString, std::shared_ptr<FileObject>> sources;
+    // ObjectModule's OpeningFile at each re-creation of a data source.
+    std::vector<bool> openingFileSeen;
     std::shared_ptr<RecordingHost> host;
     std::shared_ptr<ui::ScriptedMessageBox> box;
     std::shared_ptr<err::ScriptedErrorDialog> errors;

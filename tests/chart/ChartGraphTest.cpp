@@ -198,6 +198,48 @@ TEST_F(ChartGraphTest, OldArrayWithoutSubgraphListKeepsOnlyTheSubgraphsInUse)
     EXPECT_EQ(again.item(27), Variant::fromInteger(1)); // SubgraphCount, after the one series
 }
 
+TEST_F(ChartGraphTest, OldChartWithPagesReadsBackWithoutTheLaterElements)
+{
+    auto a = richChart();
+    const rt::VArray p = propsOf(*a);
+    // The rich chart as version 1.06 lays it out: no program-version texts, after-hours flag,
+    // grid, price and volume colours, grid flags, template index, autosave count, drawings,
+    // templates, time zone or integrated-trading flag.
+    std::vector<Variant> e;
+    for (int32_t i = 1; i <= p.ubound(); ++i)
+        if (!(i >= 4 && i <= 6) && i != 11 && !(i >= 14 && i <= 19) && i != 23 && i < 57)
+            e.push_back(p.item(i));
+    e[2] = Variant::fromDouble(1.06);
+    rt::VArray old = rt::VArray::propertyArray(int32_t(e.size()));
+    for (size_t i = 0; i < e.size(); ++i)
+        old.item(int32_t(i) + 1) = e[i];
+    Graph_Window b;
+    b.Setpropertyarray(old);
+    ASSERT_FALSE(ObjectModule::globals().MakeFile_Abort_Flag);
+    EXPECT_TRUE(box->calls.empty()) << box->prompts().join("\n").toStdString();
+    // Custom indicators of a chart without a template section restore their templates as they
+    // did then: the indicator reader sees OpeningFile while the graph is read.
+    EXPECT_EQ(openingFileSeen, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(ObjectModule::globals().OpeningFile);
+    EXPECT_EQ(b.Category, 3);
+    EXPECT_EQ(b.AfterHoursFlag, 0);
+    EXPECT_EQ(b.DataClusters.count(), 2);
+    EXPECT_EQ(b.Files.item(2), sources["BBB"]);
+    EXPECT_EQ(b.series.count(), 2);
+    EXPECT_EQ(b.GraphZooms.count(), 2);
+    EXPECT_EQ(b.GraphSubgraphs.count(), 2);
+    EXPECT_TRUE(b.UserAnnotations.isEmpty());
+    EXPECT_EQ(b.grid_color, 11776947);
+    // Written again it is the rich chart without its drawing and with the defaults of 1.06.
+    a->UserAnnotations.clear();
+    a->AfterHoursFlag = 0;
+    a->grid_color = 11776947;
+    a->price_color = 0;
+    a->volume_color = 0;
+    a->xaxisgridflag = false;
+    expectSameElements(propsOf(b), propsOf(*a));
+}
+
 TEST_F(ChartGraphTest, PagePointValuesReachTheProgramTable)
 {
     Graph_Window a;
