@@ -5,6 +5,12 @@
 #include "core/AppContext.h"
 #include "core/startup/StartupState.h"
 #include "core/ui/MessageBox.h"
+#include "data/FileObject.h"
+#include "model/ColumnObject.h"
+#include "model/DateColumnObject.h"
+#include "model/ObjectModule.h"
+#include "model/OutputObject.h"
+#include "model/datacluster.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -17,47 +23,64 @@ namespace {
 
 constexpr int32_t kBars = 1000000;
 
-rt::Variant column(rt::VarType type, float base)
+// The chart's data source, found again by the open as the instrument catalogue would.
+std::shared_ptr<FileObject> makeSource()
 {
-    rt::VArray values = rt::VArray::vector(type, 1, kBars);
-    if (type == rt::VarType::Date) {
-        double* p = values.data<double>();
-        for (int32_t i = 0; i < kBars; ++i)
-            p[i] = 30000.0 + i / 390.0;
-    } else {
-        float* p = values.data<float>();
-        for (int32_t i = 0; i < kBars; ++i)
-            p[i] = base + float(i % 1000) * 0.25f;
-    }
-    rt::VArray saved = rt::VArray::propertyArray(4);
-    saved.item(1) = rt::Variant::fromLong(-123456789);
-    saved.item(2) = rt::Variant::fromInteger(150);
-    saved.item(3) = rt::Variant::fromDouble(1);
-    saved.item(4) = rt::Variant::fromArray(std::move(values));
-    return rt::Variant::fromArray(std::move(saved));
+    auto file = std::make_shared<FileObject>();
+    file->Symbol = QStringLiteral("BIG");
+    file->setFrequency(6);
+    file->setupCluster();
+    int16_t bits = 125;
+    file->zzz_processcolumnbits(bits);
+    return file;
 }
 
-std::unique_ptr<Graph_Window> bigChart()
+// One chart page whose cluster keeps its dates and five price columns in the chart file.
+std::unique_ptr<Graph_Window> bigChart(const std::shared_ptr<FileObject>& file)
 {
     auto g = std::make_unique<Graph_Window>();
-    rt::VArray cluster = rt::VArray::propertyArray(6);
-    cluster.item(1) = column(rt::VarType::Date, 0);
-    for (int32_t k = 2; k <= 6; ++k)
-        cluster.item(k) = column(rt::VarType::Single, 10.0f * float(k));
-    g->heldContent.clusters = {rt::Variant::fromArray(std::move(cluster))};
-    g->heldContent.files = {rt::Variant::fromLong(1)};
+    auto page = std::make_shared<datacluster>();
+    page->Setup(-1, 6.0, -1);
+    for (int32_t out = 1; out <= 5; ++out) {
+        auto ref = std::make_shared<OutputObject>();
+        const auto dc = file->data();
+        ref->Setup(file, dc->OutputColumn(rt::Variant::fromLong(out)), dc->IndexColumn(), int16_t(0), int16_t(0));
+        page->AddInput(ref, QString(), 0, 0);
+    }
+    page->setNumberRows(kBars);
+    double* dates = page->IndexColumn()->RowPointer(1);
+    for (int32_t i = 0; i < kBars; ++i)
+        dates[i] = 30000.0 + i / 390.0;
+    for (int32_t k = 1; k <= 5; ++k) {
+        auto& col = page->InputColumnObjs.item(k);
+        col->SaveDataValues = -1;
+        auto values = col->values();
+        for (int32_t i = 0; i < kBars; ++i)
+            values[size_t(i)] = 10.0f * float(k) + float(i % 1000) * 0.25f;
+    }
+    page->IndexColumn()->SaveDataValues = -1;
+    g->DataClusters.add(page);
+    g->Files.add(file);
     return g;
 }
 
 struct Fixture {
-    Fixture() { ui::ScriptedMessageBox::install(); }
+    Fixture()
+    {
+        ui::ScriptedMessageBox::install();
+        ObjectModule::ObjectClass files;
+        files.recreate = [this](const rt::Variant&, bool) -> std::shared_ptr<Node> { return source; };
+        ObjectModule::RegisterObjectClass(ObjType::kDataFile, files);
+    }
+    ~Fixture() { ObjectModule::UnregisterObjectClass(ObjType::kDataFile); }
     ScopedAppContext ctx;
+    std::shared_ptr<FileObject> source = makeSource();
 };
 
 void BM_SaveChart(benchmark::State& state)
 {
     Fixture f;
-    auto g = bigChart();
+    auto g = bigChart(f.source);
     QTemporaryDir dir;
     const QString file = dir.filePath("big.cht");
     for (auto _ : state) {
@@ -74,7 +97,7 @@ void BM_OpenChart(benchmark::State& state)
     Fixture f;
     QTemporaryDir dir;
     QString file = dir.filePath("big.cht");
-    bigChart()->FileSave(file, true);
+    bigChart(f.source)->FileSave(file, true);
     for (auto _ : state) {
         Graph_Window g;
         if (!g.FileOpen(file, QString(), true, true))

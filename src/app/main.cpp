@@ -15,6 +15,7 @@
 #include "dialogs/RenameForm.h"
 #include "indicators/IndicatorObject.h"
 #include "mainwindow/Mainform.h"
+#include "trading/TradeObject.h"
 
 #include <memory>
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     // and the catalogue drops a cached data-source node when its last reference ends.
     ObjectModule::RegisterDataSourceRecreation();
     ObjectModule::RegisterIndicatorClass();
+    ObjectModule::RegisterTradeClass();
     installInputBoxes();
     InstType::installCacheRelease();
     auto steps = std::make_shared<AppStartupSteps>();

@@ -130,8 +130,8 @@ void Graph_Window::PrintImage(QPrinter* printer)
 }
 
 // Every series applies its look again (RefreshFormat with the current page's bar-in-progress
-// flag). The chart's series are held as read until the chart's graph is rebuilt, so there is
-// nothing to restyle yet.
+// flag). The series reach the graph control through the chart's full refresh, which is not built
+// yet, so none has a look on the control to restyle.
 void Graph_Window::restyleSeries()
 {
 }

@@ -39,6 +39,10 @@ public:
     // Insert > Prediction and Insert > Trading Strategy on the given (active) chart.
     virtual void Insert_Prediction_MenuItem_Click(Graph_Window& /*chart*/) {}
     virtual void Insert_TradingSignal_MenuItem_Click(Graph_Window& /*chart*/) {}
+    // Mainform.TradeStation5: the pending TradeStation request came through the kvx-ro32 bridge.
+    virtual bool TradeStation5() { return false; }
+    // Tools > Program Options (Mainform.Tools_Program_Options_Click).
+    virtual void Tools_Program_Options_Click() {}
     // The main window (owner of dialogs); null without one.
     virtual QWidget* mainWindow() { return nullptr; }
     // FileDialog.FileSaveAsAPI.

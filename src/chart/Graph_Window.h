@@ -9,12 +9,13 @@
 #include "chart/SelectorCombo.h"
 #include "chart/ZoomHelpers.h"
 #include "chart/ZoomRules.h"
-#include "chart/drawing/GraphUserAnnotation.h"
+#include "chart/GraphUserAnnotation.h"
 #include "core/rt/KeyedList.h"
 #include "core/rt/VArray.h"
 #include "core/ui/Guarded.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -27,15 +28,20 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
+class QIODevice;
 class QPrinter;
 class QPushButton;
 class QTableWidget;
 
 namespace corv {
 
+namespace viewexport {
+class LinePrinter;
+}
 class Archivable;
 class ChartSplitBar;
 class GraphControl;
+class GraphUserAnnotation;
 class Node;
 class SubsetLayout;
 
@@ -75,17 +81,16 @@ public:
     // ---- Chart document: property array, chart file, autosave, export and printing ----
     // (Graph_WindowProps.cpp, Graph_WindowFile.cpp, ChartAutosave.cpp, ChartExport.cpp)
 
-    // LEAST FORM of the chart's property array: the window's own fields are written and read
-    // as the array's elements; the child lists that the window cannot yet rebuild (data
-    // clusters, data sources, series, zoom entries, subgraphs, drawings, templates) are kept as
-    // the nested values read from the file (`heldContent`) and written back unchanged, so that
-    // an opened chart saves element for element as it was read. The autosave objects are
-    // archived for real (ObjectModule).
+    // The chart's property array (class 50, version 1.8): the chart's own fields inline and every
+    // child object (data clusters with the node graph behind them, autosave objects, data
+    // sources, series, zoom entries, subgraphs, drawings and the custom-indicator templates the
+    // chart uses) as a nested property array of its class. Empties AutoSaveCollection and the
+    // template queue.
     virtual void Getpropertyarray(rt::VArray& props);
-    // LEAST FORM of the rebuild: the refusals of a wrong marker, class code or version with
-    // their messages, the chart fields of every accepted version with the defaults of older
-    // ones, the shown page and the time-zone difference; child lists are held as read.
-    // Reports failure through ObjectModule's MakeFile_Abort_Flag.
+    // Rebuilds the chart from a property array of any version 1 to 1.8 into this empty window:
+    // fields, the object graph through the archiving passes, templates, data-source links, the
+    // derived state and the live-trading questions. Reports failure through ObjectModule's
+    // MakeFile_Abort_Flag; the caller discards a window whose rebuild failed.
     virtual void Setpropertyarray(const rt::VArray& props);
 
     // Writes the chart to `file` (empty: GraphFileName, written back into the argument); with
@@ -126,11 +131,27 @@ public:
     std::vector<int16_t> InputSubgraphs;
     // Objects saved with the chart (a wizard left open); emptied by every save.
     std::vector<std::shared_ptr<Archivable>> AutoSaveCollection;
-    // LEAST FORM: the nested values of the child lists, as read (see Getpropertyarray).
-    struct HeldContent {
-        std::vector<rt::Variant> clusters, files, series, zooms, subgraphs, drawings, templates;
-    };
-    HeldContent heldContent;
+    // The graph-control axis of each entry of InputSubgraphs (0 until the next refresh assigns
+    // it). The data sources (Files, file_pnt), AlertCount and the drawings (UserAnnotations) are
+    // declared with the window's state below.
+    std::vector<int16_t> InputPESubgraphs;
+    // Hands the last (at most 5000) rows of the shown page's series `dataname` to the TradeStation
+    // bridge (in bridge mode); false only the first time a name is not found
+    // (Graph_WindowExport.cpp).
+    bool DLLExport(const QString& dataname, double TradeStationExportDate);
+    // Series names asked for and not found, in upper case.
+    QStringList ExportNamesNotFound;
+    // Writes spreadsheet view ExportType (3 snapshot, 4 historical, 5 portfolio; the grid whose
+    // object name is SnapShotSpread, HistoricalSpread or PortfolioSpread) with separator 1 (the
+    // list separator), 2 (tab) or 3 (blank) to FileName, or to `filenum` (a file the caller has
+    // opened; the rows follow what it holds and it is closed at the end), or, without a file
+    // name, to the clipboard; a separator above 3 prints the grid on `printer`
+    // (Graph_WindowExport.cpp).
+    void ExportView(int16_t ExportType, int16_t separator, const QString& FileName, QIODevice* filenum = nullptr,
+                    viewexport::LinePrinter* printer = nullptr);
+    // LEAST FORM of the alerts and orders window's active-trading list: with turnoff every
+    // trading strategy of the chart's pages is set to no live trading.
+    void AddTradingStrategiesToAlertWindow(bool turnoff);
 
     // Document state.
     bool ChangesMade = false;
@@ -170,8 +191,16 @@ private:
     void finishTemplateOpen(const std::vector<int32_t>& TemplateInstruments, float TemplateFirstDateLoaded);
     bool writeChartFile(const QString& file, const rt::VArray& props);
     void restyleSeries();
-    // LEAST FORM of the time-zone walk over the chart's graph: the graph is held as read and
-    // nothing is shifted (false).
+    // Pieces of Setpropertyarray, one per group of steps (Graph_WindowProps.cpp); each reads on
+    // from the element index it is given.
+    struct PropsReader;
+    bool readChartGraph(PropsReader& r);
+    void readChartLists(PropsReader& r);
+    bool askLiveTrading(bool& live, bool savedIntegrated);
+    // Removes subgraph slot s and moves the series of higher slots down by one.
+    void removeSubgraphSlot(int16_t s);
+    // The time-zone walk over the chart's graph (the intraday time values of the chart itself are
+    // not shifted yet); true when a node shifted something.
     bool OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTimeZoneIdCount, bool opening);
     // End of the chart document's members.
 

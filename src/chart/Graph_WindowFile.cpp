@@ -4,6 +4,7 @@
 #include "chart/ChartFile.h"
 #include "chart/ChartHost.h"
 #include "chart/ChartOpenState.h"
+#include "chart/DataSourceSymbol.h"
 #include "chart/Graph_Window.h"
 
 #include "controls/GraphControl.h"
@@ -20,7 +21,12 @@
 #include "data/FileObject.h"
 #include "data/InstType.h"
 #include "dialogs/HelpMod.h"
+#include "indicators/IndicatorObject.h"
+#include "indicators/SaveObject.h"
+#include "indicators/TemplateCollections.h"
 #include "model/ObjectModule.h"
+#include "model/OutputObject.h"
+#include "model/datacluster.h"
 #include "orders/AlertFormNew.h"
 
 #include <QFile>
@@ -239,9 +245,18 @@ bool Graph_Window::FileOpen(const QString& file, const QString& targetsymbol, bo
                     host.Refresh();
                 }
             }
-            // 14.2 The chart's data sources are held as read: none has an instrument-table
-            // record to narrow the frequencies offered.
-            MinInstrumentFrequency = frequency;
+            // 14.2 The frequencies offered stop at the finest the chart's instruments have.
+            MinInstrumentFrequency = 28.0;
+            for (int32_t p = 1; p <= Files.count(); ++p) {
+                const auto& source = Files.item(p);
+                if (!source || source->instarrayindex <= 0)
+                    continue;
+                const auto mf = err::tryRun([&] { return InstType::record(source->instarrayindex).minfrequency; });
+                if (mf && *mf < MinInstrumentFrequency)
+                    MinInstrumentFrequency = *mf;
+            }
+            if (MinInstrumentFrequency == 28.0)
+                MinInstrumentFrequency = frequency;
             // 14.3
             GraphFileName = file;
             GraphName = platform::FileSys::fileName(file);
@@ -268,8 +283,16 @@ bool Graph_Window::FileOpen(const QString& file, const QString& targetsymbol, bo
                 host.Insert_TradingSignal_MenuItem_Click(*this);
         }
     }
-    // 16 to 18.
+    // 16 to 18. Templates the open changed are written back.
     om.MakeFile_DataSavedAsk_Flag = false;
+    const auto& installed = ObjectModule::templates().SaveInds;
+    for (int32_t k = 1; k <= installed.count(); ++k) {
+        const auto& tpl = installed.item(k);
+        if (tpl && tpl->SaveObj && tpl->SaveObj->NeedsResaving) {
+            tpl->SetCustomPtrs3();
+            tpl->SaveAsTemplate();
+        }
+    }
     errorState.ErrorFileOpenFileName.clear();
     return result;
 }
@@ -357,8 +380,15 @@ bool Graph_Window::zzz_FileOpenRefresh(const QString& targetsymbol, bool showgra
 {
     CORV_PROC("Graph_Window", "zzz_FileOpenRefresh");
     if (!targetsymbol.isEmpty()) {
+        // The chart's pages by their data sources; a template whose pages are not yet replaced
+        // by those of its instruments looks at the instruments.
         int32_t page = 0;
-        for (size_t p = 0; p < instruments.size() && page == 0; ++p) {
+        for (int32_t p = 1; p <= Files.count() && page == 0; ++p) {
+            const auto symbol = err::tryRun([&] { return chartdetail::dataSourceSymbol(Files.item(p).get()); });
+            if (symbol && symbol->compare(targetsymbol, Qt::CaseInsensitive) == 0)
+                page = p;
+        }
+        for (size_t p = 0; Files.isEmpty() && p < instruments.size() && page == 0; ++p) {
             const auto symbol = err::tryRun([&] { return InstType::record(instruments[p]).Symbol; });
             if (symbol && symbol->compare(targetsymbol, Qt::CaseInsensitive) == 0)
                 page = int32_t(p) + 1;
@@ -371,6 +401,10 @@ bool Graph_Window::zzz_FileOpenRefresh(const QString& targetsymbol, bool showgra
             return false;
         }
         datanumber = page;
+        if (page <= Files.count() && page <= DataClusters.count()) {
+            file_pnt = Files.item(page);
+            GraphSeriesHost::data = DataClusters.item(page);
+        }
     }
     ChartHost& host = chartHost();
     if (showgraphwindow) {
@@ -390,11 +424,22 @@ bool Graph_Window::zzz_FileOpenRefresh(const QString& targetsymbol, bool showgra
     return true;
 }
 
-// The time-zone walk over the chart's graph; true when a time indicator was shifted. The chart's
-// graph is held as read, so nothing is shifted.
-bool Graph_Window::OBJ_TimeZoneChange(double, int32_t, bool)
+// The time-zone walk over the chart's graph; true when a time indicator was shifted. Every input
+// of every page whose data source does not keep its data values in the chart passes the shift on.
+bool Graph_Window::OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTimeZoneIdCount, bool)
 {
-    return false;
+    CORV_PROC("Graph_Window", "OBJ_TimeZoneChange");
+    bool shifted = false;
+    for (int32_t p = 1; p <= DataClusters.count() && p <= Files.count(); ++p) {
+        const auto& source = Files.item(p);
+        const auto& dc = DataClusters.item(p);
+        if (!dc || (source && source->SaveDataValues != 0))
+            continue;
+        for (int32_t n = 1; n <= dc->NumberInputs(); ++n)
+            if (const auto ref = dc->InputSource(rt::Variant::fromLong(n)))
+                shifted = ref->OBJ_TimeZoneChange(UserTimeZoneDiff, UserTimeZoneIdCount) != 0 || shifted;
+    }
+    return shifted;
 }
 
 } // namespace corv

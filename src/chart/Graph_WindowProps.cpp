@@ -1,4 +1,5 @@
-// The chart window's property array: Getpropertyarray writes it, Setpropertyarray reads it back.
+// The chart window's property array: Getpropertyarray writes it, Setpropertyarray rebuilds the
+// chart and its whole object graph from it.
 // Element layout (version 1.8), in order:
 //   1 marker -123456789, 2 class code 50, 3 class version 1.8, 4-6 the program's version texts,
 //   7 Category, 8 GraphName, 9 ChartTypeCode, 10 frequency, 11 AfterHoursFlag, 12-16 colours
@@ -9,7 +10,13 @@
 //   proportions, drawings, templates, the user's time-zone difference and the integrated-trading
 //   flag at the time of saving.
 
+#include "chart/ChartHost.h"
 #include "chart/ChartOpenState.h"
+#include "chart/DataSourceSymbol.h"
+#include "chart/GraphSeriesObject.h"
+#include "chart/GraphSubgraphObject.h"
+#include "chart/GraphUserAnnotation.h"
+#include "chart/GraphZoomObject.h"
 #include "chart/Graph_Window.h"
 
 #include "core/AppContext.h"
@@ -17,13 +24,23 @@
 #include "core/err/ProcFrame.h"
 #include "core/helpers/Frequency.h"
 #include "core/helpers/Globals.h"
+#include "core/helpers/Progress.h"
 #include "core/rt/DateTime.h"
 #include "core/settings/OrderSettings.h"
+#include "core/settings/PointValues.h"
 #include "core/startup/ProgramVersion.h"
 #include "core/startup/StartupState.h"
 #include "core/ui/MessageBox.h"
+#include "data/DataFileLinks.h"
 #include "data/FileObject.h"
+#include "data/InstrumentObject.h"
+#include "indicators/CustomIndicatorRestore.h"
+#include "indicators/IndicatorObject.h"
+#include "indicators/TemplateCollections.h"
 #include "model/ObjectModule.h"
+#include "model/OutputObject.h"
+#include "model/datacluster.h"
+#include "trading/TradeObject.h"
 
 #include <algorithm>
 #include <array>
@@ -69,6 +86,8 @@ QString messageText(const Variant& v)
     return v.toString();
 }
 
+const QString kCr = QStringLiteral("\r");
+
 // Sequential reading of a property array from a position; an element past the end raises 9.
 class ElementCursor {
 public:
@@ -79,16 +98,14 @@ public:
             err::raise(9);
         return a_.item(i_++);
     }
-    int32_t index() const { return i_; }
     void skip(int32_t n) { i_ = int32_t(std::clamp<int64_t>(int64_t(i_) + n, 0, INT32_MAX)); }
-    // The elements of a counted list: a count, then that many elements.
-    std::vector<Variant> list()
+    // The count of a counted list (its elements follow); a negative count is no count.
+    int32_t count()
     {
         const int32_t n = next().toLong();
-        std::vector<Variant> out;
-        for (int32_t k = 1; k <= n; ++k)
-            out.push_back(next());
-        return out;
+        if (n < 0)
+            err::raise(9);
+        return n;
     }
 
 private:
@@ -123,27 +140,89 @@ private:
     bool on_;
 };
 
+// The program-wide queue of custom-indicator templates that travel inside chart arrays.
+std::shared_ptr<rt::Collection>& templateQueue()
+{
+    auto& queue = QORTEX1::globals().GlobalSaveInd;
+    if (!queue)
+        queue = std::make_shared<rt::Collection>();
+    return queue;
+}
+
+// Registers a chart window with a data source for its real-time updates.
+void addGraphLink(const std::shared_ptr<Node>& node, QObject* graph)
+{
+    if (FileObject* f = dataFileOf(node.get()))
+        AddGraphLink(*f, graph);
+    else if (auto* inst = dynamic_cast<InstrumentObject*>(node.get()))
+        inst->AddGraphLink(graph);
+}
+
+// A data-source array of an array older than 1.02 goes straight to the data-source re-creation
+// of its class (MakeFile2); positions did not exist then.
+std::shared_ptr<Node> makeFile2(const Variant& saved)
+{
+    if (!saved.isArray() || !saved.array().isAllocated() || saved.array().ubound() < 2)
+        return ObjectModule::UnArchiveAs<Node>(saved);
+    const auto code = int16_t(ObjectModule::numericOr(saved.array().get(2)));
+    const ObjectModule::ObjectClass cls = ObjectModule::RegisteredObjectClass(code);
+    if (!cls.recreate)
+        return ObjectModule::UnArchiveAs<Node>(saved);
+    return cls.recreate(saved, false);
+}
+
+// The trading strategy behind input n of a cluster; null when it is none.
+std::shared_ptr<TradeObject> strategyAt(const std::shared_ptr<datacluster>& dc, int32_t n)
+{
+    if (!dc || n > dc->NumberInputs())
+        return nullptr;
+    return std::dynamic_pointer_cast<TradeObject>(inputSourceNode(*dc, n));
+}
+
+// Live-trading modes that count as trading live.
+bool tradingLive(int16_t mode)
+{
+    switch (mode) {
+    case 2: case 3: case 4: case 6: case 8: case 10: case 11: case 12:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Writing
 
 void Graph_Window::Getpropertyarray(rt::VArray& props)
 {
     CORV_PROC("Graph_Window", "Getpropertyarray");
     err::TitleScope title(QStringLiteral("GraphWin GetPropertyArray"));
-    const HeldContent& h = heldContent;
-    const int64_t size = kFixedElements + int64_t(h.drawings.size() + h.clusters.size() + AutoSaveCollection.size()
-                                                  + h.files.size() + InputSubgraphs.size() + h.series.size()
-                                                  + h.zooms.size() + h.subgraphs.size() + h.templates.size());
-    if (size > 32767)
+    auto& q = QORTEX1::globals();
+    // The installed templates bound how many the archiving can queue.
+    const int64_t size = kFixedElements + int64_t(UserAnnotations.count()) + DataClusters.count()
+                         + int64_t(AutoSaveCollection.size()) + Files.count() + int64_t(InputSubgraphs.size())
+                         + series.count() + GraphZooms.count() + GraphSubgraphs.count()
+                         + ObjectModule::templates().SaveInds.count();
+    if (size > INT16_MAX)
         err::raise(6);
     props = rt::VArray::propertyArray(int32_t(size));
     int32_t i = 0;
-    auto put = [&](const Variant& v) { props.item(++i) = v; };
-    auto putList = [&](const std::vector<Variant>& list) {
-        put(Variant::fromLong(int32_t(list.size())));
-        for (const Variant& v : list)
-            put(v);
+    auto put = [&](const Variant& v) {
+        if (i >= INT16_MAX)
+            err::raise(6);
+        if (++i > props.ubound())
+            props.redimPreserve({{0, i}});
+        props.item(i) = v;
+    };
+    auto putCount = [&](int64_t n) {
+        if (n > INT16_MAX)
+            err::raise(6);
+        put(Variant::fromLong(int32_t(n)));
     };
 
+    // Elements 1 to 18.
     put(Variant::fromLong(ObjectModule::kMarker));
     put(Variant::fromInteger(kChartClassCode));
     put(Variant::fromDouble(kChartVersion));
@@ -159,14 +238,18 @@ void Graph_Window::Getpropertyarray(rt::VArray& props)
     put(Variant::fromBoolean(xaxisgridflag));
     put(Variant::fromBoolean(yaxisgridflag));
 
-    int32_t templateCountSlot = 0;
+    // The node graph in one archiving pass: each page's cluster (and through its inputs the
+    // page's nodes, whose custom indicators queue their templates), the autosave objects, then
+    // the data sources, which are normally positions by now.
+    const int32_t templateCountSlot = ++i;
     {
         ObjectModule::ArchivingPass pass;
-        templateCountSlot = ++i;
         {
-            FlagScope saveInd(QORTEX1::globals().GlobalSaveIndFlag);
-            putList(h.clusters);
-            put(Variant::fromLong(int32_t(AutoSaveCollection.size())));
+            FlagScope saveInd(q.GlobalSaveIndFlag);
+            putCount(DataClusters.count());
+            for (int32_t k = 1; k <= DataClusters.count(); ++k)
+                put(DataClusters.item(k)->propertyarray());
+            putCount(int64_t(AutoSaveCollection.size()));
             for (const auto& obj : AutoSaveCollection) {
                 Variant entry;
                 ObjectModule::ObjectArchive(obj, entry);
@@ -175,44 +258,85 @@ void Graph_Window::Getpropertyarray(rt::VArray& props)
             if (!AutoSaveCollection.empty())
                 AutoSaveCollection.clear();
         }
-        putList(h.files);
+        putCount(Files.count());
+        for (int32_t k = 1; k <= Files.count(); ++k) {
+            Variant entry;
+            ObjectModule::ObjectArchive(Files.item(k), entry);
+            put(entry);
+        }
     }
 
+    // The chart's lists and the rest of its fields; the chart objects outside any pass.
     put(Variant::fromLong(datanumber));
-    put(Variant::fromLong(int32_t(InputSubgraphs.size())));
+    putCount(int64_t(InputSubgraphs.size()));
     for (int16_t s : InputSubgraphs)
         put(Variant::fromInteger(s));
-    putList(h.series);
+    putCount(series.count());
+    for (int32_t k = 1; k <= series.count(); ++k)
+        put(series.item(k)->propertyarray());
     put(Variant::fromInteger(SubgraphCount));
     put(Variant::fromInteger(NumberVisibleSubGraphs));
-    putList(h.zooms);
-    put(Variant::fromInteger(0));
+    putCount(GraphZooms.count());
+    for (int32_t k = 1; k <= GraphZooms.count(); ++k)
+        put(GraphZooms.item(k)->propertyarray());
+    put(Variant::fromInteger(0)); // the two zoom flags
     put(Variant::fromInteger(0));
     put(Variant::fromInteger(FirstDateLoadedFlag));
     put(Variant::fromInteger(LastDateLoadedFlag));
     put(Variant::fromDouble(FirstDateLoaded));
     put(Variant::fromDouble(LastDateLoaded));
+    put(Variant::fromInteger(0)); // reserved
     put(Variant::fromInteger(0));
-    put(Variant::fromInteger(0));
-    putList(h.subgraphs);
+    putCount(GraphSubgraphs.count());
+    for (int32_t k = 1; k <= GraphSubgraphs.count(); ++k)
+        put(GraphSubgraphs.item(k)->propertyarray());
     for (int16_t f : {GraphFlag, SnapShotFlag, HistoricalFlag, PortfolioFlag})
         put(Variant::fromInteger(f));
     for (float p : {SnapShotFraction, HistoricalFraction, PortfolioFraction})
         put(Variant::fromSingle(p));
-    putList(h.drawings);
+    putCount(UserAnnotations.count());
+    for (int32_t k = 1; k <= UserAnnotations.count(); ++k)
+        put(UserAnnotations.item(k)->propertyarray());
 
+    // The template section: each queued template in an archiving pass of its own.
     props.item(templateCountSlot) = Variant::fromInteger(int16_t(i + 1));
-    putList(h.templates);
+    std::vector<std::shared_ptr<Archivable>> queued;
+    {
+        const std::shared_ptr<rt::Collection> queue = std::move(templateQueue());
+        q.GlobalSaveInd = std::make_shared<rt::Collection>();
+        for (int32_t k = 1; k <= queue->count(); ++k)
+            if (const Variant& entry = queue->item(k); entry.isObject())
+                if (auto tpl = entry.objectAs<Archivable>())
+                    queued.push_back(std::move(tpl));
+    }
+    putCount(int64_t(queued.size()));
+    for (const auto& tpl : queued) {
+        ObjectModule::ArchivingPass pass;
+        put(tpl->propertyarray());
+    }
     put(Variant::fromDouble(fileObjectServices().UserTimeZoneDiff));
     put(Variant::fromBoolean(OrderModule::settingsGlobals().IntegratedTradingFlag));
     props.redimPreserve({{0, i}});
 }
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+// The state one read shares between its steps.
+struct Graph_Window::PropsReader {
+    PropsReader(const rt::VArray& props, int32_t start, double version) : c(props, start), V(version) {}
+    ElementCursor c;
+    const double V;
+    // The point value of each page, as its strategies and predictions left it.
+    std::vector<float> pointValues;
+};
 
 void Graph_Window::Setpropertyarray(const rt::VArray& props)
 {
     CORV_PROC("Graph_Window", "Setpropertyarray");
     auto& om = ObjectModule::globals();
     const auto& open = ChartOpen::globals();
+    ObjectModule::nextId(om.FileOpenIdCount);
     const int32_t top = props.isAllocated() ? props.ubound() : 0;
 
     // Checks: marker, class code, version.
@@ -242,11 +366,12 @@ void Graph_Window::Setpropertyarray(const rt::VArray& props)
         else
             refuse(QStringLiteral("Error - The chart being loaded was created in a newer version of Corvane Trader than you "
                                   "are running.  You need to use a newer version of Corvane Trader to load this chart.")
-                   + "\r\r" + QStringLiteral("[Invalid version (") + messageText(props.item(3)) + QStringLiteral(" in graph setup]"));
+                   + kCr + kCr + QStringLiteral("[Invalid version (") + messageText(props.item(3)) + QStringLiteral(" in graph setup]"));
         return;
     }
 
-    ElementCursor c(props, start);
+    PropsReader r(props, start, V);
+    ElementCursor& c = r.c;
     // Chart fields.
     Category = c.next().toInteger();
     GraphName = c.next().toString();
@@ -279,59 +404,169 @@ void Graph_Window::Setpropertyarray(const rt::VArray& props)
         yaxisgridflag = QORTEX1::globals().DefaultYaxisGridFlag;
     }
 
-    // Templates: held as read.
+    // Templates: the chart's copies are settled against the installed ones; those the
+    // settling leaves in the queue are installed.
     if (V >= 1.07) {
-        const int32_t t = c.next().toLong();
-        ElementCursor templates(props, t);
-        heldContent.templates = templates.list();
+        // Whatever way the step ends, it leaves the queue empty.
+        struct QueueEmptied {
+            ~QueueEmptied() { QORTEX1::globals().GlobalSaveInd = std::make_shared<rt::Collection>(); }
+        } emptied;
+        ElementCursor templates(props, c.next().toLong());
+        auto& queue = templateQueue();
+        for (int32_t n = templates.count(); n > 0; --n)
+            queue->add(templates.next());
+        QORTEX1::ResolveCustomIndicators(false);
+        while (templateQueue()->count() > 0) {
+            if (const auto tpl = templateQueue()->item(1).objectAs<IndicatorObject>())
+                tpl->SaveAsTemplate();
+            templateQueue()->remove(1);
+        }
     }
     FlagScope openingFile(om.OpeningFile, V < 1.07);
 
-    // Object graph: the clusters and data sources are held as read; the autosave objects are
-    // restored.
-    {
-        std::optional<ObjectModule::UnArchivingPass> pass;
-        if (V >= 1.02)
-            pass.emplace();
-        const int16_t clusters = c.next().toInteger();
-        for (int16_t k = 1; k <= clusters; ++k)
-            heldContent.clusters.push_back(c.next());
-        AutoSaveCollection.clear();
-        if (V >= 1.08) {
-            for (const Variant& entry : c.list()) {
-                const Variant obj = ObjectModule::ObjectUnArchive(entry);
-                if (auto a = obj.isObject() ? obj.objectAs<Archivable>() : nullptr)
-                    AutoSaveCollection.push_back(std::move(a));
-            }
+    if (!readChartGraph(r))
+        return;
+    readChartLists(r);
+
+    // Live trading.
+    bool live = false;
+    const auto& shown = GraphSeriesHost::data;
+    for (int32_t n = 1; shown && n <= shown->NumberInputs(); ++n) {
+        const auto src = inputSourceNode(*shown, n);
+        if (!src)
+            continue;
+        if (src->Object_Type == ObjType::kAlert)
+            ++AlertCount;
+        else if (src->Object_Type == ObjType::kTradingStrategy)
+            for (int32_t p = 1; p <= DataClusters.count(); ++p)
+                if (const auto strategy = strategyAt(DataClusters.item(p), n))
+                    live = live || tradingLive(strategy->ActiveIntegratedTradingMode());
+    }
+    if (V >= 1.07)
+        c.skip(c.count()); // the template section, read above
+    SavedTimeZoneDiff = V >= 1.4 ? c.next().toDouble() : 0;
+    const bool savedIntegrated = V >= 1.5 ? c.next().toBool() : false;
+    if (live && !askLiveTrading(live, savedIntegrated))
+        return;
+    if (!om.MakeFile_Abort_Flag)
+        AddTradingStrategiesToAlertWindow(!live);
+}
+
+// The object graph: every page's cluster with the nodes behind it, the autosave objects and the
+// data sources, in one unarchiving pass; then the shown page. False when a nested reader failed
+// inside the clusters.
+bool Graph_Window::readChartGraph(PropsReader& r)
+{
+    auto& q = QORTEX1::globals();
+    auto& om = ObjectModule::globals();
+    ElementCursor& c = r.c;
+    std::optional<ObjectModule::UnArchivingPass> pass;
+    if (r.V >= 1.02)
+        pass.emplace();
+
+    const int16_t clusters = c.next().toInteger();
+    for (int16_t k = 1; k <= clusters; ++k) {
+        q.GlobalOldPointValue = 1;
+        auto cluster = std::make_shared<datacluster>();
+        const Variant& saved = c.next();
+        if (r.V < 1.02) {
+            ObjectModule::UnArchivingPass own;
+            cluster->setPropertyarray(saved);
+        } else {
+            cluster->setPropertyarray(saved);
         }
-        heldContent.files = c.list();
+        DataClusters.add(cluster);
+        auto percent = int16_t(std::lround(50.0 + 50.0 * k / clusters));
+        programProgress().UpdatePercent(percent);
+        r.pointValues.push_back(q.GlobalOldPointValue);
+        if (om.MakeFile_Abort_Flag)
+            return false;
     }
 
-    // Shown page and the chart's lists.
+    AutoSaveCollection.clear();
+    if (r.V >= 1.08) {
+        for (int32_t n = c.count(); n > 0; --n) {
+            const Variant obj = ObjectModule::ObjectUnArchive(c.next());
+            if (auto a = obj.isObject() ? obj.objectAs<Archivable>() : nullptr)
+                AutoSaveCollection.push_back(std::move(a));
+        }
+    }
+
+    for (int32_t n = c.count(); n > 0; --n) {
+        const Variant& saved = c.next();
+        std::shared_ptr<Node> source = r.V < 1.02 ? makeFile2(saved) : ObjectModule::UnArchiveAs<Node>(saved);
+        Files.add(source);
+        addGraphLink(source, this);
+    }
+    // A point value of 1 is never stored, so only the pages with another one name their symbol.
+    if (r.pointValues.size() == size_t(Files.count()))
+        for (int32_t p = 1; p <= Files.count(); ++p)
+            if (const float pv = r.pointValues[size_t(p - 1)]; pv != 1 && Files.item(p))
+                QORTEX1::GlobalPointValues_Add(chartdetail::dataSourceSymbol(Files.item(p).get()), pv, false);
+    // The in-progress bars of the real-time data sources are prepared by the chart's real-time
+    // set-up when the chart is first drawn.
+    pass.reset();
+
+    // The shown page. A chart without pages shows none.
     datanumber = c.next().toLong();
-    const auto pages = int32_t(heldContent.files.size());
-    if (datanumber > pages)
-        datanumber = pages;
-    for (const Variant& v : c.list())
-        InputSubgraphs.push_back(v.toInteger());
-    heldContent.series = c.list();
+    if (datanumber > Files.count())
+        datanumber = Files.count();
+    if (Files.count() > 0) {
+        GraphSeriesHost::data = DataClusters.item(datanumber);
+        file_pnt = Files.item(datanumber);
+    }
+    AlertCount = 0;
+    return true;
+}
+
+// The chart's own lists and the fields between them, from InputSubgraphs to the drawings.
+void Graph_Window::readChartLists(PropsReader& r)
+{
+    auto& om = ObjectModule::globals();
+    const auto& open = ChartOpen::globals();
+    const auto& q = QORTEX1::globals();
+    ElementCursor& c = r.c;
+    const double V = r.V;
+
+    const auto& shown = GraphSeriesHost::data;
+    const int32_t inputs = shown ? shown->NumberInputs() : 0;
+    const int32_t entries = c.count();
+    for (int32_t k = 1; k <= entries; ++k) {
+        const int16_t s = c.next().toInteger();
+        if (k <= inputs) {
+            InputSubgraphs.push_back(s);
+            InputPESubgraphs.push_back(0);
+        }
+    }
+    for (int32_t n = c.count(); n > 0; --n) {
+        auto s = std::make_shared<GraphSeriesObject>();
+        s->setPropertyarray(c.next());
+        s->graph = this;
+        series.add(s, s->uniquename);
+    }
     SubgraphCount = c.next().toInteger();
     NumberVisibleSubGraphs = c.next().toInteger();
+
     if (V >= 1.01) {
-        std::vector<Variant> zooms = c.list();
-        if (open.LoadFrequencyOverride == 0)
-            heldContent.zooms = std::move(zooms);
+        const int32_t zooms = c.count();
+        for (int32_t n = zooms; n > 0; --n) {
+            auto z = std::make_shared<GraphZoomObject>();
+            z->setPropertyarray(c.next());
+            if (open.LoadFrequencyOverride == 0)
+                GraphZooms.add(z);
+        }
+        if (zooms > 1)
+            ZoomBugFlag = -1;
     }
     if (V >= 1.03) {
-        c.next().toBool(); // the two zoom flags, always written 0
-        c.next().toBool();
+        const bool zoomFlag1 = c.next().toBool();
+        const bool zoomFlag2 = c.next().toBool();
         FirstDateLoadedFlag = c.next().toInteger();
         LastDateLoadedFlag = c.next().toInteger();
         FirstDateLoaded = c.next().toDate();
         LastDateLoaded = c.next().toDate();
         c.next().toDate(); // reserved
         c.next().toDate();
-        const auto& q = QORTEX1::globals();
         if (open.LoadFrequencyOverride != 0 && om.MakeFile_ForceNull_Flag) {
             const int base = int(std::lround(frequency));
             if (base >= 1 && base < QORTEX1::kFrequencyIndexCount) {
@@ -341,6 +576,14 @@ void Graph_Window::Setpropertyarray(const rt::VArray& props)
                 LastDateLoaded = q.DefaultLastDateLoaded[size_t(base)];
             }
         }
+        if ((GraphZooms.count() == 1 && zoomFlag1) || zoomFlag2) {
+            auto whole = std::make_shared<GraphZoomObject>();
+            if (GraphZooms.isEmpty())
+                GraphZooms.add(whole);
+            else
+                GraphZooms.add(whole, {}, rt::KeyedPos(1));
+            ZoomBugFlag = -1;
+        }
         if (q.RealTimeServer == 2 || q.RealTimeServer == 7 || q.RealTimeServer == 6)
             FirstDateLoadedFlag = -1;
     } else {
@@ -349,8 +592,26 @@ void Graph_Window::Setpropertyarray(const rt::VArray& props)
         FirstDateLoaded = rt::DateSerial(1988, 1, 1);
         LastDateLoaded = rt::DateSerial(2020, 1, 1);
     }
-    if (V >= 1.04)
-        heldContent.subgraphs = c.list();
+
+    if (V >= 1.04) {
+        for (int32_t n = c.count(); n > 0; --n) {
+            auto g = std::make_shared<GraphSubgraphObject>();
+            g->setPropertyarray(c.next());
+            GraphSubgraphs.add(g);
+        }
+    } else {
+        for (int16_t n = 1; n <= SubgraphCount; ++n)
+            GraphSubgraphs.add(std::make_shared<GraphSubgraphObject>());
+    }
+    if (V < 1.05) {
+        for (int16_t s = SubgraphCount; s >= 1; --s) {
+            bool used = false;
+            for (int32_t k = 1; k <= series.count() && !used; ++k)
+                used = series.item(k)->Subgraph == s;
+            if (!used)
+                removeSubgraphSlot(s);
+        }
+    }
     if (V >= 1.06) {
         GraphFlag = c.next().toInteger();
         SnapShotFlag = c.next().toInteger();
@@ -360,13 +621,124 @@ void Graph_Window::Setpropertyarray(const rt::VArray& props)
         HistoricalFraction = c.next().toSingle();
         PortfolioFraction = c.next().toSingle();
     }
-    if (V >= 1.3)
-        heldContent.drawings = c.list();
-    if (V >= 1.07)
-        c.skip(c.next().toLong()); // the template section, read above
-    SavedTimeZoneDiff = V >= 1.4 ? c.next().toDouble() : 0;
-    if (V >= 1.5)
-        c.next().toBool(); // integrated trading at the time of saving: asked about only for live strategies
+    if (V >= 1.3) {
+        for (int32_t n = c.count(); n > 0; --n) {
+            auto d = std::make_shared<GraphUserAnnotation>();
+            d->setPropertyarray(c.next());
+            d->graph = this;
+            UserAnnotations.add(d);
+        }
+    }
 }
+
+// The subgraph slots of arrays older than 1.05 that no series draws in are dropped.
+void Graph_Window::removeSubgraphSlot(int16_t s)
+{
+    if (s >= 1 && s <= GraphSubgraphs.count())
+        GraphSubgraphs.remove(s);
+    for (int32_t k = 1; k <= series.count(); ++k)
+        if (series.item(k)->Subgraph > s)
+            --series.item(k)->Subgraph;
+    if (SubgraphCount >= s)
+        --SubgraphCount;
+}
+
+// The questions about strategies that were trading live when the chart was saved; false when
+// the user cancelled the open.
+bool Graph_Window::askLiveTrading(bool& live, bool savedIntegrated)
+{
+    const auto& orders = OrderModule::settingsGlobals();
+    const QString& title = QORTEX1::startupGlobals().MSGBOXTITLE;
+    const QString active = QStringLiteral("The chart being loaded contains one or more active trading strategies.");
+    const QString activeNotSaved = QStringLiteral("The chart being loaded contains one or more active trading strategies, "
+                                                  "but was NOT utilizing integrated trading when it was saved.");
+    int answer = ui::vbNo;
+    if (savedIntegrated && !orders.IntegratedTradingFlag) {
+        answer = ui::MsgBox(QStringLiteral("The chart being loaded contains one or more active trading strategies and WAS "
+                                           "utilizing integrated trading when it was saved.  However, integrated trading "
+                                           "is NOT currently activated.")
+                                + kCr + kCr + QStringLiteral("Would you like to setup integrated trading at this time?"),
+                            ui::vbYesNoCancel | ui::vbQuestion, title);
+        if (answer == ui::vbCancel) {
+            ObjectModule::globals().MakeFile_Abort_Flag = true;
+            return false;
+        }
+        if (answer == ui::vbYes)
+            chartHost().Tools_Program_Options_Click();
+        return true;
+    }
+    if (orders.IntegratedTradingFlag && orders.PopupMsgFlag) {
+        const QString text =
+            (savedIntegrated ? active
+                                   + QStringLiteral("  Integrated trading is currently activated with popup order prompting, "
+                                                    "so the chart will ask if you want to send trading orders to the "
+                                                    "integrated trading broker as new orders occur!")
+                             : activeNotSaved
+                                   + QStringLiteral("  However, integrated trading IS currently activated with popup order "
+                                                    "prompting, so the chart WILL ask if you want to send trading orders to "
+                                                    "the integrated trading broker as new orders occur!"))
+            + kCr + kCr + QStringLiteral("Do you want to be actively trading the trading strategies in this chart?") + kCr
+            + kCr + QStringLiteral("  YES - Keep the trading strategies active") + kCr
+            + QStringLiteral("  NO - Deactive the trading strategies") + kCr + kCr
+            + QStringLiteral("Note: Trading strategies can be activated and deactivated manually, by selecting 'Alerts and "
+                             "Orders Window' from the View menu.");
+        answer = ui::MsgBox(text, ui::vbYesNoCancel | ui::vbDefaultButton2 | ui::vbQuestion, title);
+    } else if (orders.IntegratedTradingFlag) {
+        const QString text =
+            (savedIntegrated ? active
+                                   + QStringLiteral("  Integrated trading IS currently activated WITHOUT POPUP ORDER "
+                                                    "PROMPTING, so the chart will AUTOMATICALLY SEND TRADING ORDERS to the "
+                                                    "integrated trading broker as new orders occur!")
+                             : activeNotSaved
+                                   + QStringLiteral("  However, integrated trading IS currently activated WITHOUT POPUP "
+                                                    "ORDER PROMPTING, so the chart will AUTOMATICALLY SEND TRADING ORDERS "
+                                                    "to the integrated trading broker as new orders occur!"))
+            + kCr + kCr
+            + QStringLiteral("Do you want the active trading strategies to AUTOMATICALLY SEND TRADING ORDERS to your broker "
+                             "WITHOUT POPUP ORDER PROMPTING?")
+            + kCr + kCr
+            + QStringLiteral("  YES - Keep the Trading Strategies active and therefore allow ******* AUTOMATIC TRADING "
+                             "WITH NO PROMPTING ********")
+            + kCr + QStringLiteral("  NO - Deactive the Trading Strategies.") + kCr + kCr
+            + QStringLiteral("Note: Trading Strategies can be activated and deactivated manually by selecting 'Alerts and "
+                             "Orders Window' from the View menu.");
+        answer = ui::MsgBox(text, ui::vbYesNoCancel | ui::vbDefaultButton2 | ui::vbExclamation, title);
+    } else {
+        return true;
+    }
+    if (answer == ui::vbCancel) {
+        ObjectModule::globals().MakeFile_Abort_Flag = true;
+        return false;
+    }
+    if (answer == ui::vbNo)
+        live = false;
+    return true;
+}
+
+void Graph_Window::AddTradingStrategiesToAlertWindow(bool turnoff)
+{
+    CORV_PROC("Graph_Window", "AddTradingStrategiesToAlertWindow");
+    if (!turnoff)
+        return;
+    for (int32_t p = 1; p <= DataClusters.count(); ++p) {
+        const auto& dc = DataClusters.item(p);
+        for (int32_t n = 1; dc && n <= dc->NumberInputs(); ++n)
+            if (const auto strategy = strategyAt(dc, n); strategy && strategy->ActiveIntegratedTradingMode() != 0)
+                strategy->IntegratedTradingModes.push_back(0);
+    }
+}
+
+namespace chartdetail {
+
+QString dataSourceSymbol(const Node* node)
+{
+    if (const FileObject* f = dataFileOf(node))
+        return f->Symbol;
+    if (const auto* inst = dynamic_cast<const InstrumentObject*>(node))
+        return inst->Symbol;
+    err::raise(438);
+}
+
+} // namespace chartdetail
 
 } // namespace corv

@@ -8,7 +8,7 @@
 #include "chart/GraphSeriesObject.h"
 #include "chart/GraphSubgraphObject.h"
 #include "chart/GraphZoomObject.h"
-#include "chart/drawing/GraphUserAnnotation.h"
+#include "chart/GraphUserAnnotation.h"
 #include "controls/GraphSurface.h"
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/ProcFrame.h"

@@ -79,6 +79,8 @@ struct Globals {
     bool FileMapMsgNoCancelButtonFlag = false;
     rt::KeyedList<bool> WarnedDirectories;
     bool OpeningFile = false;
+    // Raised by every chart read; nothing reads it.
+    int32_t FileOpenIdCount = 0;
     bool NeedToRefreshGraph = false;
     bool KeepTrainedNetsFlag = false;
 };

@@ -3,9 +3,10 @@
 //
 // LEAST FORM: only what the chart's strategy series need of a strategy: the node with its class
 // code and data cluster, its 22 output columns in their fixed order, and the two flags that say
-// whether the chart has drawn the fill marks of the last bar. Rule groups, trading parameters,
-// the saved form, the node-protocol walks and the back-test engine come with the strategy's own
-// subsystem.
+// whether the chart has drawn the fill marks of the last bar; the live-trading mode history
+// and the point value; and a saved form that carries only these (name, point value with its
+// flag, mode history, cluster). Rule groups, trading parameters, the full saved form, the
+// node-protocol walks and the back-test engine come with the strategy's own subsystem.
 
 #include "model/Node.h"
 
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace corv {
 
@@ -35,8 +37,30 @@ public:
     bool LastBar_Entry_Annotated = false;
     bool LastBar_Exit_Annotated = false;
 
+    // Live-trading modes, oldest first; the current mode is the last entry (0 when none).
+    std::vector<int16_t> IntegratedTradingModes;
+    int16_t ActiveIntegratedTradingMode() const
+    {
+        return IntegratedTradingModes.empty() ? int16_t(0) : IntegratedTradingModes.back();
+    }
+    // The point value the strategy trades with, and whether it is its own.
+    bool PointValueFlag = false;
+    float PointValue = 1;
+
+    // LEAST FORM of the saved form: marker -987654321, class 180, version 1, name, point-value
+    // flag, point value, the mode history (an Integer array, or Empty), the cluster. The let
+    // stores an own point value in QORTEX1.GlobalOldPointValue.
+    rt::Variant propertyarray() override;
+    void setPropertyarray(const rt::Variant& a) override;
+
 private:
     std::shared_ptr<datacluster> dc_;
 };
+
+namespace ObjectModule {
+// Registers the strategy as the class archiving makes for code 180; the program does this once
+// at start.
+void RegisterTradeClass();
+} // namespace ObjectModule
 
 } // namespace corv

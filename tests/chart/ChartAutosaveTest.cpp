@@ -132,13 +132,13 @@ TEST_F(ChartAutosaveTest, FailedCopyKeepsThePreviousOne)
     g.AutoSave(nullptr, QString(), false);
     ASSERT_EQ(copies(), QStringList({"_KVXTemp1.cht"}));
     const QByteArray before = readAll(copy(1));
-    g.heldContent.series = {rt::Variant::fromObject(std::make_shared<rt::Object>())};
+    g.UserAnnotations.add(unwritableDrawing());
     g.AutoSaveTrading();
     EXPECT_EQ(copies(), QStringList({"_KVXTemp1.cht"}));
     EXPECT_EQ(readAll(copy(1)), before);
     EXPECT_EQ(box->calls.size(), 1u);
     // The copy is still the chart's: a real save removes it.
-    g.heldContent.series.clear();
+    g.UserAnnotations.clear();
     QString file = path("after.cht");
     ASSERT_TRUE(g.FileSave(file, false));
     EXPECT_TRUE(copies().isEmpty());

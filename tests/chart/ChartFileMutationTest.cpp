@@ -83,7 +83,9 @@ TEST_F(ChartFileMutationTest, DamagedFilesOpenOrAreRefusedWithoutHarm)
             EXPECT_TRUE(g.FileSave(again, true));
         } else {
             ++refused;
-            EXPECT_EQ(box->calls.size() + errors->calls.size(), 1u);
+            // A nested reader's message may be followed by the run-time error that the rest of
+            // the damaged graph gives; a refusal is never silent.
+            EXPECT_GE(box->calls.size() + errors->calls.size(), 1u);
             EXPECT_FALSE(ObjectModule::globals().MakeFile_Abort_Flag);
             EXPECT_FALSE(ObjectModule::globals().Input_UnArchivingFlag);
         }

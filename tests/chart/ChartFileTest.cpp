@@ -60,10 +60,17 @@ TEST_F(ChartFileTest, TemplateIndexCountsEveryListEntryBeforeIt)
 {
     auto g = richChart();
     const rt::VArray p = propsOf(*g);
-    // 46 + 2 clusters + 2 data sources + 3 InputSubgraphs + 1 series + 1 zoom + 2 subgraphs + 1 drawing.
-    EXPECT_EQ(p.item(19), Variant::fromInteger(58));
-    EXPECT_EQ(p.item(58), Variant::fromLong(1));
-    EXPECT_EQ(p.ubound(), 48 + 2 + 2 + 3 + 1 + 1 + 2 + 1 + 1);
+    // 46 + 2 clusters + 2 data sources + 2 InputSubgraphs + 2 series + 2 zooms + 2 subgraphs + 1 drawing.
+    EXPECT_EQ(p.item(19), Variant::fromInteger(59));
+    EXPECT_EQ(p.item(59), Variant::fromLong(0));
+    EXPECT_EQ(p.ubound(), 48 + 2 + 2 + 2 + 2 + 2 + 2 + 1);
+    // Each data source was written as the input of its page's cluster: the list holds positions.
+    EXPECT_EQ(p.item(24), Variant::fromLong(2));
+    for (int32_t k : {25, 26}) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(p.item(k).isNumeric());
+        EXPECT_GT(p.item(k).toLong(), 0);
+    }
 }
 
 TEST_F(ChartFileTest, EveryChartFileStartsWithTheCountAndTheMarkerClassAndVersion)
@@ -255,6 +262,64 @@ TEST_F(ChartFileTest, EveryAcceptedVersionIsReadWithTheDefaultsOfItsTime)
     }
 }
 
+TEST_F(ChartFileTest, EachOfTheEighteenVersionsIsAccepted)
+{
+    for (double v : {1.0, 1.01, 1.02, 1.03, 1.04, 1.05, 1.06, 1.07, 1.08, 1.09, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8}) {
+        SCOPED_TRACE(v);
+        ObjectModule::globals().MakeFile_Abort_Flag = false;
+        Graph_Window g;
+        g.Setpropertyarray(versionArray(v));
+        EXPECT_FALSE(ObjectModule::globals().MakeFile_Abort_Flag);
+        EXPECT_EQ(g.GraphName, "Old.cht");
+        EXPECT_EQ(g.NumberVisibleSubGraphs, 2);
+        // Without series every subgraph slot of an array older than 1.05 is dropped.
+        EXPECT_EQ(propsOf(g).item(26), Variant::fromInteger(v < 1.05 ? 0 : 3));
+    }
+    EXPECT_TRUE(box->calls.empty()) << box->prompts().join("\n").toStdString();
+}
+
+TEST_F(ChartFileTest, ZoomFlagsAndTemplateFrequencySetTheirDefaults)
+{
+    auto& q = QORTEX1::globals();
+    q.DefaultFirstDateLoadedFlag[5] = -1;
+    q.DefaultFirstDateLoaded[5] = 42000;
+    q.DefaultLastDateLoaded[5] = 43000;
+    struct Row {
+        const char* name;
+        bool secondFlag;
+        double imposed;
+        bool forceNull;
+        int16_t server;
+        int zooms, bug;
+        int16_t firstFlag;
+        double first;
+    };
+    const Row rows[] = {
+        {"plain", false, 0, false, 0, 0, 0, -1, 40000},
+        {"second zoom flag adds the whole range", true, 0, false, 0, 1, -1, -1, 40000},
+        {"template at its own frequency", false, 5, true, 0, 0, 0, -1, 42000},
+        {"frequency change keeps the chart's limits", false, 5, false, 0, 0, 0, -1, 40000},
+        {"eSignal always limits the first date", false, 0, false, 7, 0, 0, -1, 40000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        rt::VArray p = versionArray(1.8);
+        // Elements of the empty 1.8 array: 29 and 30 the zoom flags, 31 the first-date flag.
+        p.item(30) = Variant::fromInteger(row.secondFlag ? -1 : 0);
+        ChartOpen::globals().LoadFrequencyOverride = row.imposed;
+        ObjectModule::globals().MakeFile_ForceNull_Flag = row.forceNull;
+        q.RealTimeServer = row.server;
+        Graph_Window g;
+        g.Setpropertyarray(p);
+        ChartOpen::globals().LoadFrequencyOverride = 0;
+        ObjectModule::globals().MakeFile_ForceNull_Flag = false;
+        EXPECT_EQ(g.GraphZooms.count(), row.zooms);
+        EXPECT_EQ(g.ZoomBugFlag, row.bug);
+        EXPECT_EQ(g.FirstDateLoadedFlag, row.firstFlag);
+        EXPECT_EQ(g.FirstDateLoaded, row.first);
+    }
+}
+
 TEST_F(ChartFileTest, RefusedArraysShowTheirMessageAndRaiseTheAbortFlag)
 {
     const appMod::ProgramVersion running = appMod::programVersion();
@@ -302,10 +367,16 @@ TEST_F(ChartFileTest, RefusedArraysShowTheirMessageAndRaiseTheAbortFlag)
 
 TEST_F(ChartFileTest, ShownPageIsHeldWithinThePages)
 {
+    auto a = richChart();
+    rt::VArray p = propsOf(*a);
+    p.item(27) = Variant::fromLong(5); // datanumber
     Graph_Window g;
-    g.Setpropertyarray(versionArray(1.8, 5, 2));
+    g.Setpropertyarray(p);
+    ASSERT_FALSE(ObjectModule::globals().MakeFile_Abort_Flag);
     EXPECT_EQ(g.datanumber, 2);
-    EXPECT_EQ(g.heldContent.files.size(), 2u);
+    EXPECT_EQ(g.Files.count(), 2);
+    EXPECT_EQ(g.file_pnt, sources["BBB"]);
+    EXPECT_EQ(g.GraphSeriesHost::data, g.DataClusters.item(2));
 }
 
 TEST_F(ChartFileTest, ImposedFrequencyDropsTheZoomEntries)
@@ -318,8 +389,9 @@ TEST_F(ChartFileTest, ImposedFrequencyDropsTheZoomEntries)
     ChartOpen::globals().LoadFrequencyOverride = 0;
     EXPECT_EQ(b.frequency, 5);
     EXPECT_EQ(b.AfterHoursFlag, 0);
-    EXPECT_TRUE(b.heldContent.zooms.empty());
-    EXPECT_EQ(b.heldContent.series.size(), 1u);
+    EXPECT_TRUE(b.GraphZooms.isEmpty());
+    EXPECT_EQ(b.ZoomBugFlag, -1); // two entries were stored
+    EXPECT_EQ(b.series.count(), 2);
 }
 
 } // namespace

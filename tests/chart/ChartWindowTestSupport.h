@@ -7,6 +7,7 @@
 
 #include "chart/ChartFrame.h"
 #include "chart/ChartSplitBar.h"
+#include "chart/ChartOpenState.h"
 #include "chart/Graph_Window.h"
 #include "controls/GraphControl.h"
 #include "core/helpers/Frequency.h"
@@ -103,10 +104,14 @@ public:
     {
         calls << QString("zzz_Graph_Update %1 %2 %3 %4 '%5'").arg(a).arg(b).arg(c).arg(d).arg(e);
     }
+    // The chart's saved form stands in as its frequency and after-hours setting (the test charts'
+    // nodes have no saved forms; the chart's own array is tested with the chart files).
     void Getpropertyarray(rt::VArray& props) override
     {
         calls << "Getpropertyarray";
-        Graph_Window::Getpropertyarray(props);
+        props = rt::VArray::propertyArray(2);
+        props.set(1, rt::Variant::fromDouble(frequency));
+        props.set(2, rt::Variant::fromBoolean(AfterHoursFlag != 0));
     }
     void Setpropertyarray(const rt::VArray& props) override
     {
@@ -115,7 +120,14 @@ public:
                      .arg(q.NewIndicatorfrequency)
                      .arg(q.NewIndicatorAfterHoursFlag)
                      .arg(ObjectModule::globals().FileMapMsgNoCancelButtonFlag);
-        Graph_Window::Setpropertyarray(props);
+        const ChartOpen::Globals& open = ChartOpen::globals();
+        if (open.LoadFrequencyOverride != 0) {
+            frequency = open.LoadFrequencyOverride;
+            AfterHoursFlag = open.LoadAfterHoursOverride ? -1 : 0;
+        } else if (props.ubound() >= 2) {
+            frequency = props.item(1).toDouble();
+            AfterHoursFlag = props.item(2).toBool() ? -1 : 0;
+        }
         if (rebuild)
             rebuild(*this);
     }

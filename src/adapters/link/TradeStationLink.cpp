@@ -47,4 +47,15 @@ void SetKVXrdhwnd32(qint64 window)
     tradeStationLink().bridgeWindow = window;
 }
 
+void SetImportValues32(int32_t date, int32_t time, float value, int32_t position)
+{
+    // One request record holds 5000 rows; the bridge ignores positions outside it.
+    if (position < 1 || position > 5000)
+        return;
+    auto& rows = tradeStationLink().exportRows;
+    if (rows.size() < size_t(position))
+        rows.resize(size_t(position));
+    rows[size_t(position - 1)] = {date, time, value};
+}
+
 } // namespace corv::adapters

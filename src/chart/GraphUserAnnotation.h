@@ -1,0 +1,48 @@
+#pragma once
+// One of the user's drawings on a chart (trend lines, channels, Fibonacci and Gann tools,
+// rectangles, ellipses, texts), class 280.
+//
+// LEAST FORM: the drawing tools do not exist yet, so a drawing is its saved form as read: the
+// let checks the marker and the class code and keeps the array; the get gives it back unchanged
+// (a new drawing: marker, class code and version 1 only). Its points, style and drawing on the
+// graph control come with the drawing tools.
+
+#include "core/rt/Variant.h"
+
+#include <cstdint>
+
+namespace corv {
+
+class GraphSeriesHost;
+
+class GraphUserAnnotation {
+public:
+    static constexpr int16_t kObjectType = 280;
+    virtual ~GraphUserAnnotation() = default;
+
+    // What the chart's zoom fitting and selection ask of a drawing. LEAST FORM: until the drawing
+    // tools come a drawing lies on no subgraph, widens no range and draws nothing.
+    // Subgraph number of the drawing; 0 = on no subgraph.
+    virtual int32_t Subgraph() const { return 0; }
+    // Widens MinY..MaxY so that the drawing fits over the shown rows MinX..MaxX.
+    virtual void AdjustMinMax(int32_t /*MinX*/, int32_t /*MaxX*/, float& /*MinY*/, float& /*MaxY*/) {}
+    // Draws the drawing as graph annotations for the rows shown from xMin.
+    virtual void GraphAnnotate(int32_t /*xMin*/) {}
+    // Draws the selection boxes of a selected drawing.
+    virtual void zzz_select(bool /*redrawflag*/, bool /*SelectRescaleFlag*/) {}
+    // Selects a selected drawing again so its marks fit the view.
+    virtual void reselect() {}
+
+    // The chart window that owns the drawing.
+    GraphSeriesHost* graph = nullptr;
+
+    rt::Variant propertyarray() const;
+    // A wrong marker or class code shows "Error - Invalid array in graphzoom setup" or
+    // "Error - Invalid object (<code> in graphzoom setup" and raises the load's abort flag.
+    void setPropertyarray(const rt::Variant& a);
+
+private:
+    rt::Variant saved_;
+};
+
+} // namespace corv
