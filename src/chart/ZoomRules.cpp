@@ -18,44 +18,6 @@ constexpr int32_t kSnapPixels = 25;
 
 } // namespace
 
-void adjustMinMax(float& MinY, float& MaxY, bool logaxis, bool barOrArea)
-{
-    const bool logMode = logaxis && MinY > 0;
-    if (logMode) {
-        MaxY = float(std::log10(double(MaxY)));
-        MinY = float(std::log10(double(MinY)));
-    }
-    if (barOrArea) {
-        if (MinY > 0)
-            MinY = 0;
-        if (MaxY < 0)
-            MaxY = 0;
-        const double span = std::fabs(double(MaxY) - double(MinY));
-        if (MinY != 0)
-            MinY = float(MinY - 0.05 * span);
-        if (MaxY != 0)
-            MaxY = float(MaxY + 0.05 * span);
-    } else {
-        const double span = std::fabs(double(MaxY) - double(MinY));
-        if (MinY == 0)
-            MinY = float(-0.01 * span);
-        else if (MinY > 0 && MinY - 0.05 * span < 0)
-            MinY = 0;
-        else
-            MinY = float(MinY - 0.05 * span);
-        if (MaxY == 0)
-            MaxY = float(0.01 * span);
-        else if (MaxY < 0 && MaxY + 0.05 * span > 0)
-            MaxY = 0;
-        else
-            MaxY = float(MaxY + 0.05 * span);
-    }
-    if (logMode) {
-        MaxY = float(std::pow(10.0, double(MaxY)));
-        MinY = float(std::pow(10.0, double(MinY)));
-    }
-}
-
 bool usableRange(float min, float max)
 {
     return min < 3E38f && min > -3E38f && max > -3E38f && max < 3E38f;

@@ -27,13 +27,6 @@ namespace zoomrules {
 inline constexpr float kNoMin = 3.4E38f;
 inline constexpr float kNoMax = -3.4E38f;
 
-// Adds margins to a value range in place (every result a single-precision value). On a log axis
-// with MinY above 0 the work is done on the base-10 logarithms. With barOrArea the range is first
-// stretched to include 0 and each end that is not 0 moves out by 5 % of the span; otherwise each
-// end moves out by 5 % of the span without crossing 0 (it stops at 0), and an end at 0 moves out
-// by 1 % of the span.
-void adjustMinMax(float& MinY, float& MaxY, bool logaxis, bool barOrArea);
-
 // True when both ends of a series' range are values (not the "none" ends, not missing).
 bool usableRange(float min, float max);
 

@@ -1,4 +1,5 @@
-// The zoom rules as tables: margins, axis scales with manual limits and log axes, date search,
+// The zoom rules as tables (the margins are the zoom helpers'): axis scales with manual limits and
+// log axes, date search,
 // the zoom stack's push or rewrite, zoom-box snapping and zooming out through the stack.
 
 #include "chart/GraphSubgraphObject.h"
@@ -12,33 +13,6 @@
 
 namespace corv::zoomrules {
 namespace {
-
-TEST(ZoomRules, MarginsAddedToARange)
-{
-    struct Row {
-        const char* name;
-        float min, max;
-        bool log, bar;
-        float expMin, expMax;
-    } rows[] = {
-        {"linear, 5 % each side", 10, 20, false, false, 9.5f, 20.5f},
-        {"positive minimum stops at 0", 0.2f, 10, false, false, 0, 10.49f},
-        {"minimum at 0 moves 1 %", 0, 10, false, false, -0.1f, 10.5f},
-        {"maximum at 0 moves 1 %", -10, 0, false, false, -10.5f, 0.1f},
-        {"negative maximum stops at 0", -10, -0.2f, false, false, -10.49f, 0},
-        {"bars stretched down to 0", 10, 20, false, true, 0, 21},
-        {"bars stretched up to 0", -20, -10, false, true, -21, 0},
-        {"log axis on the logarithms", 10, 1000, true, false, std::pow(10.0f, 0.9f), std::pow(10.0f, 3.1f)},
-        {"log axis with a minimum not above 0 stays linear", 0, 10, true, false, -0.1f, 10.5f},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        float mn = row.min, mx = row.max;
-        adjustMinMax(mn, mx, row.log, row.bar);
-        EXPECT_NEAR(mn, row.expMin, 1e-4 * std::max(1.0f, std::fabs(row.expMin)));
-        EXPECT_NEAR(mx, row.expMax, 1e-4 * std::max(1.0f, std::fabs(row.expMax)));
-    }
-}
 
 TEST(ZoomRules, AxisScaleFromRangeAndManualLimits)
 {
