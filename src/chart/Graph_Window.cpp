@@ -3,7 +3,15 @@
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/ProcFrame.h"
 #include "core/platform/FileSys.h"
+#include "core/helpers/Frequency.h"
+#include "core/helpers/Globals.h"
+#include "core/helpers/Progress.h"
+#include "data/FileModule.h"
 #include "data/InstType.h"
+#include "model/Node.h"
+
+#include <QApplication>
+#include <algorithm>
 
 #include <QFileInfo>
 
@@ -37,20 +45,58 @@ bool Graph_Window::FileOpen(const QString& fileName, const QString&, bool showFl
     return true;
 }
 
-bool Graph_Window::Setup(const std::vector<int32_t>& instrumentIndexes, double freq, double firstDate)
+int16_t Graph_Window::Setup(const std::vector<int32_t>& instcol, double freq, float First_Date_Loaded)
 {
     CORV_PROC("Graph_Window", "Setup");
-    if (instrumentIndexes.empty())
-        return false;
-    instruments = instrumentIndexes;
-    frequency = freq;
-    FirstDateLoaded = firstDate;
+    programProgress().setCaption(QStringLiteral("Creating chart ..."));
+    if (instcol.empty())
+        return 0;
+    instruments = instcol;
+    Category = InstType::InstCategory(instcol.front());
+    frequency = QORTEX1::FrequencyNew_ConvertOldFrequency(freq);
+    const auto& q = QORTEX1::globals();
+    axes_color = q.DefaultForeColor;
+    background_color = q.DefaultBackColor;
+    grid_color = q.DefaultGridColor;
+    price_color = q.DefaultPriceColor;
+    volume_color = q.DefaultVolumeColor;
+    xaxisgridflag = q.DefaultXaxisGridFlag ? -1 : 0;
+    yaxisgridflag = q.DefaultYaxisGridFlag ? -1 : 0;
+    if (First_Date_Loaded != 0) {
+        FirstDateLoaded = double(First_Date_Loaded);
+        FirstDateLoadedFlag = -1;
+    }
+    GraphKind = 1;
+    NumberSubGraphs = 0;
+    ChartMinFrequency = 27;
+    for (int32_t index : instcol)
+        ChartMinFrequency = std::min(ChartMinFrequency, InstType::record(index).minfrequency);
+    QORTEX1::globals().CurrentChart = this;
+    std::vector<std::shared_ptr<Node>> files;
+    for (int32_t index : instcol)
+        files.push_back(InstType::instfileobj(index, frequency, AfterHoursFlag != 0, false, false, FirstDateLoaded));
+    SetupPages(files);
+    QORTEX1::globals().CurrentChart = nullptr;
     QStringList tickers;
-    for (int32_t index : instruments)
+    for (int32_t index : instcol)
         tickers << InstType::record(index).Symbol;
-    GraphName = tickers.join(QStringLiteral(", "));
+    if (GraphName.isEmpty())
+        GraphName = tickers.join(QStringLiteral(", "));
     setWindowTitle(GraphName);
-    return true;
+    return 1;
+}
+
+void Graph_Window::setCaption(const QString& caption) { setWindowTitle(caption); }
+
+QObject* Graph_Window::chartObject() { return this; }
+
+std::vector<ChartDocument*> Graph_Window::otherCharts()
+{
+    std::vector<ChartDocument*> out;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* g = dynamic_cast<Graph_Window*>(w); g && g != this)
+            out.push_back(g);
+    return out;
 }
 
 bool Graph_Window::OmegaImportDependency(const QString&, const QString&) const

@@ -3,9 +3,10 @@
 //
 // Minimal form used by the start-up: a chart window that "opens" a chart file by taking its
 // name (the chart document reader comes with the chart subsystem); the TradeStation import
-// dependency is never found.
+// dependency is never found. Its content and the rules by which it changes are the chart
+// document's (ChartDocument); the window supplies the steps that need a window.
 
-#include "chart/GraphSeriesHost.h"
+#include "chart/ChartDocument.h"
 #include "core/ui/Guarded.h"
 
 #include <QString>
@@ -17,8 +18,8 @@
 namespace corv {
 
 // The chart state and members its series, subgraph and zoom objects use come from
-// GraphSeriesHost.
-class Graph_Window : public ui::Guarded<QWidget>, public GraphSeriesHost {
+// GraphSeriesHost, through the chart document.
+class Graph_Window : public ui::Guarded<QWidget>, public ChartDocument {
 public:
     explicit Graph_Window(QWidget* parent = nullptr);
 
@@ -29,17 +30,17 @@ public:
     // True when the chart's input of that name depends on the ticker's data.
     bool OmegaImportDependency(const QString& dataName, const QString& ticker) const;
 
-    // LEAST FORM: sets a new chart up from instrument-table indexes at a frequency and a first
-    // date by keeping them and naming the window after the instruments' tickers; the chart
-    // pages and their data come with the chart subsystem. False without instruments.
-    bool Setup(const std::vector<int32_t>& instruments, double freq, double firstDate);
-
-    QString GraphName;     // the chart's file name
     QString GraphFileName; // full path of the chart file
-    double frequency = 0;          // the chart's bar frequency (frequency value)
-    int16_t AfterHoursFlag = 0;    // the chart shows after-hours bars
-    double FirstDateLoaded = 0;    // the first date of data the chart loads
     std::vector<int32_t> instruments; // the instrument-table indexes of the chart's instruments
+
+    // ---- Chart content: new chart set-up and the window's steps of the document's edits ----
+    // A new chart of the instruments (instrument-table indexes, page order) at the frequency
+    // (current or legacy coding) from the first date (0: none chosen): one page per instrument
+    // with its price and volume inputs and series, and the data catalogue. 1 when done.
+    int16_t Setup(const std::vector<int32_t>& instcol, double freq, float First_Date_Loaded);
+    void setCaption(const QString& caption) override;
+    QObject* chartObject() override;
+    std::vector<ChartDocument*> otherCharts() override;
 };
 
 } // namespace corv
