@@ -23,6 +23,8 @@ public:
     virtual void Remove_Alerts(double date, const QString& ticker, int32_t ChartUniqueId, int32_t alertuniqueid) = 0;
     virtual void ReColor_Alerts(int32_t NewColor, int32_t ChartUniqueId, int32_t alertuniqueid) = 0;
     virtual void ReColor_OrderStrategy(int32_t NewColor, int32_t ChartUniqueId, int32_t StrategyUniqueId) = 0;
+    // Every date and time shown for the chart moves by the difference (days).
+    virtual void TimeZoneChange(int32_t ChartUniqueId, double UserTimeZoneDiff) = 0;
 };
 
 } // namespace corv

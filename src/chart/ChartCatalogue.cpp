@@ -40,6 +40,22 @@ void ChartDocument::resizeCatalogue(int16_t capacity)
         page.resize(n);
 }
 
+void ChartDocument::copyEntry(int16_t to, int16_t from)
+{
+    const size_t t = size_t(to), f = size_t(from);
+    GDCNames[t] = GDCNames[f];
+    GDCOutputNames[t] = GDCOutputNames[f];
+    GDCStyles[t] = GDCStyles[f];
+    GDCSubgraphs[t] = GDCSubgraphs[f];
+    GDCParentIndexes[t] = GDCParentIndexes[f];
+    GDCClassifications[t] = GDCClassifications[f];
+    GDCKinds[t] = GDCKinds[f];
+    for (int32_t p = 1; p <= GDCNumInst; ++p) {
+        GDCSourceIds[size_t(p)][t] = GDCSourceIds[size_t(p)][f];
+        GDCSourceOutNums[size_t(p)][t] = GDCSourceOutNums[size_t(p)][f];
+    }
+}
+
 void ChartDocument::putItem(int16_t entry, int32_t page, CatalogueItem item)
 {
     auto& pages = GDCOutObjs[size_t(entry - 1)];

@@ -75,20 +75,9 @@ void ChartDocument::zzz_GDCPriceExpand(int16_t dependency_flag)
     GDCCount = int16_t(GDCCount + k);
     if (GDCCapacity < GDCCount)
         resizeCatalogue(GDCCount);
-    for (int16_t e = GDCCount; e >= k + 1; --e) {
-        const size_t to = size_t(e), from = size_t(e - k);
-        GDCNames[to] = GDCNames[from];
-        GDCOutputNames[to] = GDCOutputNames[from];
-        GDCStyles[to] = GDCStyles[from];
-        GDCSubgraphs[to] = GDCSubgraphs[from];
-        GDCParentIndexes[to] = GDCParentIndexes[from];
-        GDCClassifications[to] = GDCClassifications[from];
-        GDCKinds[to] = GDCKinds[from];
-        for (int32_t p = 1; p <= GDCNumInst; ++p) {
-            GDCSourceIds[size_t(p)][to] = GDCSourceIds[size_t(p)][from];
-            GDCSourceOutNums[size_t(p)][to] = GDCSourceOutNums[size_t(p)][from];
-        }
-    }
+    // The page tables of the new entries 1..k keep the values of the former entries 1..k.
+    for (int16_t e = GDCCount; e >= k + 1; --e)
+        copyEntry(e, int16_t(e - k));
     for (int16_t& role : pos)
         if (role)
             role = int16_t(role + k);

@@ -33,20 +33,8 @@ QString copySuffix(const QString& name)
 void ChartDocument::zzz_GDC2_RemoveObj(int16_t e)
 {
     --GDCCount;
-    for (int16_t i = e; i <= GDCCount; ++i) {
-        const size_t to = size_t(i), from = size_t(i + 1);
-        GDCNames[to] = GDCNames[from];
-        GDCSubgraphs[to] = GDCSubgraphs[from];
-        GDCParentIndexes[to] = GDCParentIndexes[from];
-        GDCClassifications[to] = GDCClassifications[from];
-        GDCKinds[to] = GDCKinds[from];
-        GDCStyles[to] = GDCStyles[from];
-        GDCOutputNames[to] = GDCOutputNames[from];
-        for (int32_t p = 1; p <= GDCNumInst; ++p) {
-            GDCSourceIds[size_t(p)][to] = GDCSourceIds[size_t(p)][from];
-            GDCSourceOutNums[size_t(p)][to] = GDCSourceOutNums[size_t(p)][from];
-        }
-    }
+    for (int16_t i = e; i <= GDCCount; ++i)
+        copyEntry(i, int16_t(i + 1));
     GDCOutObjs.erase(GDCOutObjs.begin() + (e - 1));
 }
 

@@ -32,14 +32,15 @@ void ChartDocument::EditCopy()
             e.pages.push_back(g->GetOutObjsFromDataCluster(dc));
         e.DesiredLineType = g->DesiredLineType;
         e.LineColor = g->LineColor;
-        e.IncreasingDecreasingColors = g->IncreasingDecreasingColors;
-        e.IncreasingColor = g->IncreasingColor;
-        e.DecreasingColor = g->DecreasingColor;
-        e.UpperLowerRangeColors = g->UpperLowerRangeColors;
-        e.UpperRangeColor = g->UpperRangeColor;
-        e.UpperRangeValue = g->UpperRangeValue;
-        e.LowerRangeColor = g->LowerRangeColor;
-        e.LowerRangevalue = g->LowerRangevalue;
+        auto& c = e.colouring;
+        c.IncreasingDecreasingColors = g->IncreasingDecreasingColors;
+        c.IncreasingColor = g->IncreasingColor;
+        c.DecreasingColor = g->DecreasingColor;
+        c.UpperLowerRangeColors = g->UpperLowerRangeColors;
+        c.UpperRangeColor = g->UpperRangeColor;
+        c.UpperRangeValue = g->UpperRangeValue;
+        c.LowerRangeColor = g->LowerRangeColor;
+        c.LowerRangevalue = g->LowerRangevalue;
         GraphClipBoard.push_back(std::move(e));
     }
     menu_update();
@@ -111,14 +112,7 @@ void ChartDocument::EditPaste()
         args.style = e.DesiredLineType;
         args.color = e.LineColor;
         args.trendGiven = args.rangeGiven = true;
-        args.colouring.IncreasingDecreasingColors = e.IncreasingDecreasingColors;
-        args.colouring.IncreasingColor = e.IncreasingColor;
-        args.colouring.DecreasingColor = e.DecreasingColor;
-        args.colouring.UpperLowerRangeColors = e.UpperLowerRangeColors;
-        args.colouring.UpperRangeColor = e.UpperRangeColor;
-        args.colouring.LowerRangeColor = e.LowerRangeColor;
-        args.colouring.UpperRangeValue = e.UpperRangeValue;
-        args.colouring.LowerRangevalue = e.LowerRangevalue;
+        args.colouring = e.colouring; // both gradients off, no bars
         Add(P, args);
         title.set(QStringLiteral("GraphWin EditPaste #3"));
         if (!suffix.isEmpty())

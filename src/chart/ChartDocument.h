@@ -93,19 +93,13 @@ struct ChartFormatArgs {
 };
 
 // One entry of the chart clipboard: the series' input references on every page (page lists in
-// page order, each main, high, low, open, extra columns) and its look.
+// page order, each main, high, low, open, extra columns) and its look: line type, colour and the
+// trend and range colours and values (the gradients are not carried).
 struct ChartClipEntry {
     std::vector<std::vector<std::shared_ptr<OutputObject>>> pages;
     int16_t DesiredLineType = 0;
     int32_t LineColor = 0;
-    bool IncreasingDecreasingColors = false;
-    int32_t IncreasingColor = 0;
-    int32_t DecreasingColor = 0;
-    bool UpperLowerRangeColors = false;
-    int32_t UpperRangeColor = 0;
-    float UpperRangeValue = 0;
-    int32_t LowerRangeColor = 0;
-    float LowerRangevalue = 0;
+    SeriesColouring colouring;
 };
 
 class ChartDocument : public GraphSeriesHost {
@@ -213,6 +207,14 @@ public:
     int16_t GetSelectedType() const;
 
     // ---- Node-protocol answers -----------------------------------------------------------
+    // The last time-zone change id the chart applied.
+    int32_t LastUserTimeZoneIdCount = 0;
+    // A change of the user's time zone by UserTimeZoneDiff days: the pages' nodes, the zoom
+    // ranges of an intraday chart and the alerts and orders window follow, once per change id.
+    // True when a node of some page shifted its time values.
+    bool OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTimeZoneIdCount, bool ChartOpenFlag = false);
+    // A data-file collection walk through the pages' data sources and the shown page's nodes.
+    void OBJ_FileCollect(int32_t LocalFileCollectIDCount);
     void zzz_Revise_OtherInstrumentDataCollection();
 
     // ---- Chart data catalogue ------------------------------------------------------------
@@ -269,6 +271,8 @@ private:
 
     // Catalogue helpers.
     void resizeCatalogue(int16_t capacity);
+    // Entry `to` takes every per-entry value and both page tables' values of entry `from`.
+    void copyEntry(int16_t to, int16_t from);
     void putItem(int16_t entry, int32_t page, CatalogueItem item);
     // Withholding tests of GetDataCollection, by the entry's kind and its duplicate names.
     bool offeredByKind(int16_t i, int16_t GraphPatternsFlag) const;

@@ -4,6 +4,7 @@
 #include "ChartDocumentSupport.h"
 
 #include "chart/GraphSubgraphObject.h"
+#include "chart/GraphZoomObject.h"
 
 using namespace corv;
 using namespace corv::test;
@@ -552,6 +553,64 @@ TEST_F(DocumentTest, ANameRefreshMovesARenamedSeriesToTheEndUnderItsNewKey)
     EXPECT_EQ(doc.series.item("Fast RSI Value")->name, "Fast RSI Value");
     // The catalogue offers the series' entry under its new name.
     EXPECT_TRUE(doc.GetDataCollection(0).datanames.contains("Fast RSI Value"));
+}
+
+} // namespace
+
+namespace {
+
+// ---- Node-protocol answers ------------------------------------------------------------------
+
+TEST_F(DocumentTest, ATimeZoneChangeAppliesOncePerIdAndSkipsPagesWithSavedValues)
+{
+    struct Row {
+        const char* name;
+        double frequency;
+        int16_t shifts;
+        bool chartOpen;
+        double minX;
+        bool told;
+    };
+    const Row rows[] = {
+        {"daily chart keeps its zoom", 6.0, 0, false, 100.0, true},
+        {"intraday chart moves its zoom", 10.5, -1, false, 100.0 + 1.0 / 24, true},
+        {"opening a chart tells no window", 10.5, -1, true, 100.0 + 1.0 / 24, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        doc.~RecordingDocument();
+        new (&doc) RecordingDocument();
+        doc.frequency = 6.0;
+        doc.uniqueid = 77;
+        doc.pesgraph1 = &fake;
+        files.clear();
+        newChart(2);
+        doc.frequency = row.frequency;
+        auto zoom = std::make_shared<GraphZoomObject>();
+        zoom->MinX = 100;
+        doc.GraphZooms.add(zoom);
+        std::vector<std::shared_ptr<TestNode>> inds{makeNode<TestNode>(ObjType::kIndicator, "A", QStringList{"V"}),
+                                                    makeNode<TestNode>(ObjType::kIndicator, "A", QStringList{"V"})};
+        for (auto& n : inds)
+            n->timeShift = row.shifts;
+        addNode(inds);
+        files[1]->SaveDataValues = -1;
+        RecordingAlertForm form;
+        Qortex2::globals().Alertform = &form;
+        doc.ChangesMade = 0;
+        EXPECT_EQ(doc.OBJ_TimeZoneChange(1.0 / 24, 5, row.chartOpen), row.shifts != 0);
+        EXPECT_EQ(inds[0]->timeZoneCalls, 1);
+        EXPECT_EQ(inds[1]->timeZoneCalls, 0); // its page keeps its values in the chart
+        EXPECT_DOUBLE_EQ(zoom->MinX, row.minX);
+        EXPECT_EQ(form.calls, row.told ? QStringList{"TimeZoneChange 77 0.0416667"} : QStringList{});
+        EXPECT_EQ(doc.ChangesMade, -1);
+        // The same change id again changes nothing.
+        doc.ChangesMade = 0;
+        EXPECT_FALSE(doc.OBJ_TimeZoneChange(1.0 / 24, 5, row.chartOpen));
+        EXPECT_DOUBLE_EQ(zoom->MinX, row.minX);
+        EXPECT_EQ(doc.ChangesMade, 0);
+        Qortex2::globals().Alertform = nullptr;
+    }
 }
 
 } // namespace

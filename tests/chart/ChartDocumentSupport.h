@@ -35,6 +35,13 @@ public:
     void OBJ_FileCollect(int32_t) override {}
     void OBJ_FileCollect(int32_t, int16_t) override {}
     void OBJ_FreeMemory(int16_t, int16_t, int32_t) override {}
+    int16_t OBJ_TimeZoneChange(double, int32_t) override
+    {
+        ++timeZoneCalls;
+        return timeShift;
+    }
+    int16_t timeShift = 0;
+    int32_t timeZoneCalls = 0;
 
 private:
     int32_t lastSearch_ = 0;
@@ -122,6 +129,7 @@ public:
     {
         calls << QString("ReColor_OrderStrategy %1 %2 %3").arg(n).arg(c).arg(s);
     }
+    void TimeZoneChange(int32_t c, double d) override { calls << QString("TimeZoneChange %1 %2").arg(c).arg(d); }
     QStringList calls;
 };
 
