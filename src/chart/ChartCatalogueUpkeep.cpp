@@ -74,13 +74,13 @@ void ChartDocument::zzz_GDC2_AddGraphLine(int16_t j)
         const OutputList I = OutputObjMod::GetInputObjects(X, -999);
         int32_t keep = I.count();
         if (t == ObjType::kPrediction) {
-            if (const auto* pred = dynamic_cast<const PredictionTradingParts*>(X.get())) {
+            // A prediction's trading price inputs and its bid and ask come last.
+            if (const auto* pred = dynamic_cast<const PredictionTradingParts*>(X.get()))
                 for (int16_t index : {pred->OpenPriceIndex(), pred->LowPriceIndex(), pred->HighPriceIndex(),
                                       pred->PriceIndex()})
                     if (index > 0)
                         --keep;
-                keep -= 2;
-            }
+            keep -= 2;
         }
         for (int32_t k = 1; k <= keep; ++k) {
             const auto& r = I.item(k);

@@ -208,3 +208,93 @@ TEST_F(DocumentTest, DeletingALineRenumbersTheLinesAfterIt)
 }
 
 } // namespace
+
+namespace {
+
+// A catalogue of three pages whose entries are made by hand.
+class EntryTest : public DocumentTest {
+protected:
+    EntryTest() { newChart(3, {"Value"}); }
+    std::shared_ptr<OutputObject> refOf(const std::shared_ptr<TestNode>& n, int out = 1)
+    {
+        return outputsOf({n}, {out}, -999)[0][0];
+    }
+    int16_t entryNamed(const QString& name, int16_t from = 1) const
+    {
+        for (int16_t e = from; e <= doc.GDCCount; ++e)
+            if (doc.GDCNames[size_t(e)] == name)
+                return e;
+        return 0;
+    }
+};
+
+TEST_F(EntryTest, AReferenceJoinsTheEntryOfItsNameOnlyWhereThatPageIsFree)
+{
+    auto a = makeNode<TestNode>(ObjType::kIndicator, "A", QStringList{"V"});
+    auto b = makeNode<TestNode>(ObjType::kIndicator, "A", QStringList{"V"});
+    const int16_t before = doc.GDCCount;
+    doc.zzz_GDCAdd(2, refOf(a), "A V", 0, a->uniqueid, 100, 1, 4, 1);
+    const int16_t e = entryNamed("A V");
+    ASSERT_EQ(e, before + 1);
+    // Made for page 2 while entry 1 holds three page items: three items, page 2 filled.
+    ASSERT_EQ(doc.GDCOutObjs[size_t(e - 1)].size(), 3u);
+    EXPECT_TRUE(doc.GDCOutObjs[size_t(e - 1)][0].unfilled());
+    EXPECT_FALSE(doc.GDCOutObjs[size_t(e - 1)][1].unfilled());
+    EXPECT_EQ(doc.GDCSourceIds[1][size_t(e)], -1);
+    // Page 3 joins; a second reference for page 2 of another node appends a second entry.
+    doc.zzz_GDCAdd(3, refOf(b), "A V", 4, b->uniqueid, 100, 1, 4, 1);
+    EXPECT_EQ(doc.GDCCount, before + 1);
+    EXPECT_EQ(doc.GDCSubgraphs[size_t(e)], 4);
+    doc.zzz_GDCAdd(2, refOf(b), "A V", 0, b->uniqueid, 100, 1, 4, 1);
+    EXPECT_EQ(doc.GDCCount, before + 2);
+    EXPECT_EQ(entryNamed("A V", int16_t(e + 1)), before + 2);
+    // The same output of the same node on a taken page under another name is not stored; the
+    // entry only takes the reference's own column name.
+    auto renamed = refOf(a);
+    renamed->ColumnName = "Fast";
+    doc.zzz_GDCAdd(2, renamed, "Other", 0, a->uniqueid, 100, 1, 4, 1);
+    EXPECT_EQ(doc.GDCCount, before + 2);
+    EXPECT_EQ(doc.GDCNames[size_t(e)], "Fast");
+}
+
+TEST_F(EntryTest, GapsOfOtherNodesGetEmptyReferencesNamedAfterTheEntry)
+{
+    auto pred = makeNode<TestPrediction>("Pred", 20);
+    const int16_t first = int16_t(doc.GDCCount + 1);
+    for (int p = 1; p <= 2; ++p)
+        doc.zzz_GDCAdd(p, refOf(pred, 19), "Pred P19", 0, pred->uniqueid, 110, 19, 3, 6);
+    doc.zzz_GDCFillEmpty(first, -999);
+    const auto& item = doc.GDCOutObjs[size_t(first - 1)][2];
+    ASSERT_FALSE(item.unfilled());
+    EXPECT_FALSE(item.ref->ColFlag);
+    EXPECT_EQ(item.ref->col, nullptr);
+    EXPECT_EQ(item.ref->ColumnName, "Pred P19");
+    EXPECT_EQ(item.ref->NullColumnName, "Pred P19");
+    EXPECT_EQ(item.ref->NullColumnfrequency, 6.0);
+    EXPECT_EQ(item.ref->Source, files[2]);
+    EXPECT_EQ(doc.GDCSourceOutNums[3][size_t(first)], -1);
+    EXPECT_EQ(doc.GDCKinds[size_t(first)], 4);
+}
+
+TEST_F(EntryTest, AnIndicatorAbsentFromPageOneLeavesTheCatalogue)
+{
+    auto ind = makeNode<TestNode>(ObjType::kIndicator, "I", QStringList{"V"});
+    const int16_t before = doc.GDCCount;
+    for (int p = 2; p <= 3; ++p)
+        doc.zzz_GDCAdd(p, refOf(ind), "I V", 0, ind->uniqueid, 100, 1, 3, 6);
+    doc.zzz_GDCFillEmpty(int16_t(before + 1), -999);
+    EXPECT_EQ(doc.GDCCount, before);
+}
+
+TEST_F(DocumentTest, PriceGroupsAreMadeFromTheFirstPriceSourceOnly)
+{
+    newChart(1, {"C", "Volume"});
+    auto other = makeNode<TestNode>(ObjType::kIndicator, "X", QStringList{"H", "L"});
+    doc.zzz_GDCAdd(1, outputsOf({other}, {1}, -999)[0][0], "H", 0, other->uniqueid, 100, 1, 1, 0);
+    doc.zzz_GDCAdd(1, outputsOf({other}, {2}, -999)[0][0], "L", 0, other->uniqueid, 100, 2, 1, 0);
+    const int16_t count = doc.GDCCount;
+    doc.zzz_GDCPriceExpand(-999);
+    EXPECT_EQ(doc.GDCCount, count);
+}
+
+} // namespace
