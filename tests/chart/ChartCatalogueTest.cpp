@@ -298,3 +298,85 @@ TEST_F(DocumentTest, PriceGroupsAreMadeFromTheFirstPriceSourceOnly)
 }
 
 } // namespace
+
+namespace {
+
+SeriesOutputs strategyOutputs(const std::shared_ptr<TestStrategy>& s)
+{
+    SeriesOutputs outs{{std::make_shared<OutputObject>()}};
+    outs[0][0]->Setup(s, s->cluster()->OutputColumn(rt::Variant::fromLong(1)), s->cluster()->IndexColumn(), int16_t(0),
+                      int16_t(0));
+    return outs;
+}
+
+TEST_F(DocumentTest, EditingAStrategyWithholdsOnlyTheStrategiesBuiltOnIt)
+{
+    newChart(1);
+    auto edited = std::make_shared<TestStrategy>("S1");
+    auto user = std::make_shared<TestStrategy>("S2");
+    auto ref = std::make_shared<OutputObject>();
+    ref->Setup(edited, edited->cluster()->OutputColumn(rt::Variant::fromLong(1)), edited->cluster()->IndexColumn(),
+               int16_t(0), int16_t(-1));
+    user->cluster()->AddInput(ref, {}, 0, 0);
+    for (const auto& s : {edited, user}) {
+        ChartAddArgs a;
+        doc.Add(strategyOutputs(s), a);
+    }
+    doc.GDCTradingAction = 1;
+    doc.GDCCircularInputCheck = true;
+    doc.GDCCircularUniqueIds = {edited->uniqueid};
+    doc.GDCCircularTradingInputCheck = -1;
+    const DataCollection d = doc.GetDataCollection(0);
+    EXPECT_TRUE(d.datanames.contains("S1 S1"));
+    EXPECT_FALSE(d.datanames.contains("S2 S2"));
+    // Without the trading test the strategy's own outputs go, and everything built on it.
+    doc.GDCCircularTradingInputCheck = 0;
+    const DataCollection plain = doc.GetDataCollection(0);
+    EXPECT_FALSE(plain.datanames.contains("S1 S1"));
+    EXPECT_FALSE(plain.datanames.contains("S2 S2"));
+}
+
+TEST_F(DocumentTest, AModifiedNodeRebuildsTheEntriesOfEveryLineShowingIt)
+{
+    newChart(1);
+    auto ind = makeNode<TestNode>(ObjType::kIndicator, "A", QStringList{"V", "W"});
+    addNode({ind}, {1});
+    addNode({ind}, {2});
+    const auto snapshot = [this] {
+        QStringList out;
+        for (int16_t e = 1; e <= doc.GDCCount; ++e)
+            out << QString("%1/%2/%3").arg(doc.GDCNames[size_t(e)]).arg(doc.GDCParentIndexes[size_t(e)])
+                       .arg(doc.GDCClassifications[size_t(e)]);
+        return out;
+    };
+    const QStringList before = snapshot();
+    ind->dc->ChangeOutput(2, "X");
+    doc.zzz_GDC2_Modified_Source(ind->uniqueid);
+    QStringList after = snapshot();
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after.contains("A X/6/4")); // the other output of line 6 under its new name
+    doc.zzz_GDC2_Modified_Source(-5);       // no line shows it
+    EXPECT_EQ(snapshot(), after);
+}
+
+TEST_F(DocumentTest, AStrategyLinesCopyNumberReachesAllItsOutputs)
+{
+    newChart(1);
+    auto first = std::make_shared<TestStrategy>("Trend");
+    auto second = std::make_shared<TestStrategy>("Trend");
+    second->LongEntryFlag = true;
+    second->LongEntryCount = 1;
+    for (const auto& s : {first, second}) {
+        ChartAddArgs a;
+        a.UniqueNameFlag = -1;
+        doc.Add(strategyOutputs(s), a);
+    }
+    EXPECT_EQ(doc.series.item(doc.series.count())->uniquename, "Trend Trend #2");
+    doc.GDCTradingAction = 1;
+    const DataCollection d = doc.GetDataCollection(0);
+    // A renamed column is shown by its name alone.
+    EXPECT_TRUE(d.datanames.contains("Long Entry Signal #2")) << d.datanames.join('|').toStdString();
+    EXPECT_TRUE(d.datanames.contains("Trend Trend #2"));
+}
+
+} // namespace
