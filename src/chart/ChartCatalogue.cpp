@@ -32,12 +32,15 @@ void ChartDocument::resizeCatalogue(int16_t capacity)
     GDCParentIndexes.resize(n);
     GDCClassifications.resize(n);
     GDCKinds.resize(n);
-    GDCSourceIds.resize(size_t(GDCNumInst) + 1);
-    GDCSourceOutNums.resize(size_t(GDCNumInst) + 1);
-    for (auto& page : GDCSourceIds)
-        page.resize(n);
-    for (auto& page : GDCSourceOutNums)
-        page.resize(n);
+    // Pages new to the tables stand for no node in the entries made so far.
+    const size_t pages = size_t(GDCNumInst) + 1;
+    const size_t known = GDCSourceIds.size();
+    GDCSourceIds.resize(pages, std::vector<int32_t>(n, -1));
+    GDCSourceOutNums.resize(pages, std::vector<int32_t>(n, -1));
+    for (size_t p = 0; p < pages; ++p) {
+        GDCSourceIds[p].resize(n, p < known ? 0 : -1);
+        GDCSourceOutNums[p].resize(n, p < known ? 0 : -1);
+    }
 }
 
 void ChartDocument::copyEntry(int16_t to, int16_t from)

@@ -11,6 +11,8 @@
 #include "model/TradingNodeParts.h"
 #include "model/datacluster.h"
 
+#include <algorithm>
+
 namespace corv {
 
 namespace {
@@ -40,6 +42,11 @@ void ChartDocument::zzz_GDCAdd(int32_t inst, const std::shared_ptr<OutputObject>
                                int16_t classification, int16_t parentindex)
 {
     const QString R = outobj->name();
+    // A page beyond the page tables (a catalogue not built since the page came) gets its rows.
+    if (size_t(inst) >= GDCSourceIds.size()) {
+        GDCNumInst = int16_t(std::max<int32_t>(GDCNumInst, inst));
+        resizeCatalogue(std::max<int16_t>(GDCCapacity, 20));
+    }
     auto& ids = GDCSourceIds[size_t(inst)];
     auto& outs = GDCSourceOutNums[size_t(inst)];
     for (int16_t e = GDCCount; e >= 1; --e) {

@@ -614,3 +614,19 @@ TEST_F(DocumentTest, ATimeZoneChangeAppliesOncePerIdAndSkipsPagesWithSavedValues
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocumentTest, AddingToAChartWhoseCatalogueWasNotBuiltEntersTheLine)
+{
+    auto f = makeNode<TestNode>(ObjType::kDataFile, "T", QStringList{"Close"});
+    doc.Files.add(f);
+    doc.DataClusters.add(std::make_shared<datacluster>());
+    doc.data = doc.DataClusters.item(1);
+    doc.datanumber = 1;
+    addNode({makeNode<TestNode>(ObjType::kIndicator, "A", QStringList{"V"})});
+    EXPECT_EQ(seriesNames(), QStringList{"A V@1"});
+    EXPECT_EQ(doc.GetDataCollection(0).datanames, QStringList{"A V"});
+}
+
+} // namespace
