@@ -630,3 +630,32 @@ TEST_F(DocumentTest, AddingToAChartWhoseCatalogueWasNotBuiltEntersTheLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DeleteTest, ACutThatDeletionRefusesKeepsTheSeriesAndItsCopy)
+{
+    select({"Pred P1"});
+    doc.EditCut();
+    EXPECT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(doc.series.contains("Pred P1"));
+    ASSERT_EQ(doc.GraphClipBoard.size(), 1u);
+    EXPECT_EQ(doc.GraphClipBoard[0].pages[0][0]->Source, pred);
+}
+
+TEST_F(DeleteTest, ASubgraphKeepsItsSlotWhileAHiddenSeriesRemainsInIt)
+{
+    ChartAddArgs a;
+    a.Subgraph = 4; // the indicator's subgraph
+    doc.Add(outputsOf({makeNode<TestNode>(ObjType::kIndicator, "Hidden", QStringList{"H"})}, {1}), a);
+    doc.series.item("Hidden H")->setIsVisible(0);
+    doc.ZoomBugFlag = 0;
+    select({"RSI RSI"});
+    doc.EditDelete();
+    EXPECT_EQ(seriesNames(), (QStringList{"Close@1", "Volume@2", "Pred P1@3", "Trend Trend@5", "Hidden H@4"}));
+    EXPECT_EQ(doc.NumberSubGraphs, 5);
+    EXPECT_EQ(doc.ZoomBugFlag, -1);
+    EXPECT_EQ(values(doc.InputSubGraphs), (std::vector<int16_t>{1, 1, 1, 1, 2, 3, 5, 4}));
+}
+
+} // namespace
