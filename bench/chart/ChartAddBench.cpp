@@ -72,9 +72,9 @@ public:
 // The chart: the document with the refresh its window runs after an addition.
 class BenchChart : public ChartDocument {
 public:
-    void zzz_Graph_Update(int16_t DataRefreshFlag, int16_t, int16_t, int16_t, const QString&) override
+    void zzz_Graph_Update(bool DataRefreshFlag, bool, bool, bool, const QString&) override
     {
-        if (DataRefreshFlag != 0) {
+        if (DataRefreshFlag) {
             const int32_t id = ObjectModule::NewRefreshId();
             for (const auto& dc : DataClusters)
                 if (allPages || dc == data)
@@ -128,7 +128,7 @@ void BM_AddIndicatorOutputAndRedraw(benchmark::State& state)
     }
     chart.SetupPages(files);
     chart.datanumber = 1;
-    chart.zzz_Graph_Update(-1, 0, -1, -1, {});
+    chart.zzz_Graph_Update(true, false, true, true, {});
 
     for (auto _ : state) {
         SeriesOutputs outs;

@@ -126,7 +126,7 @@ void ChartDocument::SetupPages(const std::vector<std::shared_ptr<Node>>& files)
     data = DataClusters.isEmpty() ? nullptr : DataClusters.item(1);
     datanumber = 1;
     GetDataCollection_Init();
-    ChangesMade = -1;
+    ChangesMade = true;
 }
 
 void ChartDocument::Add(const SeriesOutputs& outobjs, int16_t formatflag, int16_t style, int32_t color,
@@ -202,7 +202,7 @@ void ChartDocument::Add(const SeriesOutputs& outobjs, ChartAddArgs& args)
     }
     if (!args.SkipAutoSave)
         AutoSave();
-    ChangesMade = -1;
+    ChangesMade = true;
 }
 
 void ChartDocument::zz_AddGraphLine(int16_t formatflag, float& Subgraph, int16_t style, int32_t color,
@@ -262,7 +262,7 @@ void ChartDocument::zz_AddGraphLine(int16_t formatflag, float& Subgraph, int16_t
     }
     series.add(s, s->uniquename);
     if (formatflag != 0)
-        zzz_Graph_Update(-1, 0, -1, -1, QString());
+        zzz_Graph_Update(true, false, true, true, QString());
 }
 
 } // namespace corv

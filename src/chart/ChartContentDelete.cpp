@@ -108,8 +108,8 @@ void ChartDocument::deleteSeries()
             removeSeriesEverywhere(*s);
     }
     zzz_Revise_OtherInstrumentDataCollection();
-    ChangesMade = -1;
-    zzz_Graph_Update(0, 0, -1, -1, QString());
+    ChangesMade = true;
+    zzz_Graph_Update(false, false, true, true, QString());
     menu_update();
     QORTEX1::HourGlassEnd(pointer);
 }
@@ -179,8 +179,8 @@ void ChartDocument::deleteDrawings()
         }
     }
     setAllowDataHotSpots(true);
-    ChangesMade = -1;
-    zzz_Graph_Update(0, 0, -1, -1, QString());
+    ChangesMade = true;
+    zzz_Graph_Update(false, false, true, true, QString());
     menu_update();
 }
 

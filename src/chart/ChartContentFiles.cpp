@@ -44,7 +44,7 @@ bool ChartDocument::OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTime
     if (!ChartOpenFlag)
         if (auto* alerts = dynamic_cast<ChartAlertForm*>(Qortex2::globals().Alertform.data()))
             alerts->TimeZoneChange(uniqueid, UserTimeZoneDiff);
-    ChangesMade = -1;
+    ChangesMade = true;
     return result;
 }
 
@@ -66,10 +66,10 @@ void ChartDocument::zzz_Revise_OtherInstrumentDataCollection()
     if (data)
         data->OBJ_FileCollect(++q.FileCollectIDCount);
     q.FileCollect_RealTime_FileObjs_Flag = false;
-    std::vector<std::shared_ptr<Node>> collected;
+    rt::KeyedList<std::shared_ptr<Node>> collected;
     for (const auto& v : *q.FileCollect_RealTime_FileObjs)
         if (auto n = std::dynamic_pointer_cast<Node>(v.isObject() ? v.object() : nullptr))
-            collected.push_back(std::move(n));
+            collected.add(std::move(n));
     QObject* chart = chartObject();
     if (chart) {
         for (const auto& n : collected)

@@ -90,20 +90,20 @@ void ChartDocument::EditFormat(const ChartFormatArgs& a)
             s->RefreshFormat(lastBarInProgress(datanumber), 0);
         }
         QORTEX1::DoEventsLog(QStringLiteral("EditFormat1"));
-        ChangesMade = -1;
+        ChangesMade = true;
         if (a.color && !a.style && !a.width) {
             QORTEX1::DoEventsLog(QStringLiteral("EditFormat2"));
             SetPEactions(QStringLiteral("EditFormat"), 0, 0, 0);
             for (const auto& s : GraphSelections)
                 zzz_Update_DataView_Colors(s->uniquename);
         } else {
-            zzz_Graph_Update(0, 0, 0, -1, QString());
+            zzz_Graph_Update(false, false, false, true, QString());
         }
     } else if (!GraphUserAnnotationSelections.isEmpty()) {
         for (const auto& d : GraphUserAnnotationSelections)
             if (a.color)
                 d->SetColor(*a.color);
-        ChangesMade = -1;
+        ChangesMade = true;
         SetPEactions(QStringLiteral("EditFormat"), 2, 0, 0);
         SetPEactions(QStringLiteral("EditFormat"), 3, 0, 0);
     }
@@ -120,7 +120,7 @@ void ChartDocument::EditRename(bool chartflag)
         if (!answer.isEmpty()) {
             GraphName = answer;
             setCaption(GraphName);
-            ChangesMade = -1;
+            ChangesMade = true;
         }
     } else if (GraphSelections.count() == 1) {
         QString proposal = GraphSelections.item(1)->LineName;
@@ -169,8 +169,8 @@ bool ChartDocument::EditRenameSelected(QString& name)
     }
     s->Rename(name, uniqueid);
     zzz_graph_OBJ_RefreshNames(false);
-    ChangesMade = -1;
-    zzz_Graph_Update(0, 0, 0, -1, QString());
+    ChangesMade = true;
+    zzz_Graph_Update(false, false, false, true, QString());
     return true;
 }
 

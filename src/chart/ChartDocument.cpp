@@ -18,7 +18,7 @@ const std::shared_ptr<OutputObject>& CatalogueItem::first() const
 ChartDocument::ChartDocument() = default;
 ChartDocument::~ChartDocument() = default;
 
-void ChartDocument::zzz_Graph_Update(int16_t, int16_t, int16_t, int16_t, const QString&) {}
+void ChartDocument::zzz_Graph_Update(bool, bool, bool, bool, const QString&) {}
 void ChartDocument::AutoSave() {}
 void ChartDocument::menu_update() {}
 void ChartDocument::zzz_AxesProportions_Update() {}

@@ -109,15 +109,15 @@ public:
 
     // ---- Chart content: pages, subgraph bookkeeping, drawings, clipboard -------------------
     QString GraphName;
-    int16_t ChangesMade = 0;
+    bool ChangesMade = false;
     double frequency = 0;
     int16_t AfterHoursFlag = 0;
     int16_t Category = 0;
     int32_t price_color = 0;
     int32_t volume_color = 0;
     int32_t grid_color = 0;
-    int16_t xaxisgridflag = 0;
-    int16_t yaxisgridflag = 0;
+    bool xaxisgridflag = false;
+    bool yaxisgridflag = false;
     double FirstDateLoaded = 0;
     int16_t FirstDateLoadedFlag = 0;
     int16_t GraphKind = 0;
@@ -136,9 +136,9 @@ public:
     rt::KeyedList<std::shared_ptr<GraphUserAnnotation>> GraphUserAnnotationSelections;
     int32_t MouseOverDrawingIndex = 0;
     int16_t AlertCount = 0;
-    int16_t GraphLoaded = 0;
+    bool GraphLoaded = false;
     // The real-time data sources of other instruments the chart is registered on.
-    std::vector<std::shared_ptr<Node>> OtherInstrumentFiles;
+    rt::KeyedList<std::shared_ptr<Node>> OtherInstrumentFiles;
     // The chart clipboard: copies of series, in memory (not the system clipboard).
     std::vector<ChartClipEntry> GraphClipBoard;
 
@@ -237,8 +237,8 @@ public:
     void zzz_GDC2_RemoveObj(int16_t e);
 
     // ---- Steps the window supplies (quiet here) ------------------------------------------
-    virtual void zzz_Graph_Update(int16_t DataRefreshFlag, int16_t InstrumentChange, int16_t UpdateDataPESubgraph,
-                                  int16_t ForceRetrainAllChartPagesFlag, const QString& recenteventtext);
+    virtual void zzz_Graph_Update(bool DataRefreshFlag, bool InstrumentChange, bool UpdateDataPESubgraph,
+                                  bool ForceRetrainAllChartPagesFlag, const QString& recenteventtext);
     virtual void AutoSave();
     virtual void menu_update();
     virtual void zzz_AxesProportions_Update();

@@ -60,8 +60,8 @@ int16_t Graph_Window::Setup(const std::vector<int32_t>& instcol, double freq, fl
     grid_color = q.DefaultGridColor;
     price_color = q.DefaultPriceColor;
     volume_color = q.DefaultVolumeColor;
-    xaxisgridflag = q.DefaultXaxisGridFlag ? -1 : 0;
-    yaxisgridflag = q.DefaultYaxisGridFlag ? -1 : 0;
+    xaxisgridflag = q.DefaultXaxisGridFlag;
+    yaxisgridflag = q.DefaultYaxisGridFlag;
     if (First_Date_Loaded != 0) {
         FirstDateLoaded = double(First_Date_Loaded);
         FirstDateLoadedFlag = -1;

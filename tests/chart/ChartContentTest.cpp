@@ -54,7 +54,7 @@ TEST_F(DocumentTest, NewChartMakesPriceAndVolumeSeriesByTheColumnsFound)
         EXPECT_EQ(values(fresh.InputPESubGraphs), std::vector<int16_t>(row.inputSubgraphs.size(), 0));
         EXPECT_EQ(fresh.NumberSubGraphs, int16_t(series.size()));
         EXPECT_EQ(fresh.GraphSubgraphs.count(), int32_t(series.size()));
-        EXPECT_EQ(fresh.ChangesMade, -1);
+        EXPECT_TRUE(fresh.ChangesMade);
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(DocumentTest, AddWithTheWrongNumberOfElementsAddsNothingButStillSaves)
     EXPECT_EQ(doc.series.count(), 2);
     EXPECT_EQ(doc.NumberSubGraphs, 2);
     EXPECT_EQ(doc.steps, QStringList{"AutoSave"});
-    EXPECT_EQ(doc.ChangesMade, -1);
+    EXPECT_TRUE(doc.ChangesMade);
 }
 
 TEST_F(DocumentTest, OneElementServesEveryPage)
@@ -525,7 +525,7 @@ TEST_F(DocumentTest, RenamingAPredictionToANameInUseIsRefused)
     EXPECT_EQ(doc.boxes, (QStringList{"Enter a new name for the selected data series [Pred P1]",
                                       "Enter a new name for the selected data series [Close]"}));
     EXPECT_EQ(doc.series.item(3)->LineName, "Forecast");
-    EXPECT_EQ(doc.ChangesMade, -1);
+    EXPECT_TRUE(doc.ChangesMade);
     EXPECT_EQ(doc.steps.last(), "menu_update");
 }
 
@@ -597,18 +597,18 @@ TEST_F(DocumentTest, ATimeZoneChangeAppliesOncePerIdAndSkipsPagesWithSavedValues
         files[1]->SaveDataValues = -1;
         RecordingAlertForm form;
         Qortex2::globals().Alertform = &form;
-        doc.ChangesMade = 0;
+        doc.ChangesMade = false;
         EXPECT_EQ(doc.OBJ_TimeZoneChange(1.0 / 24, 5, row.chartOpen), row.shifts != 0);
         EXPECT_EQ(inds[0]->timeZoneCalls, 1);
         EXPECT_EQ(inds[1]->timeZoneCalls, 0); // its page keeps its values in the chart
         EXPECT_DOUBLE_EQ(zoom->MinX, row.minX);
         EXPECT_EQ(form.calls, row.told ? QStringList{"TimeZoneChange 77 0.0416667"} : QStringList{});
-        EXPECT_EQ(doc.ChangesMade, -1);
+        EXPECT_TRUE(doc.ChangesMade);
         // The same change id again changes nothing.
-        doc.ChangesMade = 0;
+        doc.ChangesMade = false;
         EXPECT_FALSE(doc.OBJ_TimeZoneChange(1.0 / 24, 5, row.chartOpen));
         EXPECT_DOUBLE_EQ(zoom->MinX, row.minX);
-        EXPECT_EQ(doc.ChangesMade, 0);
+        EXPECT_FALSE(doc.ChangesMade);
         Qortex2::globals().Alertform = nullptr;
     }
 }

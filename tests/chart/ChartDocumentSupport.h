@@ -136,9 +136,9 @@ public:
 // The document with the window's steps recorded.
 class RecordingDocument : public ChartDocument {
 public:
-    void zzz_Graph_Update(int16_t a, int16_t b, int16_t c, int16_t d, const QString&) override
+    void zzz_Graph_Update(bool a, bool b, bool c, bool d, const QString&) override
     {
-        steps << QString("zzz_Graph_Update %1 %2 %3 %4").arg(a).arg(b).arg(c).arg(d);
+        steps << QString("zzz_Graph_Update %1 %2 %3 %4").arg(a ? -1 : 0).arg(b ? -1 : 0).arg(c ? -1 : 0).arg(d ? -1 : 0);
     }
     void AutoSave() override { steps << "AutoSave"; }
     void menu_update() override { steps << "menu_update"; }

@@ -77,12 +77,12 @@ TEST_F(WindowSetupTest, OnePagePerInstrumentWithPriceAndVolumeSeries)
     EXPECT_EQ(w.series.item(2)->Subgraph, 2);
     EXPECT_EQ(w.NumberSubGraphs, 2);
     EXPECT_EQ(w.axes_color, 0xE6E6E6);
-    EXPECT_EQ(w.xaxisgridflag, -1);
-    EXPECT_EQ(w.yaxisgridflag, 0);
+    EXPECT_TRUE(w.xaxisgridflag);
+    EXPECT_FALSE(w.yaxisgridflag);
     EXPECT_EQ(w.FirstDateLoadedFlag, 0);
     EXPECT_EQ(w.GraphKind, 1);
     EXPECT_EQ(w.ChartMinFrequency, 6.0);
-    EXPECT_EQ(w.ChangesMade, -1);
+    EXPECT_TRUE(w.ChangesMade);
     EXPECT_EQ(window.windowTitle(), "ZALD, ZBRE");
     EXPECT_EQ(QORTEX1::globals().CurrentChart, nullptr);
     // The catalogue offers both instruments' prices page by page.
