@@ -241,7 +241,7 @@ bool Graph_Window::FileOpen(const QString& file, const QString& targetsymbol, bo
             }
             // 14.2 The chart's data sources are held as read: none has an instrument-table
             // record to narrow the frequencies offered.
-            MinInstrumentFrequency = frequency;
+            ChartMinFrequency = frequency;
             // 14.3
             GraphFileName = file;
             GraphName = platform::FileSys::fileName(file);
@@ -321,20 +321,13 @@ bool Graph_Window::readChartFile(const QString& file, rt::VArray& props)
 // Step 13 of the open: a template takes the program's default look and the chosen instruments.
 void Graph_Window::finishTemplateOpen(const std::vector<int32_t>& TemplateInstruments, float TemplateFirstDateLoaded)
 {
-    const auto& q = QORTEX1::globals();
-    axes_color = q.DefaultForeColor;
-    background_color = q.DefaultBackColor;
-    grid_color = q.DefaultGridColor;
-    price_color = q.DefaultPriceColor;
-    volume_color = q.DefaultVolumeColor;
-    xaxisgridflag = q.DefaultXaxisGridFlag;
-    yaxisgridflag = q.DefaultYaxisGridFlag;
+    takeDefaultLook();
     // The series take the price and volume colours when they are rebuilt with the chart's graph.
-    MinInstrumentFrequency = 27.0;
+    ChartMinFrequency = 27.0;
     for (int32_t index : TemplateInstruments) {
         const auto mf = err::tryRun([&] { return InstType::record(index).minfrequency; });
-        if (mf && *mf < MinInstrumentFrequency)
-            MinInstrumentFrequency = *mf;
+        if (mf && *mf < ChartMinFrequency)
+            ChartMinFrequency = *mf;
     }
     if (TemplateFirstDateLoaded != 0) {
         FirstDateLoaded = double(TemplateFirstDateLoaded);
@@ -388,13 +381,6 @@ bool Graph_Window::zzz_FileOpenRefresh(const QString& targetsymbol, bool showgra
         ObjectModule::NewRefreshId();
     }
     return true;
-}
-
-// The time-zone walk over the chart's graph; true when a time indicator was shifted. The chart's
-// graph is held as read, so nothing is shifted.
-bool Graph_Window::OBJ_TimeZoneChange(double, int32_t, bool)
-{
-    return false;
 }
 
 } // namespace corv

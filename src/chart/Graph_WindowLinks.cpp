@@ -24,9 +24,6 @@
 
 namespace corv {
 
-// LEAST FORM: the page's input bookkeeping of graph-control axes is not kept yet.
-void Graph_Window::zz_ChangeGraphLinePESubgraph(const QString&, int16_t, int16_t) {}
-
 // LEAST FORM: the cursor modes' control settings come with the chart's mouse handling.
 void Graph_Window::Setup_Cursor_Mode() {}
 // LEAST FORM: the tracking cursor comes with the chart's mouse handling.

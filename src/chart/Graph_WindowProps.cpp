@@ -1,10 +1,10 @@
 // The chart window's property array: Getpropertyarray writes it, Setpropertyarray reads it back.
 // Element layout (version 1.8), in order:
 //   1 marker -123456789, 2 class code 50, 3 class version 1.8, 4-6 the program's version texts,
-//   7 Category, 8 GraphName, 9 ChartTypeCode, 10 frequency, 11 AfterHoursFlag, 12-16 colours
+//   7 Category, 8 GraphName, 9 GraphKind, 10 frequency, 11 AfterHoursFlag, 12-16 colours
 //   (background, axes, grid, price, volume), 17-18 grid flags, 19 index of the template count,
 //   then counted lists and fields: data clusters, autosave objects, data sources, datanumber,
-//   InputSubgraphs, series, SubgraphCount, NumberVisibleSubGraphs, zoom entries, two zoom flags
+//   InputSubGraphs, series, SubgraphCount, NumberVisibleSubGraphs, zoom entries, two zoom flags
 //   (0), the date limits, two reserved zeros, subgraphs, the four view flags, the three view
 //   proportions, drawings, templates, the user's time-zone difference and the integrated-trading
 //   flag at the time of saving.
@@ -131,7 +131,7 @@ void Graph_Window::Getpropertyarray(rt::VArray& props)
     err::TitleScope title(QStringLiteral("GraphWin GetPropertyArray"));
     const HeldContent& h = heldContent;
     const int64_t size = kFixedElements + int64_t(h.drawings.size() + h.clusters.size() + AutoSaveCollection.size()
-                                                  + h.files.size() + InputSubgraphs.size() + h.series.size()
+                                                  + h.files.size() + size_t(InputSubGraphs.count()) + h.series.size()
                                                   + h.zooms.size() + h.subgraphs.size() + h.templates.size());
     if (size > 32767)
         err::raise(6);
@@ -151,7 +151,7 @@ void Graph_Window::Getpropertyarray(rt::VArray& props)
         put(Variant::fromString(text));
     put(Variant::fromInteger(Category));
     put(Variant::fromString(GraphName));
-    put(Variant::fromInteger(ChartTypeCode));
+    put(Variant::fromInteger(GraphKind));
     put(Variant::fromDouble(frequency));
     put(Variant::fromBoolean(AfterHoursFlag != 0));
     for (int32_t c : {background_color, axes_color, grid_color, price_color, volume_color})
@@ -179,8 +179,8 @@ void Graph_Window::Getpropertyarray(rt::VArray& props)
     }
 
     put(Variant::fromLong(datanumber));
-    put(Variant::fromLong(int32_t(InputSubgraphs.size())));
-    for (int16_t s : InputSubgraphs)
+    put(Variant::fromLong(InputSubGraphs.count()));
+    for (int16_t s : InputSubGraphs)
         put(Variant::fromInteger(s));
     putList(h.series);
     put(Variant::fromInteger(SubgraphCount));
@@ -250,7 +250,7 @@ void Graph_Window::Setpropertyarray(const rt::VArray& props)
     // Chart fields.
     Category = c.next().toInteger();
     GraphName = c.next().toString();
-    ChartTypeCode = c.next().toInteger();
+    GraphKind = c.next().toInteger();
     frequency = QORTEX1::FrequencyNew_ConvertOldFrequency(c.next().toDouble());
     if (V >= 1.09)
         AfterHoursFlag = c.next().toBool() ? -1 : 0;
@@ -312,8 +312,10 @@ void Graph_Window::Setpropertyarray(const rt::VArray& props)
     const auto pages = int32_t(heldContent.files.size());
     if (datanumber > pages)
         datanumber = pages;
-    for (const Variant& v : c.list())
-        InputSubgraphs.push_back(v.toInteger());
+    for (const Variant& v : c.list()) {
+        InputSubGraphs.add(v.toInteger());
+        InputPESubGraphs.add(0);
+    }
     heldContent.series = c.list();
     SubgraphCount = c.next().toInteger();
     NumberVisibleSubGraphs = c.next().toInteger();

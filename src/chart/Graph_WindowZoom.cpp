@@ -36,9 +36,14 @@ T at(const std::vector<T>& v, int i, T none = T{})
 
 } // namespace
 
+bool Graph_Window::lastBarInProgress(int32_t page) const
+{
+    return at(LastBarInProgressFlags, int(page)) != 0;
+}
+
 bool Graph_Window::pageBarInProgress() const
 {
-    return at(LastBarInProgressFlags, int(datanumber)) != 0;
+    return lastBarInProgress(datanumber);
 }
 
 zoomrules::View Graph_Window::currentView()
@@ -205,7 +210,7 @@ void Graph_Window::fitSubgraphs(int32_t first, int32_t last, int32_t rows)
     // Step 5, drawings widen their subgraph's range.
     for (int32_t i = 1; i <= UserAnnotations.count(); ++i) {
         GraphUserAnnotation& d = *UserAnnotations.item(i);
-        const int32_t sg = d.Subgraph();
+        const int32_t sg = d.Subgraph;
         if (sg >= 1 && sg <= slotCount)
             d.AdjustMinMax(first, last, fitMin_[size_t(sg)], fitMax_[size_t(sg)]);
     }

@@ -37,4 +37,10 @@ void TradeObject::Setup(const QString& strategyName)
     }
 }
 
+void TradeObject::IntegratedTrades_Clear()
+{
+    ActiveTradingFlag = false;
+    ActiveIntegratedTradingMode = 0;
+}
+
 } // namespace corv

@@ -104,7 +104,8 @@ protected:
         g->FirstDateLoaded = 36526.25;
         g->LastDateLoaded = 45000;
         g->SnapShotFlag = -1;
-        g->InputSubgraphs = {1, 2, 2};
+        for (int16_t s : {1, 2, 2})
+            g->InputSubGraphs.add(s);
         rt::VArray doubles = rt::VArray::vector(rt::VarType::Double, 1, 3);
         doubles.at<double>(2) = 1.5;
         rt::VArray dates = rt::VArray::vector(rt::VarType::Date, 0, 1);
