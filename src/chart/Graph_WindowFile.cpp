@@ -2,7 +2,7 @@
 // zzz_FileOpenRefresh.
 
 #include "chart/ChartFile.h"
-#include "chart/ChartHost.h"
+#include "chart/ChartFrame.h"
 #include "chart/ChartOpenState.h"
 #include "chart/Graph_Window.h"
 
@@ -65,22 +65,22 @@ bool Graph_Window::FileSave(QString& file, bool AutoSaveFlag)
     CORV_PROC("Graph_Window", "FileSave");
     err::TitleScope title(QStringLiteral("GraphWin FileSave"));
     HourGlass wait;
-    ChartHost& host = chartHost();
+    ChartFrame& host = chartFrame();
     const QString oldName = GraphName;
     if (!AutoSaveFlag) {
         if (file.isEmpty()) {
             file = GraphFileName;
         } else {
             GraphFileName = file;
-            host.setCurrentWorkspaceChangesMade();
+            host.setCurrentWorkspaceChangesMade(true);
         }
         GraphName = platform::FileSys::fileName(GraphFileName);
     }
-    host.ShowCaption(QStringLiteral("Saving ") + file);
+    host.showStatusCaption(QStringLiteral("Saving ") + file);
     rt::VArray props;
     Getpropertyarray(props);
     const bool result = writeChartFile(file, props);
-    host.HideCaption();
+    host.hideStatusCaption();
     setWindowTitle(GraphName);
     if (GraphName != oldName && QORTEX1::globals().AlertFormLoaded && !AutoSaveFlag) {
         if (AlertFormNew* alerts = AlertFormNew::current()) {
@@ -152,7 +152,7 @@ bool Graph_Window::FileOpen(const QString& file, const QString& targetsymbol, bo
     auto& om = ObjectModule::globals();
     auto& open = ChartOpen::globals();
     auto& errorState = ErrorMod::globals();
-    ChartHost& host = chartHost();
+    ChartFrame& host = chartFrame();
 
     // 1. The per-open lists of reported custom indicators and failed user libraries.
     q.GlobalNotSave = std::make_shared<rt::Collection>();
@@ -249,9 +249,9 @@ bool Graph_Window::FileOpen(const QString& file, const QString& targetsymbol, bo
             ChangesMade = false;
             ChangesMadeBrokerageFills = false;
             // 14.4, 14.5
-            host.ShowCaption(QStringLiteral("Intializing ") + GraphName);
+            host.showStatusCaption(QStringLiteral("Intializing ") + GraphName);
             result = zzz_FileOpenRefresh(targetsymbol, showgraphwindow);
-            host.HideCaption();
+            host.hideStatusCaption();
             if (om.MakeFile_Abort_Flag) {
                 om.MakeFile_Abort_Flag = false;
                 ChangesMade = false;
@@ -365,7 +365,7 @@ bool Graph_Window::zzz_FileOpenRefresh(const QString& targetsymbol, bool showgra
         }
         datanumber = page;
     }
-    ChartHost& host = chartHost();
+    ChartFrame& host = chartFrame();
     if (showgraphwindow) {
         if (!unloading_) {
             err::TitleScope title(QStringLiteral("FORefresh"));

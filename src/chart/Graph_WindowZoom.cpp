@@ -4,7 +4,7 @@
 
 #include "chart/Graph_Window.h"
 
-#include "chart/ChartFrameLinks.h"
+#include "chart/ChartFrame.h"
 #include "chart/GraphSeriesObject.h"
 #include "chart/GraphSubgraphObject.h"
 #include "chart/GraphZoomObject.h"
@@ -318,7 +318,7 @@ void Graph_Window::PEGraph_ZoomIn()
     SetPEactions(QStringLiteral("PEGraph_ZoomIn"), 2, 0, 0);
     SetPEactions(QStringLiteral("PEGraph_ZoomIn"), 3, 0, 0);
     if (!CodeZoomFlag) {
-        chartframe::Setup_Cursor_Mode(3);
+        chartFrame().Setup_Cursor_Mode(3);
         ChangesMade = true;
     }
 }
@@ -348,7 +348,7 @@ void Graph_Window::GraphZoomOut()
     zzz_Graph_AdjustZoom(false, false, false, true, false, 0);
     SetPEactions(QStringLiteral("GraphZoomOut"), 0, 0, 0);
     ChangesMade = true;
-    chartframe::Setup_Cursor_Mode(4);
+    chartFrame().Setup_Cursor_Mode(4);
 }
 
 void Graph_Window::zzz_graph_codezoom(double xcoord, double xcoord2, int32_t xrowmin, int32_t xrowmax,

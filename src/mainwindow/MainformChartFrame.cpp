@@ -35,6 +35,11 @@ void MainformChartFrame::clearStatusPanels()
             panel->clear();
 }
 
+QWidget* MainformChartFrame::mainWindow()
+{
+    return main_.data();
+}
+
 void MainformChartFrame::Help_InteractiveTutor_Click()
 {
     if (main_)

@@ -1,6 +1,6 @@
 #pragma once
 // The main window as its chart windows see it (chart/ChartFrame.h): the active chart, the status
-// bar and the tutor command. The menus, the arrangement, the workspace and the windows beside the
+// bar, the owner of the chart's dialogs and the tutor command. The menus, the arrangement, the workspace and the windows beside the
 // charts come with the main window's commands; until then those calls keep the defaults.
 
 #include "chart/ChartFrame.h"
@@ -19,6 +19,7 @@ public:
     void hideStatusCaption() override;
     void clearStatusPanels() override;
     void Help_InteractiveTutor_Click() override;
+    QWidget* mainWindow() override;
 
 private:
     QPointer<Mainform> main_;

@@ -3,7 +3,7 @@
 // scripted message box and error dialog, a recording main-window host, and charts whose held
 // content covers every kind of value a chart file carries.
 
-#include "chart/ChartHost.h"
+#include "chart/ChartFrame.h"
 #include "chart/Graph_Window.h"
 
 #include "core/AppContext.h"
@@ -25,7 +25,7 @@
 namespace corv::test {
 
 // The main window's side as the chart sees it, recorded.
-class RecordingHost : public ChartHost {
+class RecordingHost : public ChartFrame {
 public:
     QStringList calls;
     bool alertsChecked = false;
@@ -34,13 +34,17 @@ public:
     bool saveAsDataChoice = false;
     QStringList saveAsArgs;
 
-    void ShowCaption(const QString& text) override { calls << "ShowCaption " + text; }
-    void HideCaption() override { calls << "HideCaption"; }
+    void showStatusCaption(const QString& text) override { calls << "ShowCaption " + text; }
+    void hideStatusCaption() override { calls << "HideCaption"; }
     void menu_update() override { calls << "menu_update"; }
     void Refresh() override { calls << "Refresh"; }
     void Tutorial_Update() override { calls << "Tutorial_Update"; }
     void ShowTrackingForm() override { calls << "ShowTrackingForm"; }
-    void setCurrentWorkspaceChangesMade() override { calls << "CurrentWorkspaceChangesMade"; }
+    void setCurrentWorkspaceChangesMade(bool on) override
+    {
+        if (on)
+            calls << "CurrentWorkspaceChangesMade";
+    }
     bool alertWindowMenuChecked() override { return alertsChecked; }
     void Insert_Prediction_MenuItem_Click(Graph_Window&) override { calls << "Insert_Prediction"; }
     void Insert_TradingSignal_MenuItem_Click(Graph_Window&) override { calls << "Insert_TradingSignal"; }
@@ -63,7 +67,7 @@ protected:
     {
         QORTEX1::startupGlobals().MSGBOXTITLE = QStringLiteral("Corvane Trader");
         host = std::make_shared<RecordingHost>();
-        AppContext::current().setService<ChartHost>(host);
+        setChartFrame(host);
         box = ui::ScriptedMessageBox::install();
         errors = err::ScriptedErrorDialog::install();
         QDir().mkpath(platform::Folders::AppPath() + "/charts");
