@@ -128,9 +128,10 @@ public:
     bool ToolTipTimerEnabled = true;
 
     // --- What the main window reads of its chart windows (menus, cursor modes, pop-ups, the
-    // tutor and the prediction lines). The selection, clipboard and zoom collections come with
-    // the chart subsystem; until then their counts stand for them, with the class code and the
-    // fewest value columns of a single selected series. ---
+    // tutor and the prediction lines). LEAST FORM: the main window's menu state reads these
+    // counts, not yet the chart's collections they stand for (GraphSelections,
+    // GraphUserAnnotationSelections, GraphClipBoard, GraphZooms) and GetSelectedType; with them
+    // the class code and the fewest value columns of a single selected series. ---
     int16_t Object_Type = 50;
     int16_t GraphSelectionsCount = 0;
     int32_t GraphUserAnnotationSelectionsCount = 0;
