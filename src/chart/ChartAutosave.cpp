@@ -6,7 +6,7 @@
 // completely written one). The new copy is written before the previous one is deleted, so a
 // crash at any moment leaves a complete copy on disk.
 
-#include "chart/ChartHost.h"
+#include "chart/ChartFrame.h"
 #include "chart/Graph_Window.h"
 
 #include "core/err/ErrorTitleStack.h"
@@ -102,7 +102,7 @@ int32_t Graph_Window::SaveChangesPrompt(int32_t btns, bool WorkSpaceSave)
         btns = ui::vbYesNo;
     if (!ChangesMade && !ChangesMadeBrokerageFills)
         return 0;
-    ChartHost& host = chartHost();
+    ChartFrame& host = chartFrame();
     const bool alertsChecked = host.alertWindowMenuChecked();
     AlertFormNew* alerts = AlertFormNew::current();
     if (alertsChecked && alerts)

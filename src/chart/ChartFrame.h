@@ -1,11 +1,16 @@
 #pragma once
 // What a chart window asks of the windows around it: the main window (menus, arrangement,
-// workspace, status bar, tracking and tutor windows, the real-time server), the alerts and orders
-// window, order routing and the help module's example-chart state.
+// workspace, status bar, cursor mode, tracking and tutor windows, the Insert commands that reopen
+// a wizard, the Save As dialog, the real-time server), the alerts and orders window, order
+// routing and the help module's example-chart state. It is the chart's one service of the main
+// window: the window shell, the chart document file code, the full refresh and the
+// recalculation all reach the main window through it.
 //
 // The main window installs its own ChartFrame in the AppContext (setChartFrame); until one is
 // installed, and in headless tests of the chart, the defaults below answer: nothing to update,
-// the workspace check lets the close go on, no alert window, no orders.
+// the workspace check lets the close go on, no alert window, no orders, the Save As dialog is the
+// program's FileDialog::FileSaveAsAPI and a cursor-mode command only changes the program-wide
+// mode.
 
 #include <QString>
 
@@ -48,6 +53,24 @@ public:
     virtual void showStatusCaption(const QString&) {}
     virtual void hideStatusCaption() {}
     virtual void clearStatusPanels() {}
+    // Mainform.Refresh.
+    virtual void Refresh() {}
+    // Insert > Prediction and Insert > Trading Strategy on the given (active) chart.
+    virtual void Insert_Prediction_MenuItem_Click(Graph_Window& /*chart*/) {}
+    virtual void Insert_TradingSignal_MenuItem_Click(Graph_Window& /*chart*/) {}
+    // The main window (owner of dialogs); null without one.
+    virtual QWidget* mainWindow() { return nullptr; }
+    // Mainform.TradeStation5: the pending TradeStation request came through the kvx-ro32 bridge.
+    virtual bool TradeStation5() { return false; }
+    // Tools > Program Options (Mainform.Tools_Program_Options_Click).
+    virtual void Tools_Program_Options_Click() {}
+    // FileDialog.FileSaveAsAPI.
+    virtual QString FileSaveAsAPI(const QString& FileName, const QString& defaultExt, const QString& filter,
+                                  int16_t filterindex, const QString& initdir, QWidget* ParentForm,
+                                  int32_t HelpTopic, bool& SaveDataInChart, bool ShowDataSavedFlag);
+    // Mainform.Setup_Cursor_Mode: mode 3 or 4 again (or 4 from another mode, after zooming out
+    // the active chart) goes back to the mode used before.
+    virtual void Setup_Cursor_Mode(int16_t mode);
 
     // ---- Alerts and orders window (when it is loaded) ----
     virtual void Remove_Orders(int32_t /*chartUniqueId*/, int32_t /*strategyUniqueId*/) {}
@@ -65,7 +88,8 @@ public:
 };
 
 // Program-wide state of chart opening: TemplateApplicationFlag is true while a chart file's
-// template is applied to instruments (around the page set-up and the first refresh).
+// template is applied to instruments (around the page set-up and the first refresh of
+// Graph_Window.FileOpen); the window's load and the graph control's set-up read it.
 struct ChartOpeningState {
     bool TemplateApplicationFlag = false;
 };

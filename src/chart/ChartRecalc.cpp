@@ -1,6 +1,6 @@
 #include "chart/ChartRecalc.h"
 
-#include "chart/ChartServices.h"
+#include "chart/ChartFrame.h"
 #include "chart/GraphSeriesObject.h"
 #include "core/AppContext.h"
 #include "core/err/ErrorTitleStack.h"
@@ -17,8 +17,6 @@
 #include "realtime/RealTime.h"
 
 namespace corv {
-
-ChartServices& chartServices() { return AppContext::current().state<ChartServices>(); }
 
 QString dataSourceSymbol(const Node* source)
 {
@@ -41,14 +39,12 @@ constexpr int16_t kOptimiseFromStart = 2;
 
 void showCaption(const QString& text)
 {
-    if (const auto& f = chartServices().ShowCaption)
-        f(text);
+    chartFrame().showStatusCaption(text);
 }
 
 void hideCaption()
 {
-    if (const auto& f = chartServices().HideCaption)
-        f();
+    chartFrame().hideStatusCaption();
 }
 
 bool historyServer(int16_t code) { return code == kQuoteCom || code == kESignal; }

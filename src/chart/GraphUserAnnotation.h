@@ -8,6 +8,7 @@
 // graph control come with the drawing tools.
 
 #include "core/rt/Variant.h"
+#include "model/ObjectModule.h"
 
 #include <cstdint>
 
@@ -18,12 +19,17 @@ class GraphSeriesHost;
 class GraphUserAnnotation {
 public:
     static constexpr int16_t kObjectType = 280;
+    GraphUserAnnotation() : uniqueid(ObjectModule::NewUniqueId()) {}
     virtual ~GraphUserAnnotation() = default;
 
-    // What the chart's zoom fitting and selection ask of a drawing. LEAST FORM: until the drawing
-    // tools come a drawing lies on no subgraph, widens no range and draws nothing.
-    // Subgraph number of the drawing; 0 = on no subgraph.
-    virtual int32_t Subgraph() const { return 0; }
+    // What the chart's content operations, zoom fitting and selection use of a drawing: its
+    // identity, the subgraph it lies in (0: none) and its colour. LEAST FORM: until the drawing
+    // tools come a drawing widens no range and draws nothing.
+    int32_t uniqueid = 0;
+    int16_t Subgraph = 0;
+    int32_t color = 0;
+    // Gives the drawing the new colour.
+    void SetColor(int32_t NewColor) { color = NewColor; }
     // Widens MinY..MaxY so that the drawing fits over the shown rows MinX..MaxX.
     virtual void AdjustMinMax(int32_t /*MinX*/, int32_t /*MaxX*/, float& /*MinY*/, float& /*MaxY*/) {}
     // Draws the drawing as graph annotations for the rows shown from xMin.

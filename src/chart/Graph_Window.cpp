@@ -1,14 +1,26 @@
 #include "chart/Graph_Window.h"
 
+#include "chart/ChartFrame.h"
+#include "controls/GraphControl.h"
+#include "controls/GraphSurface.h"
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
-#include "controls/GraphControl.h"
+#include "core/helpers/Frequency.h"
+#include "core/helpers/Globals.h"
+#include "core/helpers/Progress.h"
 #include "core/platform/FileSys.h"
+#include "core/ui/InputBox.h"
+#include "data/FileModule.h"
 #include "data/InstType.h"
+#include "model/Node.h"
 #include "model/ObjectModule.h"
 
+#include <QApplication>
+#include <QDynamicPropertyChangeEvent>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace corv {
 
@@ -28,20 +40,85 @@ Graph_Window::Graph_Window(QWidget* parent) : ui::Guarded<QWidget>(parent)
     Pego1->events.ZoomIn = [this] { err::guard([this] { PEGraph_ZoomIn(); }); };
 }
 
-bool Graph_Window::Setup(const std::vector<int32_t>& instrumentIndexes, double freq, double firstDate)
+int16_t Graph_Window::Setup(const std::vector<int32_t>& instcol, double freq, float First_Date_Loaded)
 {
     CORV_PROC("Graph_Window", "Setup");
-    if (instrumentIndexes.empty())
-        return false;
-    instruments = instrumentIndexes;
-    frequency = freq;
-    FirstDateLoaded = firstDate;
+    programProgress().setCaption(QStringLiteral("Creating chart ..."));
+    if (instcol.empty())
+        return 0;
+    instruments = instcol;
+    Category = InstType::InstCategory(instcol.front());
+    frequency = QORTEX1::FrequencyNew_ConvertOldFrequency(freq);
+    takeDefaultLook();
+    if (First_Date_Loaded != 0) {
+        FirstDateLoaded = double(First_Date_Loaded);
+        FirstDateLoadedFlag = -1;
+    }
+    GraphKind = 1;
+    NumberSubGraphs = 0;
+    ChartMinFrequency = 27;
+    for (int32_t index : instcol)
+        ChartMinFrequency = std::min(ChartMinFrequency, InstType::record(index).minfrequency);
+    QORTEX1::globals().CurrentChart = this;
+    std::vector<std::shared_ptr<Node>> files;
+    for (int32_t index : instcol)
+        files.push_back(InstType::instfileobj(index, frequency, AfterHoursFlag != 0, false, false, FirstDateLoaded));
+    SetupPages(files);
+    QORTEX1::globals().CurrentChart = nullptr;
     QStringList tickers;
-    for (int32_t index : instruments)
+    for (int32_t index : instcol)
         tickers << InstType::record(index).Symbol;
-    GraphName = tickers.join(QStringLiteral(", "));
+    if (GraphName.isEmpty())
+        GraphName = tickers.join(QStringLiteral(", "));
     setWindowTitle(GraphName);
-    return true;
+    return 1;
+}
+
+void Graph_Window::setCaption(const QString& caption) { setWindowTitle(caption); }
+
+QObject* Graph_Window::chartObject() { return this; }
+
+std::vector<ChartDocument*> Graph_Window::otherCharts()
+{
+    std::vector<ChartDocument*> out;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* g = dynamic_cast<Graph_Window*>(w); g && g != this)
+            out.push_back(g);
+    return out;
+}
+
+void Graph_Window::AutoSave()
+{
+    AutoSave(nullptr, QString(), false);
+}
+
+void Graph_Window::menu_update()
+{
+    chartFrame().menu_update();
+}
+
+bool Graph_Window::graphZoomMode() const
+{
+    return pesgraph1 && pesgraph1->ZoomMode();
+}
+
+void Graph_Window::setArrowCursor(int16_t value)
+{
+    if (pesgraph1)
+        pesgraph1->setArrowCursor(value);
+}
+
+QString Graph_Window::InputBox(const QString& label, const QString& caption, const QString& initial, int16_t help)
+{
+    return ui::InputBox(label, caption, initial, help, false);
+}
+
+bool Graph_Window::event(QEvent* e)
+{
+    if (e->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == "GDCTradingAction")
+        GDCTradingAction = property("GDCTradingAction").toBool() ? int16_t(-1) : int16_t(0);
+    return ui::Guarded<QWidget>::event(e);
 }
 
 bool Graph_Window::OmegaImportDependency(const QString&, const QString&) const

@@ -2,10 +2,11 @@
 // The chart window.
 //
 // Minimal form used by the start-up: the TradeStation import dependency is never found. The
-// chart document (property array, chart file, autosave, export and printing) is the group of
-// members at the end of the class.
+// chart's content and the rules by which it changes are the chart document's (ChartDocument);
+// the window supplies the steps that need a window. The chart document's file side (property
+// array, chart file, autosave, export and printing) is the first group of members below.
 
-#include "chart/GraphSeriesHost.h"
+#include "chart/ChartDocument.h"
 #include "chart/SelectorCombo.h"
 #include "chart/ZoomHelpers.h"
 #include "chart/ZoomRules.h"
@@ -50,8 +51,8 @@ class FormTimer;
 }
 
 // The chart state and members its series, subgraph and zoom objects use come from
-// GraphSeriesHost.
-class Graph_Window : public ui::Guarded<QWidget>, public GraphSeriesHost {
+// GraphSeriesHost, through the chart document.
+class Graph_Window : public ui::Guarded<QWidget>, public ChartDocument {
 public:
     explicit Graph_Window(QWidget* parent = nullptr);
     // Deletes the chart's autosave copy (a closed chart leaves none).
@@ -66,16 +67,7 @@ public:
     // True when the chart's input of that name depends on the ticker's data.
     bool OmegaImportDependency(const QString& dataName, const QString& ticker) const;
 
-    // LEAST FORM: sets a new chart up from instrument-table indexes at a frequency and a first
-    // date by keeping them and naming the window after the instruments' tickers; the chart
-    // pages and their data come with the chart subsystem. False without instruments.
-    bool Setup(const std::vector<int32_t>& instruments, double freq, double firstDate);
-
-    QString GraphName;     // the chart's file name
     QString GraphFileName; // full path of the chart file
-    double frequency = 0;          // the chart's bar frequency (frequency value)
-    int16_t AfterHoursFlag = 0;    // the chart shows after-hours bars
-    double FirstDateLoaded = 0;    // the first date of data the chart loads
     std::vector<int32_t> instruments; // the instrument-table indexes of the chart's instruments
 
     // ---- Chart document: property array, chart file, autosave, export and printing ----
@@ -113,28 +105,16 @@ public:
     // Prints on `printer` (null: the default printer); the caller has set it up.
     void PrintImage(QPrinter* printer = nullptr);
 
-    // Fields of the chart's property array (those above in this class are its too).
-    int16_t Category = 0;
-    int32_t grid_color = 11776947;
-    int32_t price_color = 0;
-    int32_t volume_color = 0;
-    bool xaxisgridflag = false;
-    bool yaxisgridflag = false;
-    int32_t datanumber = 0;
-    int16_t FirstDateLoadedFlag = 0;
+    // Fields of the chart's property array (those above in this class and the chart document's
+    // are its too).
     int16_t LastDateLoadedFlag = 0;
     double LastDateLoaded = 0;
     int16_t GraphFlag = -1;
     int16_t SnapShotFlag = 0;
     int16_t HistoricalFlag = 0;
     int16_t PortfolioFlag = 0;
-    std::vector<int16_t> InputSubgraphs;
     // Objects saved with the chart (a wizard left open); emptied by every save.
     std::vector<std::shared_ptr<Archivable>> AutoSaveCollection;
-    // The graph-control axis of each entry of InputSubgraphs (0 until the next refresh assigns
-    // it). The data sources (Files, file_pnt), AlertCount and the drawings (UserAnnotations) are
-    // declared with the window's state below.
-    std::vector<int16_t> InputPESubgraphs;
     // Hands the last (at most 5000) rows of the shown page's series `dataname` to the TradeStation
     // bridge (in bridge mode); false only the first time a name is not found
     // (Graph_WindowExport.cpp).
@@ -153,11 +133,9 @@ public:
     // trading strategy of the chart's pages is set to no live trading.
     void AddTradingStrategiesToAlertWindow(bool turnoff);
 
-    // Document state.
-    bool ChangesMade = false;
+    // Document state (ChangesMade, GraphLoaded and the instruments' smallest frequency,
+    // ChartMinFrequency, are the chart document's).
     bool ChangesMadeBrokerageFills = false;
-    bool GraphLoaded = false;
-    double MinInstrumentFrequency = 0;
     // The selector bar's symbol and name boxes (the graph control is Pego1, which the host's
     // pesgraph1 points to).
     QComboBox* Combo1 = nullptr;
@@ -167,9 +145,10 @@ public:
     bool ToolTipTimerEnabled = true;
 
     // --- What the main window reads of its chart windows (menus, cursor modes, pop-ups, the
-    // tutor and the prediction lines). The selection, clipboard and zoom collections come with
-    // the chart subsystem; until then their counts stand for them, with the class code and the
-    // fewest value columns of a single selected series. ---
+    // tutor and the prediction lines). LEAST FORM: the main window's menu state reads these
+    // counts, not yet the chart's collections they stand for (GraphSelections,
+    // GraphUserAnnotationSelections, GraphClipBoard, GraphZooms) and GetSelectedType; with them
+    // the class code and the fewest value columns of a single selected series. ---
     int16_t Object_Type = 50;
     int16_t GraphSelectionsCount = 0;
     int32_t GraphUserAnnotationSelectionsCount = 0;
@@ -179,7 +158,6 @@ public:
     int16_t SelectedNumColumns = 4;
 
 private:
-    int16_t ChartTypeCode = 1;
     int16_t SubgraphCount = 0;
     double SavedTimeZoneDiff = 0;
     QString AutoSaveFileName;
@@ -199,9 +177,6 @@ private:
     bool askLiveTrading(bool& live, bool savedIntegrated);
     // Removes subgraph slot s and moves the series of higher slots down by one.
     void removeSubgraphSlot(int16_t s);
-    // The time-zone walk over the chart's graph (the intraday time values of the chart itself are
-    // not shifted yet); true when a node shifted something.
-    bool OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTimeZoneIdCount, bool opening);
     // End of the chart document's members.
 
     // ---- Chart window shell: selector bar, load and events, closing, frequency change, layout,
@@ -258,27 +233,21 @@ public:
     QFrame* Line1 = nullptr;
 
     // Chart window state (the window's identity and document state, pages, views, placement).
-    rt::KeyedList<std::shared_ptr<Node>> Files;
-    rt::KeyedList<std::shared_ptr<Node>> OtherInstrumentFiles;
     std::shared_ptr<Node> file_pnt;
     int32_t InitialLeft = 0, InitialTop = 0, InitialWidth = 0, InitialHeight = 0, InitialWindowState = 0;
     rt::Collection ActiveOrders_StrategyUniqueID;
     // View flags (-1 shown, 0 not).
     int16_t TickerSelectorBar = -1;
     int16_t GraphFlagJustSet = 0;
-    int16_t AlertCount = 0;
     bool LoadAllChartPagesFlag = false;
-    rt::KeyedList<std::shared_ptr<GraphSeriesObject>> GraphClipBoard;
-    rt::Collection wizardinputcollection;
 
     // ---- Calls into the chart's refresh, set-up, document, content and mouse members ----
     // Each is the one call point the shell uses; the bodies in Graph_WindowCallPoints.cpp are
     // LEAST FORMS until those members come.
-    virtual void zzz_Graph_Update(bool DataRefreshFlag, bool InstrumentChange, bool UpdateDataPESubgraph,
-                                  bool ForceRetrainAllChartPagesFlag, const QString& recenteventtext);
+    void zzz_Graph_Update(bool DataRefreshFlag, bool InstrumentChange, bool UpdateDataPESubgraph,
+                          bool ForceRetrainAllChartPagesFlag, const QString& recenteventtext) override;
     virtual void zzz_Graph_Initialize();
     virtual void zzz_graph_initialize_gapthreshold();
-    virtual void GetDataCollection_Init(int32_t a, int32_t b);
     virtual void zzz_Process_Orders(bool RefillWindowFlag, int32_t StrategyUniqueId);
     virtual void zzz_Process_Alerts(bool RefillWindowFlag);
     virtual bool zzz_retrain_rebacktest(bool a, bool b, const QString& c, int16_t d, bool e);
@@ -395,7 +364,7 @@ public:
     void zzz_Update_Graph_SubsetSetup();
     void zzz_Update_Graph_PEBugAdjust();
     void zzz_fix_PEbarbug();
-    void zzz_AxesProportions_Update();
+    void zzz_AxesProportions_Update() override;
     void zzz_AxesProportions_Refresh();
     int32_t zzz_computeaxis(int32_t subgraph);
     void zzz_getPESubGraphPixelExtents(int32_t axis, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
@@ -428,14 +397,10 @@ private:
     int32_t CodeZoomMaxRow = 0;
     // The Y values of every subset and point, handed to the control in one call.
     std::vector<float> GraphDataBuffer;
-    // Per slot 1..NumberSubGraphs: the slot holds a visible series; its subsets.
-    std::vector<int16_t> VisibleSubGraphs;
+    // Per slot 1..NumberSubGraphs: the slot's subsets (VisibleSubGraphs is the chart document's).
     std::vector<int16_t> SubGraphSubsetCounts;
-    // Per graph-control subset: the line type of the series whose group holds it, and the
-    // training (optimisation) and paper-trading (test) ranges painted on it, 0 for none.
+    // Per graph-control subset: the line type of the series whose group holds it.
     std::vector<int16_t> SubsetGroupLineType;
-    std::vector<int32_t> AnnotOptimizationColor, AnnotOptimizationStartRow, AnnotOptimizationEndRow;
-    std::vector<int32_t> AnnotTestSetColor, AnnotTestSetStartRow, AnnotTestSetEndRow;
     // LastSBCode and ThumbScale of the scroll handling.
     ZoomHelpers::ScrollState scrollState_;
     // The layout rules over this window's layout state.
@@ -450,14 +415,7 @@ public:
     rt::Collection ActiveOrders_DataInputNumber;
     rt::Collection ActiveOrders_RTFileUniqueID;
     rt::Collection ActiveOrders_pointvalue;
-    rt::KeyedList<std::shared_ptr<GraphUserAnnotation>> GraphUserAnnotationSelections;
     std::shared_ptr<GraphUserAnnotation> GraphUserAnnotationBeingDrawn;
-    rt::KeyedList<std::shared_ptr<GraphUserAnnotation>> UserAnnotations;
-    bool GDCUseFuturePrediction = false;
-    bool GDCCircularInputCheck = false;
-    std::shared_ptr<rt::Collection> GDCCircularUniqueIds;
-    bool GDCTradingAction = false;
-    bool GDCCircularTradingInputCheck = false;
 
     // The chart page's data cluster (not the widget's data).
     using GraphSeriesHost::data;
@@ -482,7 +440,6 @@ public:
 
     // Neighbouring members the refresh, set-up and zoom call; LEAST FORMS (Graph_WindowLinks.cpp)
     // until their own code replaces them.
-    virtual void zz_ChangeGraphLinePESubgraph(const QString& uniquename, int16_t count, int16_t PESubgraph);
     virtual void Setup_Cursor_Mode();
     virtual void Set_Cursor(double targetdate, int32_t targetrow);
     virtual void zzz_Setup_DataView();
@@ -502,8 +459,6 @@ public:
     float HistoricalFraction = 0.25f;
     float PortfolioFraction = 0.25f;
     bool NoScrollFlag = false;
-    // Subgraph slots in use (the series' Subgraph numbers run 1..NumberSubGraphs).
-    int16_t NumberSubGraphs = 0;
     bool GraphUpdatingFlag = false;
     double PendingFullBarDate = 0;
     int32_t PartialResetCount = 0;
@@ -531,6 +486,32 @@ private:
     // Per-subgraph running range of one fit (index 0 unused).
     std::vector<float> fitMin_, fitMax_;
     std::vector<bool> fitUsed_;
+
+    // ---- Chart content: new chart set-up and the window's steps of the document's edits
+    // (Graph_Window.cpp) ----
+public:
+    // A new chart of the instruments (instrument-table indexes, page order) at the frequency
+    // (current or legacy coding) from the first date (0: none chosen): one page per instrument
+    // with its price and volume inputs and series, and the data catalogue. 1 when done.
+    int16_t Setup(const std::vector<int32_t>& instcol, double freq, float First_Date_Loaded);
+    void setCaption(const QString& caption) override;
+    QObject* chartObject() override;
+    std::vector<ChartDocument*> otherCharts() override;
+    // The document's autosave after an edit: a numbered crash-recovery copy (AutoSave above).
+    void AutoSave() override;
+    // The main window's menus follow the chart (through the chart frame).
+    void menu_update() override;
+    bool graphZoomMode() const override;
+    void setArrowCursor(int16_t value) override;
+    // The last bar of chart page `page` is still being built from real-time ticks.
+    bool lastBarInProgress(int32_t page) const override;
+    // The program's input box.
+    QString InputBox(const QString& label, const QString& caption, const QString& initial, int16_t help) override;
+
+protected:
+    // The window's property "GDCTradingAction" (set by the parameter map of a trading node while
+    // it picks an input) is the catalogue's GDCTradingAction.
+    bool event(QEvent* e) override;
 };
 
 } // namespace corv

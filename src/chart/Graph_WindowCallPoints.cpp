@@ -1,10 +1,8 @@
-// The chart window shell's calls into the chart's refresh, graph set-up, document, content,
-// integrated-trading and mouse members.
+// The chart window shell's calls into the chart's integrated-trading and mouse members.
 //
 // LEAST FORMS: each body below stands in for a member that another part of the chart provides
-// (the full refresh, the graph control's set-up, the data catalogue, orders and alerts, the retrain check, selection and
-// the tracking cursor, the x-axis labels). They do the least that keeps the shell's sequences
-// whole: the set-up hands the control to the chart state.
+// (orders and alerts, the retrain check, selection and the tracking cursor, the x-axis labels).
+// They do the least that keeps the shell's sequences whole.
 
 #include "chart/Graph_Window.h"
 
@@ -17,7 +15,6 @@
 
 namespace corv {
 
-void Graph_Window::GetDataCollection_Init(int32_t, int32_t) {}
 void Graph_Window::zzz_Process_Orders(bool, int32_t) {}
 void Graph_Window::zzz_Process_Alerts(bool) {}
 

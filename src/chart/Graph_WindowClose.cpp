@@ -198,7 +198,7 @@ void Graph_Window::Form_Unload()
     DataViewSeries.clear();
     DataViewColumns.clear();
     RecentChartPages.clear();
-    wizardinputcollection.clear();
+    wizardinputcollection.reset();
     for (int32_t i = 1; i <= series.count(); ++i)
         if (series.item(i))
             series.item(i)->graph = nullptr;

@@ -1,7 +1,7 @@
 // A chart series handed to the TradeStation bridge (DLLExport) and the export of a spreadsheet
 // view (ExportView).
 
-#include "chart/ChartHost.h"
+#include "chart/ChartFrame.h"
 #include "chart/Graph_Window.h"
 #include "chart/ViewExport.h"
 
@@ -84,7 +84,7 @@ bool Graph_Window::DLLExport(const QString& dataname, double TradeStationExportD
         return false;
     }
 
-    const bool bridge = chartHost().TradeStation5();
+    const bool bridge = chartFrame().TradeStation5();
     const bool feedHub = QORTEX1::globals().RealTimeServer == kFeedHub;
     const auto& values = input->col;
     const auto& dates = input->IndexCol;

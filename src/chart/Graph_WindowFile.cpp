@@ -2,7 +2,7 @@
 // zzz_FileOpenRefresh.
 
 #include "chart/ChartFile.h"
-#include "chart/ChartHost.h"
+#include "chart/ChartFrame.h"
 #include "chart/ChartOpenState.h"
 #include "chart/DataSourceSymbol.h"
 #include "chart/Graph_Window.h"
@@ -71,22 +71,22 @@ bool Graph_Window::FileSave(QString& file, bool AutoSaveFlag)
     CORV_PROC("Graph_Window", "FileSave");
     err::TitleScope title(QStringLiteral("GraphWin FileSave"));
     HourGlass wait;
-    ChartHost& host = chartHost();
+    ChartFrame& host = chartFrame();
     const QString oldName = GraphName;
     if (!AutoSaveFlag) {
         if (file.isEmpty()) {
             file = GraphFileName;
         } else {
             GraphFileName = file;
-            host.setCurrentWorkspaceChangesMade();
+            host.setCurrentWorkspaceChangesMade(true);
         }
         GraphName = platform::FileSys::fileName(GraphFileName);
     }
-    host.ShowCaption(QStringLiteral("Saving ") + file);
+    host.showStatusCaption(QStringLiteral("Saving ") + file);
     rt::VArray props;
     Getpropertyarray(props);
     const bool result = writeChartFile(file, props);
-    host.HideCaption();
+    host.hideStatusCaption();
     setWindowTitle(GraphName);
     if (GraphName != oldName && QORTEX1::globals().AlertFormLoaded && !AutoSaveFlag) {
         if (AlertFormNew* alerts = AlertFormNew::current()) {
@@ -158,7 +158,7 @@ bool Graph_Window::FileOpen(const QString& file, const QString& targetsymbol, bo
     auto& om = ObjectModule::globals();
     auto& open = ChartOpen::globals();
     auto& errorState = ErrorMod::globals();
-    ChartHost& host = chartHost();
+    ChartFrame& host = chartFrame();
 
     // 1. The per-open lists of reported custom indicators and failed user libraries.
     q.GlobalNotSave = std::make_shared<rt::Collection>();
@@ -246,17 +246,17 @@ bool Graph_Window::FileOpen(const QString& file, const QString& targetsymbol, bo
                 }
             }
             // 14.2 The frequencies offered stop at the finest the chart's instruments have.
-            MinInstrumentFrequency = 28.0;
+            ChartMinFrequency = 28.0;
             for (int32_t p = 1; p <= Files.count(); ++p) {
                 const auto& source = Files.item(p);
                 if (!source || source->instarrayindex <= 0)
                     continue;
                 const auto mf = err::tryRun([&] { return InstType::record(source->instarrayindex).minfrequency; });
-                if (mf && *mf < MinInstrumentFrequency)
-                    MinInstrumentFrequency = *mf;
+                if (mf && *mf < ChartMinFrequency)
+                    ChartMinFrequency = *mf;
             }
-            if (MinInstrumentFrequency == 28.0)
-                MinInstrumentFrequency = frequency;
+            if (ChartMinFrequency == 28.0)
+                ChartMinFrequency = frequency;
             // 14.3
             GraphFileName = file;
             GraphName = platform::FileSys::fileName(file);
@@ -264,9 +264,9 @@ bool Graph_Window::FileOpen(const QString& file, const QString& targetsymbol, bo
             ChangesMade = false;
             ChangesMadeBrokerageFills = false;
             // 14.4, 14.5
-            host.ShowCaption(QStringLiteral("Intializing ") + GraphName);
+            host.showStatusCaption(QStringLiteral("Intializing ") + GraphName);
             result = zzz_FileOpenRefresh(targetsymbol, showgraphwindow);
-            host.HideCaption();
+            host.hideStatusCaption();
             if (om.MakeFile_Abort_Flag) {
                 om.MakeFile_Abort_Flag = false;
                 ChangesMade = false;
@@ -344,20 +344,13 @@ bool Graph_Window::readChartFile(const QString& file, rt::VArray& props)
 // Step 13 of the open: a template takes the program's default look and the chosen instruments.
 void Graph_Window::finishTemplateOpen(const std::vector<int32_t>& TemplateInstruments, float TemplateFirstDateLoaded)
 {
-    const auto& q = QORTEX1::globals();
-    axes_color = q.DefaultForeColor;
-    background_color = q.DefaultBackColor;
-    grid_color = q.DefaultGridColor;
-    price_color = q.DefaultPriceColor;
-    volume_color = q.DefaultVolumeColor;
-    xaxisgridflag = q.DefaultXaxisGridFlag;
-    yaxisgridflag = q.DefaultYaxisGridFlag;
+    takeDefaultLook();
     // The series take the price and volume colours when they are rebuilt with the chart's graph.
-    MinInstrumentFrequency = 27.0;
+    ChartMinFrequency = 27.0;
     for (int32_t index : TemplateInstruments) {
         const auto mf = err::tryRun([&] { return InstType::record(index).minfrequency; });
-        if (mf && *mf < MinInstrumentFrequency)
-            MinInstrumentFrequency = *mf;
+        if (mf && *mf < ChartMinFrequency)
+            ChartMinFrequency = *mf;
     }
     if (TemplateFirstDateLoaded != 0) {
         FirstDateLoaded = double(TemplateFirstDateLoaded);
@@ -406,7 +399,7 @@ bool Graph_Window::zzz_FileOpenRefresh(const QString& targetsymbol, bool showgra
             GraphSeriesHost::data = DataClusters.item(page);
         }
     }
-    ChartHost& host = chartHost();
+    ChartFrame& host = chartFrame();
     if (showgraphwindow) {
         if (!unloading_) {
             err::TitleScope title(QStringLiteral("FORefresh"));
@@ -422,24 +415,6 @@ bool Graph_Window::zzz_FileOpenRefresh(const QString& targetsymbol, bool showgra
         ObjectModule::NewRefreshId();
     }
     return true;
-}
-
-// The time-zone walk over the chart's graph; true when a time indicator was shifted. Every input
-// of every page whose data source does not keep its data values in the chart passes the shift on.
-bool Graph_Window::OBJ_TimeZoneChange(double UserTimeZoneDiff, int32_t UserTimeZoneIdCount, bool)
-{
-    CORV_PROC("Graph_Window", "OBJ_TimeZoneChange");
-    bool shifted = false;
-    for (int32_t p = 1; p <= DataClusters.count() && p <= Files.count(); ++p) {
-        const auto& source = Files.item(p);
-        const auto& dc = DataClusters.item(p);
-        if (!dc || (source && source->SaveDataValues != 0))
-            continue;
-        for (int32_t n = 1; n <= dc->NumberInputs(); ++n)
-            if (const auto ref = dc->InputSource(rt::Variant::fromLong(n)))
-                shifted = ref->OBJ_TimeZoneChange(UserTimeZoneDiff, UserTimeZoneIdCount) != 0 || shifted;
-    }
-    return shifted;
 }
 
 } // namespace corv

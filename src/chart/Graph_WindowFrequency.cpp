@@ -280,7 +280,7 @@ void Graph_Window::frequencyRebuild(double NEWFREQ, bool newafterhoursflag, bool
 
     // 12.-21. Bar widths, data catalogue, refresh, layout.
     zzz_graph_initialize_gapthreshold();
-    GetDataCollection_Init(0, 0);
+    GetDataCollection_Init();
     if (q.RealTimeServer == 2 || q.RealTimeServer == 7 || q.RealTimeServer == 6)
         LoadAllChartPagesFlag = true;
     if (interactive) {

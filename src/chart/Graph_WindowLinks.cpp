@@ -7,7 +7,7 @@
 
 #include "chart/Graph_Window.h"
 
-#include "chart/ChartFrameLinks.h"
+#include "chart/ChartFrame.h"
 #include "chart/GraphSeriesObject.h"
 #include "chart/GraphSubgraphObject.h"
 #include "chart/GraphZoomObject.h"
@@ -23,9 +23,6 @@
 #include <algorithm>
 
 namespace corv {
-
-// LEAST FORM: the page's input bookkeeping of graph-control axes is not kept yet.
-void Graph_Window::zz_ChangeGraphLinePESubgraph(const QString&, int16_t, int16_t) {}
 
 // LEAST FORM: the cursor modes' control settings come with the chart's mouse handling.
 void Graph_Window::Setup_Cursor_Mode() {}

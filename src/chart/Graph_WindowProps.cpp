@@ -2,15 +2,15 @@
 // chart and its whole object graph from it.
 // Element layout (version 1.8), in order:
 //   1 marker -123456789, 2 class code 50, 3 class version 1.8, 4-6 the program's version texts,
-//   7 Category, 8 GraphName, 9 ChartTypeCode, 10 frequency, 11 AfterHoursFlag, 12-16 colours
+//   7 Category, 8 GraphName, 9 GraphKind, 10 frequency, 11 AfterHoursFlag, 12-16 colours
 //   (background, axes, grid, price, volume), 17-18 grid flags, 19 index of the template count,
 //   then counted lists and fields: data clusters, autosave objects, data sources, datanumber,
-//   InputSubgraphs, series, SubgraphCount, NumberVisibleSubGraphs, zoom entries, two zoom flags
+//   InputSubGraphs, series, SubgraphCount, NumberVisibleSubGraphs, zoom entries, two zoom flags
 //   (0), the date limits, two reserved zeros, subgraphs, the four view flags, the three view
 //   proportions, drawings, templates, the user's time-zone difference and the integrated-trading
 //   flag at the time of saving.
 
-#include "chart/ChartHost.h"
+#include "chart/ChartFrame.h"
 #include "chart/ChartOpenState.h"
 #include "chart/DataSourceSymbol.h"
 #include "chart/GraphSeriesObject.h"
@@ -202,7 +202,7 @@ void Graph_Window::Getpropertyarray(rt::VArray& props)
     auto& q = QORTEX1::globals();
     // The installed templates bound how many the archiving can queue.
     const int64_t size = kFixedElements + int64_t(UserAnnotations.count()) + DataClusters.count()
-                         + int64_t(AutoSaveCollection.size()) + Files.count() + int64_t(InputSubgraphs.size())
+                         + int64_t(AutoSaveCollection.size()) + Files.count() + int64_t(InputSubGraphs.count())
                          + series.count() + GraphZooms.count() + GraphSubgraphs.count()
                          + ObjectModule::templates().SaveInds.count();
     if (size > INT16_MAX)
@@ -230,7 +230,7 @@ void Graph_Window::Getpropertyarray(rt::VArray& props)
         put(Variant::fromString(text));
     put(Variant::fromInteger(Category));
     put(Variant::fromString(GraphName));
-    put(Variant::fromInteger(ChartTypeCode));
+    put(Variant::fromInteger(GraphKind));
     put(Variant::fromDouble(frequency));
     put(Variant::fromBoolean(AfterHoursFlag != 0));
     for (int32_t c : {background_color, axes_color, grid_color, price_color, volume_color})
@@ -268,8 +268,8 @@ void Graph_Window::Getpropertyarray(rt::VArray& props)
 
     // The chart's lists and the rest of its fields; the chart objects outside any pass.
     put(Variant::fromLong(datanumber));
-    putCount(int64_t(InputSubgraphs.size()));
-    for (int16_t s : InputSubgraphs)
+    putCount(int64_t(InputSubGraphs.count()));
+    for (int16_t s : InputSubGraphs)
         put(Variant::fromInteger(s));
     putCount(series.count());
     for (int32_t k = 1; k <= series.count(); ++k)
@@ -375,7 +375,7 @@ void Graph_Window::Setpropertyarray(const rt::VArray& props)
     // Chart fields.
     Category = c.next().toInteger();
     GraphName = c.next().toString();
-    ChartTypeCode = c.next().toInteger();
+    GraphKind = c.next().toInteger();
     frequency = QORTEX1::FrequencyNew_ConvertOldFrequency(c.next().toDouble());
     if (V >= 1.09)
         AfterHoursFlag = c.next().toBool() ? -1 : 0;
@@ -519,7 +519,7 @@ bool Graph_Window::readChartGraph(PropsReader& r)
     return true;
 }
 
-// The chart's own lists and the fields between them, from InputSubgraphs to the drawings.
+// The chart's own lists and the fields between them, from InputSubGraphs to the drawings.
 void Graph_Window::readChartLists(PropsReader& r)
 {
     auto& om = ObjectModule::globals();
@@ -534,8 +534,8 @@ void Graph_Window::readChartLists(PropsReader& r)
     for (int32_t k = 1; k <= entries; ++k) {
         const int16_t s = c.next().toInteger();
         if (k <= inputs) {
-            InputSubgraphs.push_back(s);
-            InputPESubgraphs.push_back(0);
+            InputSubGraphs.add(s);
+            InputPESubGraphs.add(0);
         }
     }
     for (int32_t n = c.count(); n > 0; --n) {
@@ -664,7 +664,7 @@ bool Graph_Window::askLiveTrading(bool& live, bool savedIntegrated)
             return false;
         }
         if (answer == ui::vbYes)
-            chartHost().Tools_Program_Options_Click();
+            chartFrame().Tools_Program_Options_Click();
         return true;
     }
     if (orders.IntegratedTradingFlag && orders.PopupMsgFlag) {

@@ -4,7 +4,7 @@
 
 #include "chart/Graph_Window.h"
 
-#include "chart/ChartFrameLinks.h"
+#include "chart/ChartFrame.h"
 #include "chart/GraphSeriesObject.h"
 #include "chart/GraphZoomObject.h"
 #include "controls/GraphControl.h"
@@ -77,7 +77,7 @@ void Graph_Window::zzz_Graph_Update(bool DataRefreshFlag, bool InstrumentChange,
     const auto tracking = [] { return QORTEX1::globals().Cursor_Mode == 2; };
     if (changed || InstrumentChange) {
         // 7.
-        chartframe::ShowCaption(QStringLiteral("Updating chart ..."));
+        chartFrame().showStatusCaption(QStringLiteral("Updating chart ..."));
         step("GraphWin zzz_Graph_Update 3");
         zzz_Update_Graph_SeriesSetup();
         // 8.
@@ -191,7 +191,7 @@ void Graph_Window::zzz_Graph_Update(bool DataRefreshFlag, bool InstrumentChange,
     }
     // 28.
     step("GraphWin zzz_Graph_Update 20");
-    chartframe::HideCaption();
+    chartFrame().hideStatusCaption();
 }
 
 } // namespace corv

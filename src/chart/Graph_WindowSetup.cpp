@@ -3,7 +3,7 @@
 
 #include "chart/Graph_Window.h"
 
-#include "chart/ChartFrameLinks.h"
+#include "chart/ChartFrame.h"
 #include "chart/GraphZoomObject.h"
 #include "controls/GraphControl.h"
 #include "core/err/ErrorTitleStack.h"
@@ -101,7 +101,7 @@ void Graph_Window::zzz_Graph_Initialize()
     graph::GraphSurface& pe = *pesgraph1;
 
     // 3. Visibility of the control.
-    const bool templateApplied = chartGlobals().TemplateApplicationFlag;
+    const bool templateApplied = chartOpening().TemplateApplicationFlag;
     if (isVisible() || templateApplied) {
         if (templateApplied)
             Pego1->setVisible(false);

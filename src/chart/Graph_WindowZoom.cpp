@@ -4,7 +4,7 @@
 
 #include "chart/Graph_Window.h"
 
-#include "chart/ChartFrameLinks.h"
+#include "chart/ChartFrame.h"
 #include "chart/GraphSeriesObject.h"
 #include "chart/GraphSubgraphObject.h"
 #include "chart/GraphZoomObject.h"
@@ -36,9 +36,14 @@ T at(const std::vector<T>& v, int i, T none = T{})
 
 } // namespace
 
+bool Graph_Window::lastBarInProgress(int32_t page) const
+{
+    return at(LastBarInProgressFlags, int(page)) != 0;
+}
+
 bool Graph_Window::pageBarInProgress() const
 {
-    return at(LastBarInProgressFlags, int(datanumber)) != 0;
+    return lastBarInProgress(datanumber);
 }
 
 zoomrules::View Graph_Window::currentView()
@@ -205,7 +210,7 @@ void Graph_Window::fitSubgraphs(int32_t first, int32_t last, int32_t rows)
     // Step 5, drawings widen their subgraph's range.
     for (int32_t i = 1; i <= UserAnnotations.count(); ++i) {
         GraphUserAnnotation& d = *UserAnnotations.item(i);
-        const int32_t sg = d.Subgraph();
+        const int32_t sg = d.Subgraph;
         if (sg >= 1 && sg <= slotCount)
             d.AdjustMinMax(first, last, fitMin_[size_t(sg)], fitMax_[size_t(sg)]);
     }
@@ -313,7 +318,7 @@ void Graph_Window::PEGraph_ZoomIn()
     SetPEactions(QStringLiteral("PEGraph_ZoomIn"), 2, 0, 0);
     SetPEactions(QStringLiteral("PEGraph_ZoomIn"), 3, 0, 0);
     if (!CodeZoomFlag) {
-        chartframe::Setup_Cursor_Mode(3);
+        chartFrame().Setup_Cursor_Mode(3);
         ChangesMade = true;
     }
 }
@@ -343,7 +348,7 @@ void Graph_Window::GraphZoomOut()
     zzz_Graph_AdjustZoom(false, false, false, true, false, 0);
     SetPEactions(QStringLiteral("GraphZoomOut"), 0, 0, 0);
     ChangesMade = true;
-    chartframe::Setup_Cursor_Mode(4);
+    chartFrame().Setup_Cursor_Mode(4);
 }
 
 void Graph_Window::zzz_graph_codezoom(double xcoord, double xcoord2, int32_t xrowmin, int32_t xrowmax,

@@ -96,7 +96,6 @@ Mainform::Mainform(QWidget* parent) : ui::Guarded<QMainWindow>(parent)
     mdiArea->setObjectName(QStringLiteral("MDIClient"));
     mdiArea->setBackground(QColor(128, 128, 128));
     mdiArea->viewport()->installEventFilter(this); // clicks on the empty client area
-    connectChartWindows();
     layout->addWidget(mdiArea, 1);
     setCentralWidget(client);
     buildStatusStrip();

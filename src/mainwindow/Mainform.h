@@ -200,9 +200,6 @@ public:
     bool WorkSpaceSaveCheck();
     // The close checks of a chart window that is about to close; false when one refuses.
     bool chartCloseChecks(Graph_Window& chart);
-    // Has every chart window run chartCloseChecks before it closes, whoever closes it, and reach
-    // this frame for its status caption, menus, tutor and the workspace flag (the ChartHost).
-    void connectChartWindows();
     // Opens a chart file in a new chart window; the window, or null when the chart did not open.
     Graph_Window* openChartFile(const QString& file);
     bool CurrentWorkspaceChangesMade = false;

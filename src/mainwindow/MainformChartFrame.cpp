@@ -35,6 +35,11 @@ void MainformChartFrame::clearStatusPanels()
             panel->clear();
 }
 
+QWidget* MainformChartFrame::mainWindow()
+{
+    return main_.data();
+}
+
 void MainformChartFrame::Help_InteractiveTutor_Click()
 {
     if (main_)
@@ -72,6 +77,29 @@ void MainformChartFrame::setCurrentWorkspaceChangesMade(bool changed)
 bool MainformChartFrame::alertWindowMenuChecked()
 {
     return main_ && main_->Chart_AlertWindow_MenuItem->isChecked();
+}
+
+void MainformChartFrame::Tutorial_Update()
+{
+    if (main_)
+        main_->Tutorial_Update();
+}
+
+void MainformChartFrame::ShowTrackingForm()
+{
+    if (main_)
+        main_->ShowTrackingForm();
+}
+
+bool MainformChartFrame::TradeStation5()
+{
+    return main_ && main_->TradeStation5;
+}
+
+void MainformChartFrame::Tools_Program_Options_Click()
+{
+    if (main_)
+        main_->Tools_Program_Options_Click();
 }
 
 } // namespace corv

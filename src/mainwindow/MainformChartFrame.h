@@ -1,6 +1,6 @@
 #pragma once
 // The main window as its chart windows see it (chart/ChartFrame.h): the active chart, the status
-// bar and the tutor command. The menus, the arrangement, the workspace and the windows beside the
+// bar, the owner of the chart's dialogs and the tutor command. The menus, the arrangement, the workspace and the windows beside the
 // charts come with the main window's commands; until then those calls keep the defaults.
 
 #include "chart/ChartFrame.h"
@@ -25,6 +25,11 @@ public:
     void File_SaveAs_Click() override;
     void setCurrentWorkspaceChangesMade(bool changed) override;
     bool alertWindowMenuChecked() override;
+    QWidget* mainWindow() override;
+    void Tutorial_Update() override;
+    void ShowTrackingForm() override;
+    bool TradeStation5() override;
+    void Tools_Program_Options_Click() override;
 
 private:
     QPointer<Mainform> main_;

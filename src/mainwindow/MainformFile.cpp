@@ -2,7 +2,6 @@
 // Close All and Exit, with the close checks every chart window runs before it closes.
 #include "mainwindow/Mainform.h"
 
-#include "chart/ChartHost.h"
 #include "chart/Graph_Window.h"
 #include "core/AppContext.h"
 #include "core/err/Guard.h"
@@ -39,54 +38,7 @@ void pointerArrowThenDefault()
     ui::setMousePointer(ui::vbDefault);
 }
 
-// What the chart windows' document operations (save, open, save-changes prompt) reach of this
-// frame: the status caption, menus, tutor, tracking window and the workspace's changed flag.
-class FrameChartHost : public ChartHost {
-public:
-    explicit FrameChartHost(Mainform& main) : main_(&main) {}
-    void ShowCaption(const QString& text) override
-    {
-        if (main_)
-            main_->StatusBar.ShowCaption(text);
-    }
-    void HideCaption() override
-    {
-        if (main_)
-            main_->StatusBar.HideCaption();
-    }
-    void menu_update() override
-    {
-        if (main_)
-            main_->menu_update();
-    }
-    void Tutorial_Update() override
-    {
-        if (main_)
-            main_->Tutorial_Update();
-    }
-    void ShowTrackingForm() override
-    {
-        if (main_)
-            main_->ShowTrackingForm();
-    }
-    void setCurrentWorkspaceChangesMade() override
-    {
-        if (main_)
-            main_->CurrentWorkspaceChangesMade = true;
-    }
-    bool alertWindowMenuChecked() override { return main_ && main_->Chart_AlertWindow_MenuItem->isChecked(); }
-    QWidget* mainWindow() override { return main_; }
-
-private:
-    QPointer<Mainform> main_;
-};
-
 } // namespace
-
-void Mainform::connectChartWindows()
-{
-    AppContext::current().setService<ChartHost>(std::make_shared<FrameChartHost>(*this));
-}
 
 bool Mainform::chartCloseChecks(Graph_Window& chart)
 {

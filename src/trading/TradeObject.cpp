@@ -131,4 +131,10 @@ void RegisterTradeClass()
 
 } // namespace ObjectModule
 
+void TradeObject::IntegratedTrades_Clear()
+{
+    ActiveTradingFlag = false;
+    IntegratedTradingModes.clear();
+}
+
 } // namespace corv

@@ -52,6 +52,18 @@ public:
     // stores an own point value in QORTEX1.GlobalOldPointValue.
     rt::Variant propertyarray() override;
     void setPropertyarray(const rt::Variant& a) override;
+    // Rule groups: enabled, and their number of condition or price inputs.
+    bool LongEntryFlag = false, LongTrailingFlag = false, LongExitFlag = false;
+    bool ShortEntryFlag = false, ShortTrailingFlag = false, ShortExitFlag = false;
+    int16_t LongEntryCount = 0, LongTrailingCount = 0, LongExitCount = 0;
+    int16_t ShortEntryCount = 0, ShortTrailingCount = 0, ShortExitCount = 0;
+    // Order types: 1 Market, 2 Stop, 3 Limit, 4 StopLimit, 5 MarketClose.
+    int16_t LongEntryOrderType = 1, LongExitOrderType = 1, ShortEntryOrderType = 1, ShortExitOrderType = 1;
+    // Live (integrated) trading: the strategy trades live (its mode is the last entry of
+    // IntegratedTradingModes above).
+    bool ActiveTradingFlag = false;
+    // Clears the strategy's live-trading history (modes, ActiveTradingFlag).
+    void IntegratedTrades_Clear();
 
 private:
     std::shared_ptr<datacluster> dc_;

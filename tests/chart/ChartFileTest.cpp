@@ -60,7 +60,7 @@ TEST_F(ChartFileTest, TemplateIndexCountsEveryListEntryBeforeIt)
 {
     auto g = richChart();
     const rt::VArray p = propsOf(*g);
-    // 46 + 2 clusters + 2 data sources + 2 InputSubgraphs + 2 series + 2 zooms + 2 subgraphs + 1 drawing.
+    // 46 + 2 clusters + 2 data sources + 2 InputSubGraphs + 2 series + 2 zooms + 2 subgraphs + 1 drawing.
     EXPECT_EQ(p.item(19), Variant::fromInteger(59));
     EXPECT_EQ(p.item(59), Variant::fromLong(0));
     EXPECT_EQ(p.ubound(), 48 + 2 + 2 + 2 + 2 + 2 + 2 + 1);
@@ -110,7 +110,7 @@ TEST_F(ChartFileTest, ViewProportionsAndTypeCodeTravelThroughTheArray)
 {
     Graph_Window a;
     rt::VArray p = propsOf(a);
-    p.item(9) = Variant::fromInteger(7);            // ChartTypeCode
+    p.item(9) = Variant::fromInteger(7);            // GraphKind
     p.item(42) = Variant::fromSingle(0.5f);         // SnapShotFraction
     p.item(26) = Variant::fromInteger(4);           // SubgraphCount
     p.item(23) = Variant::fromLong(0);              // datanumber: a chart without pages shows none
@@ -156,7 +156,7 @@ rt::VArray versionArray(double version, int32_t datanumber = 1, int32_t files = 
             add(Variant::fromString(t));
     add(Variant::fromInteger(4));             // Category
     add(Variant::fromString("Old.cht"));      // GraphName
-    add(Variant::fromInteger(1));             // ChartTypeCode
+    add(Variant::fromInteger(1));             // GraphKind
     add(Variant::fromDouble(6));              // frequency
     if (version >= 1.09)
         add(Variant::fromBoolean(true));
@@ -183,7 +183,7 @@ rt::VArray versionArray(double version, int32_t datanumber = 1, int32_t files = 
     for (int32_t f = 1; f <= files; ++f)
         add(Variant::fromLong(f));
     add(Variant::fromLong(datanumber));
-    add(Variant::fromLong(0)); // InputSubgraphs
+    add(Variant::fromLong(0)); // InputSubGraphs
     add(Variant::fromLong(0)); // series
     add(Variant::fromInteger(3));
     add(Variant::fromInteger(2));

@@ -5,7 +5,7 @@
 // and trading strategies, series, zoom entries, subgraphs and a drawing) covers every kind of
 // value a chart file carries.
 
-#include "chart/ChartHost.h"
+#include "chart/ChartFrame.h"
 #include "chart/GraphSeriesObject.h"
 #include "chart/GraphSubgraphObject.h"
 #include "chart/GraphUserAnnotation.h"
@@ -37,7 +37,7 @@
 namespace corv::test {
 
 // The main window's side as the chart sees it, recorded.
-class RecordingHost : public ChartHost {
+class RecordingHost : public ChartFrame {
 public:
     QStringList calls;
     bool alertsChecked = false;
@@ -46,13 +46,17 @@ public:
     bool saveAsDataChoice = false;
     QStringList saveAsArgs;
 
-    void ShowCaption(const QString& text) override { calls << "ShowCaption " + text; }
-    void HideCaption() override { calls << "HideCaption"; }
+    void showStatusCaption(const QString& text) override { calls << "ShowCaption " + text; }
+    void hideStatusCaption() override { calls << "HideCaption"; }
     void menu_update() override { calls << "menu_update"; }
     void Refresh() override { calls << "Refresh"; }
     void Tutorial_Update() override { calls << "Tutorial_Update"; }
     void ShowTrackingForm() override { calls << "ShowTrackingForm"; }
-    void setCurrentWorkspaceChangesMade() override { calls << "CurrentWorkspaceChangesMade"; }
+    void setCurrentWorkspaceChangesMade(bool on) override
+    {
+        if (on)
+            calls << "CurrentWorkspaceChangesMade";
+    }
     bool alertWindowMenuChecked() override { return alertsChecked; }
     void Tools_Program_Options_Click() override { calls << "Tools_Program_Options"; }
     bool tradeStation5 = false;
@@ -78,7 +82,7 @@ protected:
     {
         QORTEX1::startupGlobals().MSGBOXTITLE = QStringLiteral("Corvane Trader");
         host = std::make_shared<RecordingHost>();
-        AppContext::current().setService<ChartHost>(host);
+        setChartFrame(host);
         box = ui::ScriptedMessageBox::install();
         errors = err::ScriptedErrorDialog::install();
         QDir().mkpath(platform::Folders::AppPath() + "/charts");
@@ -177,7 +181,8 @@ protected:
         g->SnapShotFlag = -1;
         addPage(*g, "AAA");
         addPage(*g, "BBB");
-        g->InputSubgraphs = {1, 2};
+        for (int16_t s : {1, 2})
+            g->InputSubGraphs.add(s);
         for (int k = 1; k <= 2; ++k) {
             auto s = std::make_shared<GraphSeriesObject>();
             s->Subgraph = int16_t(k);

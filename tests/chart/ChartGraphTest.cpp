@@ -70,8 +70,12 @@ TEST_F(ChartGraphTest, SavedAndOpenedChartHasTheSameObjects)
     EXPECT_EQ(b.GraphSeriesHost::data, b.DataClusters.item(2));
     EXPECT_EQ(b.file_pnt, sources["BBB"]);
     EXPECT_EQ(b.AlertCount, 0);
-    EXPECT_EQ(b.InputSubgraphs, (std::vector<int16_t>{1, 2}));
-    EXPECT_EQ(b.InputPESubgraphs, (std::vector<int16_t>{0, 0}));
+    ASSERT_EQ(b.InputSubGraphs.count(), 2);
+    EXPECT_EQ(b.InputSubGraphs.item(1), 1);
+    EXPECT_EQ(b.InputSubGraphs.item(2), 2);
+    ASSERT_EQ(b.InputPESubGraphs.count(), 2);
+    EXPECT_EQ(b.InputPESubGraphs.item(1), 0);
+    EXPECT_EQ(b.InputPESubGraphs.item(2), 0);
 
     // Series by their unique names, owned by the new chart; zoom entries; subgraphs; drawing.
     ASSERT_EQ(b.series.count(), 2);
@@ -101,13 +105,13 @@ TEST_F(ChartGraphTest, OpenShowsThePageOfTheRequestedTickerAndOffersTheInstrumen
     EXPECT_EQ(b.datanumber, 2);
     EXPECT_EQ(b.file_pnt, sources["BBB"]);
     EXPECT_EQ(b.GraphSeriesHost::data, b.DataClusters.item(2));
-    EXPECT_EQ(b.MinInstrumentFrequency, 4);
+    EXPECT_EQ(b.ChartMinFrequency, 4);
     // Without instrument-table records the chart's own frequency bounds them.
     sources["BBB"]->instarrayindex = 0;
     Graph_Window c;
     ASSERT_TRUE(c.FileOpen(file, QString(), false, true));
     EXPECT_EQ(c.datanumber, 1);
-    EXPECT_EQ(c.MinInstrumentFrequency, 6);
+    EXPECT_EQ(c.ChartMinFrequency, 6);
 }
 
 TEST_F(ChartGraphTest, DamagedChildArraysShowTheirMessageAndOpenNothing)

@@ -5,7 +5,7 @@
 #include "ChartTestSupport.h"
 
 #include "chart/ChartRecalc.h"
-#include "chart/ChartServices.h"
+#include "chart/ChartFrame.h"
 #include "core/helpers/Globals.h"
 #include "data/FileObject.h"
 #include "realtime/RealTime.h"
@@ -48,12 +48,22 @@ public:
     void record(const char* when) { states << QString("%1 %2 %3").arg(when).arg(MultipleFiles()).arg(CancelAll()); }
 };
 
+// The status-bar captions the recalculation shows, recorded ("(hidden)" when it hides them).
+class CaptionFrame : public ChartFrame {
+public:
+    explicit CaptionFrame(QStringList& captions) : captions_(captions) {}
+    void showStatusCaption(const QString& text) override { captions_ << text; }
+    void hideStatusCaption() override { captions_ << "(hidden)"; }
+
+private:
+    QStringList& captions_;
+};
+
 class ChartRecalcTest : public ChartTest {
 protected:
     ChartRecalcTest()
     {
-        chartServices().ShowCaption = [this](const QString& t) { captions << t; };
-        chartServices().HideCaption = [this] { captions << "(hidden)"; };
+        setChartFrame(std::make_shared<CaptionFrame>(captions));
         view.Files = &files;
         view.DataClusters = &chart.DataClusters;
         view.series = &chart.series;

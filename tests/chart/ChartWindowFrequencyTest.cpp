@@ -101,7 +101,7 @@ TEST_F(ChartWindowFrequency, AChartWithoutPredictionsIsRebuiltWithoutQuestions)
     frame->calls.clear();
     choose(c, "Weekly Bars");
     EXPECT_TRUE(boxes->calls.empty());
-    EXPECT_EQ(c->calls, QStringList({"Getpropertyarray", "Setpropertyarray 5 0 1", "GetDataCollection_Init 0 0",
+    EXPECT_EQ(c->calls, QStringList({"Getpropertyarray", "Setpropertyarray 5 0 1", "GetDataCollection_Init",
                                      "zzz_Graph_Update 1 1 0 1 ''"}));
     EXPECT_EQ(frame->calls.mid(0, 2),
               QStringList({QString("Remove_Orders %1 0").arg(id), QString("Remove_ActiveStrategy %1 0").arg(id)}));

@@ -5,7 +5,7 @@
 #include "ChartTestSupport.h"
 #include "ChartWindowTestSupport.h"
 
-#include "chart/ChartFrameLinks.h"
+#include "chart/ChartFrame.h"
 #include "chart/Graph_Window.h"
 #include "controls/GraphControl.h"
 #include "core/startup/StartupState.h"
@@ -24,11 +24,11 @@ namespace {
 constexpr float kMarker = 1951627.0f;
 
 // Records the status captions and cursor-mode commands the chart sends to the main window.
-class RecordingFrame : public ChartFrameLinks {
+class RecordingFrame : public ChartFrame {
 public:
     QStringList calls;
-    void ShowCaption(const QString& text) override { calls << "ShowCaption " + text; }
-    void HideCaption() override { calls << "HideCaption"; }
+    void showStatusCaption(const QString& text) override { calls << "ShowCaption " + text; }
+    void hideStatusCaption() override { calls << "HideCaption"; }
     void Setup_Cursor_Mode(int16_t mode) override
     {
         calls << QString("Setup_Cursor_Mode %1").arg(mode);
@@ -67,7 +67,7 @@ class ChartWindowTest : public ChartTest {
 protected:
     ChartWindowTest()
     {
-        AppContext::current().setService<ChartFrameLinks>(frame);
+        setChartFrame(frame);
         QORTEX1::startupGlobals().MSGBOXTITLE = "Corvane Trader";
         w.resize(900, 600);
     }
@@ -309,7 +309,9 @@ TEST_F(ChartWindowTest, SevenSubgraphsAreRefused)
     EXPECT_TRUE(w.calls.contains("HideData_Form"));
     EXPECT_FALSE(w.calls.contains("zzz_Process_Orders 0 0"));
     EXPECT_FALSE(w.GraphUpdatingFlag);
-    EXPECT_FALSE(frame->calls.contains("HideCaption"));
+    // The refresh stops before it hides its caption (the recalculation's own captions come first).
+    ASSERT_FALSE(frame->calls.isEmpty());
+    EXPECT_EQ(frame->calls.last(), "ShowCaption Updating chart ...");
 }
 
 TEST_F(ChartWindowTest, SixSubgraphsAreDrawn)

@@ -137,7 +137,11 @@ public:
         return saveAnswer;
     }
     void KillAutoSavedFile(const QString&) override { calls << "KillAutoSavedFile"; }
-    void GetDataCollection_Init(int32_t a, int32_t b) override { calls << QString("GetDataCollection_Init %1 %2").arg(a).arg(b); }
+    void GetDataCollection_Init() override
+    {
+        calls << "GetDataCollection_Init";
+        Graph_Window::GetDataCollection_Init();
+    }
     void zzz_Process_Orders(bool a, int32_t b) override { calls << QString("zzz_Process_Orders %1 %2").arg(a).arg(b); }
     void zzz_Process_Alerts(bool a) override { calls << QString("zzz_Process_Alerts %1").arg(a); }
     bool zzz_retrain_rebacktest(bool, bool, const QString&, int16_t, bool) override

@@ -2,6 +2,7 @@
 #include "FrameTestSupport.h"
 
 #include "adapters/link/TradeStationLink.h"
+#include "chart/ChartFrame.h"
 #include "core/settings/RecentFiles.h"
 #include "core/ui/Twips.h"
 #include "data/FileModule.h"
@@ -221,6 +222,16 @@ TEST_F(MainformLifecycleTest, MinimiseAndRestore)
     EXPECT_EQ(g.WindowMinMaxState, 2);
     EXPECT_EQ(g.WindowWidth, before.WindowWidth) << "maximised keeps the last normal geometry";
     EXPECT_EQ(m.LastNonMinimizedWindowState, 2);
+}
+
+// The chart windows reach the main window through the chart frame it installs: the owner of their
+// dialogs and the status bar's caption.
+TEST_F(MainformLifecycleTest, ChartsReachTheMainWindowThroughTheChartFrame)
+{
+    Mainform& m = load();
+    EXPECT_EQ(chartFrame().mainWindow(), &m);
+    chartFrame().showStatusCaption("Saving a.cht");
+    EXPECT_EQ(m.StatusBar.caption(), " Saving a.cht");
 }
 
 TEST_F(MainformLifecycleTest, StatusBarPanelsFollowTheDataServer)
