@@ -112,6 +112,26 @@ bool ChartCalls::zzz_Graph_UpdateData(Graph_Window& g, bool, bool ForceRetrainAl
 }
 void ChartCalls::FullScreen(Graph_Window& g) { g.FullScreen(); }
 
+void ChartCalls::zzz_addremovechartpages(Graph_Window& g, const rt::Collection& InstObjsToAdd)
+{
+    if (InstObjsToAdd.count() == 0)
+        return;
+    g.instruments.clear();
+    for (const rt::Variant& v : InstObjsToAdd)
+        g.instruments.push_back(v.toLong());
+    g.datanumber = 1;
+}
+
+void ChartCalls::ExportImage(Graph_Window& g, int16_t bitmapflag, int32_t x, int32_t y, const QString& FileName)
+{
+    g.ExportImage(bitmapflag, x, y, FileName);
+}
+
+void ChartCalls::ExportView(Graph_Window& g, int16_t ExportType, int16_t separator, const QString& FileName)
+{
+    g.ExportView(ExportType, separator, FileName);
+}
+
 ChartCalls& chartCalls()
 {
     return AppContext::current().serviceOr<ChartCalls>([] { return std::make_shared<ChartCalls>(); });

@@ -12,6 +12,7 @@
 // TradeStation export as served, and does nothing for the Edit members and the views, which come
 // with the chart's content editing and spreadsheet views.
 
+#include "core/rt/KeyedList.h"
 #include "core/rt/Variant.h"
 #include "mainwindow/MenuRules.h"
 
@@ -88,6 +89,16 @@ public:
                                       const QString& eventText, const QString& ticker, bool recalculate);
     // Shows the chart in the graph control's maximised view; returns when that view is closed.
     virtual void FullScreen(Graph_Window& g);
+
+    // --- The Scan Ticker Symbols and Export Chart/Data commands' calls.
+    // Makes the chart's pages those of the instruments (a collection of instrument-table
+    // indexes). LEAST FORM until the chart's page editing comes: the chart keeps the listed
+    // instruments as its pages (an empty list leaves its last page) and shows the first.
+    virtual void zzz_addremovechartpages(Graph_Window& g, const rt::Collection& InstObjsToAdd);
+    // The chart's picture (the chart window's ExportImage) and a spreadsheet view as text (its
+    // ExportView, which opens and closes the file itself).
+    virtual void ExportImage(Graph_Window& g, int16_t bitmapflag, int32_t x, int32_t y, const QString& FileName);
+    virtual void ExportView(Graph_Window& g, int16_t ExportType, int16_t separator, const QString& FileName);
 };
 
 // The service of the current AppContext (the default one when none is installed).

@@ -88,6 +88,10 @@ public:
     void Tools_Program_Options_Click();
     void Tools_DataDirectory_MenuItem_Click() {}
     void Tools_DataDownload_MenuItem_Click() {}
+    // Tools > Export Chart/Data (MainformExport.cpp) and File > Scan Ticker Symbols
+    // (MainformScan.cpp).
+    void Tools_DataExport_Menuitem_Click();
+    void File_ScanTickerSymbols_Click();
 
     // --- Chart window arrangement
     void Window_Cascade();

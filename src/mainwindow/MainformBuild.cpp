@@ -277,6 +277,8 @@ void Mainform::buildMenus()
     on("File_SaveWorkspace", [this] { File_SaveWorkspace_Click(); });
     on("File_Print_Setup", [this] { File_Print_Setup_Click(); });
     on("File_Email", [this] { File_Email_Click(); });
+    on("File_ScanTickerSymbols", [this] { File_ScanTickerSymbols_Click(); });
+    on("Tools_DataExport_Menuitem", [this] { Tools_DataExport_Menuitem_Click(); });
     on("Edit_Cut_MenuItem", [this] { Edit_Cut_MenuItem_Click(); });
     on("Edit_Copy_MenuItem", [this] { Edit_Copy_MenuItem_Click(); });
     on("Edit_Paste_MenuItem", [this] { Edit_Paste_MenuItem_Click(); });

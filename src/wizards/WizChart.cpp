@@ -102,25 +102,7 @@ WizChart::~WizChart() = default;
 
 void WizChart::buildControls()
 {
-    resize(ui::twipsToPixelsX(5385), ui::twipsToPixelsY(4410));
-    const auto button = [this](const char* name, const QString& caption, double left) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(twips(left, 3960, 1095, 375));
-        return b;
-    };
-    HelpBtn = button("HelpBtn", "&Help", 0);
-    BackBtn = button("BackBtn", "< &Back", 1200);
-    NextBtn = button("NextBtn", "&Next >", 2400);
-    Cancelbtn = button("Cancelbtn", "&Cancel", 3600);
-    NextBtn->setDefault(true);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    for (int i = 0; i < 4; ++i) {
-        WizardPanel[size_t(i)] = new QWidget(this);
-        WizardPanel[size_t(i)]->setObjectName(QString("WizardPanel%1").arg(i));
-        WizardPanel[size_t(i)]->resize(ui::twipsToPixelsX(5055), ui::twipsToPixelsY(3375));
-    }
+    buildStandardControls(HelpBtn, BackBtn, NextBtn, Cancelbtn, WizardPanel);
     const auto label = [](QWidget* panel, const char* name, const QString& text, bool bold, const QRect& r) {
         auto* l = new QLabel(text, panel);
         l->setObjectName(QString::fromLatin1(name));

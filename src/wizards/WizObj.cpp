@@ -54,6 +54,30 @@ WizardWindow::WizardWindow(QWidget* parent)
 {
 }
 
+void WizardWindow::buildStandardControls(QPushButton*& help, QPushButton*& back, QPushButton*& next,
+                                         QPushButton*& cancel, std::span<QWidget*> panels)
+{
+    resize(ui::twipsToPixelsX(5385), ui::twipsToPixelsY(4410));
+    const auto button = [this](const char* name, const char* caption, double left) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(ui::rectFromTwips(left, 3960, 1095, 375));
+        return b;
+    };
+    help = button("HelpBtn", "&Help", 0);
+    back = button("BackBtn", "< &Back", 1200);
+    next = button("NextBtn", "&Next >", 2400);
+    cancel = button("Cancelbtn", "&Cancel", 3600);
+    next->setDefault(true);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    for (size_t i = 0; i < panels.size(); ++i) {
+        panels[i] = new QWidget(this);
+        panels[i]->setObjectName(QStringLiteral("WizardPanel%1").arg(i));
+        panels[i]->resize(ui::twipsToPixelsX(5055), ui::twipsToPixelsY(3375));
+    }
+}
+
 void WizardWindow::WizardSmartMove(QWidget*&) { missingMember(); }
 std::optional<int16_t> WizardWindow::WizardStart(rt::Variant&, rt::Variant&, rt::Variant&, rt::Variant&)
 {

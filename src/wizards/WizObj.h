@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QPushButton;
@@ -60,6 +61,12 @@ public:
     virtual void WizardUnload();
 
 protected:
+    // The controls every wizard window has: the window sized to 5385 x 4410 twips, the Help,
+    // Back, Next and Cancel buttons in a row at its bottom, the status bar, and `panels.size()`
+    // empty pages of 5055 x 3375 twips named WizardPanel0, WizardPanel1, ...
+    void buildStandardControls(QPushButton*& help, QPushButton*& back, QPushButton*& next, QPushButton*& cancel,
+                               std::span<QWidget*> panels);
+
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

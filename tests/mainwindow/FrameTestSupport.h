@@ -21,12 +21,30 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QToolBar>
 
 #include <functional>
 #include <memory>
 
 namespace corv::test {
+
+// Runs `act` on the next modal W once it shows, without holding up the event loop before then
+// (a command may let the message loop run before its dialog shows).
+template <class W>
+void whenModalShows(std::function<void(W*)> act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (W* w = dynamic_cast<W*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start(10);
+}
+
 
 class RecordingChartCalls : public ChartCalls {
 public:
