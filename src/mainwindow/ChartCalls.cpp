@@ -65,11 +65,11 @@ bool ChartCalls::OmegaImportDependency(Graph_Window& g, const QString& dataName,
     return g.OmegaImportDependency(dataName, ticker);
 }
 
-void ChartCalls::EditCut(Graph_Window&) {}
-void ChartCalls::EditCopy(Graph_Window&) {}
-void ChartCalls::EditPaste(Graph_Window&) {}
-void ChartCalls::EditDelete(Graph_Window&) {}
-void ChartCalls::EditRename(Graph_Window&, bool) {}
+void ChartCalls::EditCut(Graph_Window& g) { g.EditCut(); }
+void ChartCalls::EditCopy(Graph_Window& g) { g.EditCopy(); }
+void ChartCalls::EditPaste(Graph_Window& g) { g.EditPaste(); }
+void ChartCalls::EditDelete(Graph_Window& g) { g.EditDelete(); }
+void ChartCalls::EditRename(Graph_Window& g, bool chartFlag) { g.EditRename(chartFlag); }
 void ChartCalls::EditModify(Graph_Window&, bool) {}
 
 bool ChartCalls::FileSave(Graph_Window& g, const QString& fileName)
