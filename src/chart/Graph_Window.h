@@ -6,7 +6,7 @@
 // members at the end of the class.
 
 #include "chart/GraphSeriesHost.h"
-#include "chart/SelectorCombo.h"
+#include "chart/TypeAheadCombo.h"
 #include "chart/ZoomHelpers.h"
 #include "chart/ZoomRules.h"
 #include "chart/drawing/GraphUserAnnotation.h"
@@ -338,7 +338,7 @@ private:
     float FrameHeightOffset = 0, FrameWidthOffset = 0;
     int32_t LastWindowLeft = 0, LastWindowTop = 0, LastWindowWidth = 0, LastWindowHeight = 0, LastWindowState = 0;
     bool UnloadingFlag = false;
-    std::unique_ptr<SelectorComboHelper> Combo1Object, Combo2Object;
+    std::unique_ptr<ComboObject> Combo1Object, Combo2Object;
     std::vector<int16_t> Combo1PageEntry, Combo2PageEntry;
     rt::Collection RecentChartPages;
     bool FrequencyComboFocusFlag = false, FrequencyTextLeftFlag = false;

@@ -169,12 +169,12 @@ void Graph_Window::createControls()
     const auto wire = [this](QComboBox* box, void (Graph_Window::*gotFocus)(), void (Graph_Window::*lostFocus)(),
                              void (Graph_Window::*keyDown)(int), void (Graph_Window::*keyUp)(int),
                              void (Graph_Window::*click)()) {
-        auto* events = new SelectorComboEvents(box);
-        events->gotFocus = [this, gotFocus] { (this->*gotFocus)(); };
-        events->lostFocus = [this, lostFocus] { (this->*lostFocus)(); };
-        events->keyDown = [this, keyDown](int k) { (this->*keyDown)(k); };
-        events->keyUp = [this, keyUp](int k) { (this->*keyUp)(k); };
-        events->click = [this, click] { (this->*click)(); };
+        auto* events = new ComboBoxEvents(box);
+        ui::connect(events, &ComboBoxEvents::gotFocus, this, [this, gotFocus] { (this->*gotFocus)(); });
+        ui::connect(events, &ComboBoxEvents::lostFocus, this, [this, lostFocus] { (this->*lostFocus)(); });
+        ui::connect(events, &ComboBoxEvents::keyDown, this, [this, keyDown](int k) { (this->*keyDown)(k); });
+        ui::connect(events, &ComboBoxEvents::keyUp, this, [this, keyUp](int k) { (this->*keyUp)(k); });
+        ui::connect(events, &ComboBoxEvents::click, this, [this, click] { (this->*click)(); });
     };
     wire(Combo1, &Graph_Window::Combo1_GotFocus, &Graph_Window::Combo1_LostFocus, &Graph_Window::Combo1_KeyDown,
          &Graph_Window::Combo1_KeyUp, &Graph_Window::Combo1_Click);
