@@ -5,6 +5,7 @@
 // chart document (property array, chart file, autosave, export and printing) is the group of
 // members at the end of the class.
 
+#include "chart/ChartLayout.h"
 #include "chart/GraphSeriesHost.h"
 #include "chart/TypeAheadCombo.h"
 #include "chart/ZoomHelpers.h"
@@ -34,7 +35,7 @@ class QTableWidget;
 namespace corv {
 
 class Archivable;
-class ChartSplitBar;
+class SplitStrip;
 class GraphControl;
 class Node;
 class SubsetLayout;
@@ -216,9 +217,9 @@ public:
     QTableWidget* HistoricalSpread = nullptr;
     QWidget* PortfolioPanel = nullptr;
     QTableWidget* PortfolioSpread = nullptr;
-    ChartSplitBar* SSPanel1 = nullptr;
-    ChartSplitBar* SSPanel2 = nullptr;
-    ChartSplitBar* SSPanel3 = nullptr;
+    SplitStrip* SSPanel1 = nullptr;
+    SplitStrip* SSPanel2 = nullptr;
+    SplitStrip* SSPanel3 = nullptr;
     QFrame* ToolTip = nullptr;
     QLabel* ToolTipLabel = nullptr;
     ui::FormTimer* ToolTipTimer = nullptr;
@@ -322,7 +323,9 @@ private:
 
     // Layout.
     void Form_Resize();
-    void splitBarMoved(int bar, int buttons, double x, double y);
+    void splitBarMoved(int bar, double x, double y);
+    // The layout rules' view of the window's panel, views and grids.
+    PanelsInput panelsInput(bool ResizeCall);
     void panelClicked();
 
     // Tooltip.
@@ -336,7 +339,7 @@ private:
     double MaxDataFrequency = 0;
     bool RetrainRebacktestDone = false;
     float FrameHeightOffset = 0, FrameWidthOffset = 0;
-    int32_t LastWindowLeft = 0, LastWindowTop = 0, LastWindowWidth = 0, LastWindowHeight = 0, LastWindowState = 0;
+    WindowResizeRule resizeRule_;
     bool UnloadingFlag = false;
     std::unique_ptr<ComboObject> Combo1Object, Combo2Object;
     std::vector<int16_t> Combo1PageEntry, Combo2PageEntry;

@@ -4,8 +4,8 @@
 #include "chart/ChartDataSources.h"
 #include "chart/ChartFrame.h"
 #include "chart/ChartLoadRules.h"
-#include "chart/ChartSplitBar.h"
 #include "chart/Graph_Window.h"
+#include "chart/SplitStrip.h"
 
 #include "controls/GraphControl.h"
 #include "core/err/Error.h"
@@ -135,15 +135,17 @@ void Graph_Window::createControls()
     SnapShotPanel->hide();
     HistoricalPanel->hide();
     PortfolioPanel->hide();
-    SSPanel1 = new ChartSplitBar(Qt::Vertical, Panel);
+    SSPanel1 = new SplitStrip(Qt::Vertical, Panel);
     SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
-    SSPanel2 = new ChartSplitBar(Qt::Horizontal, Panel);
+    SSPanel2 = new SplitStrip(Qt::Horizontal, Panel);
     SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
-    SSPanel3 = new ChartSplitBar(Qt::Horizontal, Panel);
+    SSPanel3 = new SplitStrip(Qt::Horizontal, Panel);
     SSPanel3->setObjectName(QStringLiteral("SSPanel3"));
-    SSPanel1->moved = [this](int b, double x, double y) { splitBarMoved(1, b, x, y); };
-    SSPanel2->moved = [this](int b, double x, double y) { splitBarMoved(2, b, x, y); };
-    SSPanel3->moved = [this](int b, double x, double y) { splitBarMoved(3, b, x, y); };
+    int bar = 0;
+    for (SplitStrip* strip : {SSPanel1, SSPanel2, SSPanel3}) {
+        strip->hide();
+        ui::connect(strip, &SplitStrip::dragged, this, [this, b = ++bar](double x, double y) { splitBarMoved(b, x, y); });
+    }
 
     // The tooltip box lies on the window itself, above the panel.
     ToolTip = new QFrame(this);

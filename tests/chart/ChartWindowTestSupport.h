@@ -6,7 +6,7 @@
 #include "ChartTestSupport.h"
 
 #include "chart/ChartFrame.h"
-#include "chart/ChartSplitBar.h"
+#include "chart/SplitStrip.h"
 #include "chart/Graph_Window.h"
 #include "controls/GraphControl.h"
 #include "core/helpers/Frequency.h"
