@@ -7,6 +7,9 @@
 
 #include "chart/ChartLayout.h"
 #include "chart/GraphSeriesHost.h"
+#include "chart/PeriodColours.h"
+#include "chart/RedrawGate.h"
+#include "chart/XAxisLabels.h"
 #include "chart/TypeAheadCombo.h"
 #include "chart/ZoomHelpers.h"
 #include "chart/ZoomRules.h"
@@ -36,6 +39,7 @@ namespace corv {
 
 class Archivable;
 class SplitStrip;
+struct TooltipStep;
 class GraphControl;
 class Node;
 class SubsetLayout;
@@ -46,7 +50,7 @@ class FormTimer;
 
 // The chart state and members its series, subgraph and zoom objects use come from
 // GraphSeriesHost.
-class Graph_Window : public ui::Guarded<QWidget>, public GraphSeriesHost {
+class Graph_Window : public ui::Guarded<QWidget>, public GraphSeriesHost, public RedrawHost {
 public:
     explicit Graph_Window(QWidget* parent = nullptr);
     // Deletes the chart's autosave copy (a closed chart leaves none).
@@ -253,7 +257,6 @@ public:
     virtual bool zzz_retrain_rebacktest(bool a, bool b, const QString& c, int16_t d, bool e);
     virtual void UnselectAll(bool redraw = false);
     virtual void Set_Cursor();
-    virtual void zzz_Graph_Remake_XAxis(int32_t mode);
     // Whether a node behind a series has input-selection or optimisation settings.
     virtual bool optimisationSettings(const Node& node);
 
@@ -331,6 +334,7 @@ private:
     // Tooltip.
     void ToolTipTimer_Timer();
     void ToolTipLabel_MouseMove();
+    void applyTooltipStep(const TooltipStep& step);
     bool pointerIsHand();
 
     // Private state of the window.
@@ -406,8 +410,7 @@ private:
     // Per graph-control subset: the line type of the series whose group holds it, and the
     // training (optimisation) and paper-trading (test) ranges painted on it, 0 for none.
     std::vector<int16_t> SubsetGroupLineType;
-    std::vector<int32_t> AnnotOptimizationColor, AnnotOptimizationStartRow, AnnotOptimizationEndRow;
-    std::vector<int32_t> AnnotTestSetColor, AnnotTestSetStartRow, AnnotTestSetEndRow;
+    PeriodAnnotations periodAnnotations_;
     // LastSBCode and ThumbScale of the scroll handling.
     ZoomHelpers::ScrollState scrollState_;
     // The layout rules over this window's layout state.
@@ -478,7 +481,6 @@ public:
     int16_t NumberSubGraphs = 0;
     bool GraphUpdatingFlag = false;
     double PendingFullBarDate = 0;
-    int32_t PartialResetCount = 0;
     double CodeZoomMinX = 0;
     double CodeZoomMaxX = 0;
     bool CodeZoomNoScroll = false;
@@ -503,6 +505,40 @@ private:
     // Per-subgraph running range of one fit (index 0 unused).
     std::vector<float> fitMin_, fitMax_;
     std::vector<bool> fitUsed_;
+
+    // ---- Redraw gate, x-axis labels, trend and range colours, period colours
+    // (Graph_WindowRedraw.cpp) ----
+public:
+    // Every redraw of the graph control goes through the chart's redraw gate.
+    void SetPEactions(const QString& procedure, int16_t action, int32_t startpoint, int32_t count) override;
+    // Partial image resets since the last whole-image action.
+    int32_t PartialResetCount() const { return redrawGate_ ? redrawGate_->PartialResetCount() : 0; }
+    // The date and time marks of the rows shown: a full pass, or (rowadded non-zero) the appended row.
+    virtual void zzz_Graph_Remake_XAxis(int32_t rowadded);
+    const XAxisLabels& xAxisLabels() const { return xAxisLabels_; }
+    void GraphSeries_RefreshDynamicPointColors(int16_t subset, int16_t linetype, const QString& uniquename) override;
+    void GraphSeries_Prediction_Annotate(const QString& uniquename, int16_t PESubgraph, int16_t subset,
+                                         int32_t LineColor, int32_t LineColor2, int32_t LineColor3,
+                                         GraphSeriesObject& s, int16_t DataClippedFlag) override;
+    // The period ranges painted on the control's subsets since the last full refresh.
+    const PeriodAnnotations& periodAnnotations() const { return periodAnnotations_; }
+    // The training, paper-trading and back-test periods of the prediction or strategy behind a
+    // series; none for any other source.
+    virtual std::optional<SourcePeriods> seriesSourcePeriods(const GraphSeriesObject& s);
+
+    // RedrawHost: a drawing is being placed in the drawing cursor mode; its rubber band.
+    bool placingDrawing() const override;
+    bool rubberBandShown() const override { return RubberBandShown; }
+    void setRubberBandShown(bool shown) override { RubberBandShown = shown; }
+    void toggleRubberBand() override;
+    void pumpMessages(const QString& routine) override;
+
+private:
+    // The gate of the graph control in use (made at its first use); null without a control.
+    RedrawGate* redrawGate();
+    std::unique_ptr<RedrawGate> redrawGate_;
+    graph::GraphSurface* gateControl_ = nullptr;
+    XAxisLabels xAxisLabels_;
 };
 
 } // namespace corv

@@ -3,7 +3,7 @@
 //
 // LEAST FORMS: each body below stands in for a member that another part of the chart provides
 // (the full refresh, the graph control's set-up, the data catalogue, orders and alerts, the retrain check, selection and
-// the tracking cursor, the x-axis labels). They do the least that keeps the shell's sequences
+// the tracking cursor, the periods of the predictions and strategies behind series). They do the least that keeps the shell's sequences
 // whole: the set-up hands the control to the chart state.
 
 #include "chart/Graph_Window.h"
@@ -30,7 +30,12 @@ bool Graph_Window::zzz_retrain_rebacktest(bool, bool, const QString&, int16_t, b
 
 void Graph_Window::UnselectAll(bool) {}
 void Graph_Window::Set_Cursor() {}
-void Graph_Window::zzz_Graph_Remake_XAxis(int32_t) {}
+
+// No prediction or strategy node keeps its training and paper-trading periods yet.
+std::optional<SourcePeriods> Graph_Window::seriesSourcePeriods(const GraphSeriesObject&)
+{
+    return std::nullopt;
+}
 
 bool Graph_Window::optimisationSettings(const Node&)
 {
