@@ -2,9 +2,10 @@
 // integrated-trading and mouse members.
 //
 // LEAST FORMS: each body below stands in for a member that another part of the chart provides
-// (the full refresh, the graph control's set-up, the data catalogue, orders and alerts, the retrain check, selection and
-// the tracking cursor, the periods of the predictions and strategies behind series). They do the least that keeps the shell's sequences
-// whole: the set-up hands the control to the chart state.
+// (the full refresh, the graph control's set-up, the data catalogue, orders and alerts, the
+// retrain check, selection and the tracking cursor, the periods of the predictions and
+// strategies behind series). They do the least that keeps the shell's sequences whole: the
+// set-up hands the control to the chart state.
 
 #include "chart/Graph_Window.h"
 

@@ -80,7 +80,7 @@ bool Graph_Window::placingDrawing() const
 
 void Graph_Window::toggleRubberBand()
 {
-    // The drawing tools paint and erase the band; the flag is the one record of it.
+    // LEAST FORM: no drawing tool paints a rubber band yet, so only its record is inverted.
     RubberBandShown = !RubberBandShown;
 }
 
