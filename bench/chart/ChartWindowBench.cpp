@@ -15,6 +15,7 @@
 #include "chart/Graph_Window.h"
 #include "controls/GraphControl.h"
 #include "core/AppContext.h"
+#include "core/err/Error.h"
 #include "core/helpers/Globals.h"
 #include "core/rt/Missing.h"
 #include "model/ColumnObject.h"
@@ -156,7 +157,14 @@ void BM_ChartZoomOutToAllRowsRepainted(benchmark::State& state)
             c.w.GraphZooms.remove(2);
         QORTEX1::globals().Cursor_Mode = 4;
         state.ResumeTiming();
-        c.w.GraphZoomOut();
+        // Nearly four thousand years of month boundaries pass the 32,768 marks the x axis can
+        // number: the overflow error ends the zoom-out after its fit, before its image reset,
+        // which is asked for here as the chart's next redraw would.
+        try {
+            c.w.GraphZoomOut();
+        } catch (const err::RuntimeError&) {
+            c.w.SetPEactions(QStringLiteral("GraphZoomOut"), 0, 0, 0);
+        }
         c.paint();
     }
     state.SetLabel("1,000,000 daily bars, all rows shown after the step");

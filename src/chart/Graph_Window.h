@@ -7,7 +7,11 @@
 // array, chart file, autosave, export and printing) is the first group of members below.
 
 #include "chart/ChartDocument.h"
-#include "chart/SelectorCombo.h"
+#include "chart/ChartLayout.h"
+#include "chart/PeriodColours.h"
+#include "chart/RedrawGate.h"
+#include "chart/TypeAheadCombo.h"
+#include "chart/XAxisLabels.h"
 #include "chart/ZoomHelpers.h"
 #include "chart/ZoomRules.h"
 #include "chart/GraphUserAnnotation.h"
@@ -40,7 +44,8 @@ namespace viewexport {
 class LinePrinter;
 }
 class Archivable;
-class ChartSplitBar;
+class SplitStrip;
+struct TooltipStep;
 class GraphControl;
 class GraphUserAnnotation;
 class Node;
@@ -52,7 +57,7 @@ class FormTimer;
 
 // The chart state and members its series, subgraph and zoom objects use come from
 // GraphSeriesHost, through the chart document.
-class Graph_Window : public ui::Guarded<QWidget>, public ChartDocument {
+class Graph_Window : public ui::Guarded<QWidget>, public ChartDocument, public RedrawHost {
 public:
     explicit Graph_Window(QWidget* parent = nullptr);
     // Deletes the chart's autosave copy (a closed chart leaves none).
@@ -223,9 +228,9 @@ public:
     QTableWidget* HistoricalSpread = nullptr;
     QWidget* PortfolioPanel = nullptr;
     QTableWidget* PortfolioSpread = nullptr;
-    ChartSplitBar* SSPanel1 = nullptr;
-    ChartSplitBar* SSPanel2 = nullptr;
-    ChartSplitBar* SSPanel3 = nullptr;
+    SplitStrip* SSPanel1 = nullptr;
+    SplitStrip* SSPanel2 = nullptr;
+    SplitStrip* SSPanel3 = nullptr;
     QFrame* ToolTip = nullptr;
     QLabel* ToolTipLabel = nullptr;
     ui::FormTimer* ToolTipTimer = nullptr;
@@ -253,7 +258,6 @@ public:
     virtual bool zzz_retrain_rebacktest(bool a, bool b, const QString& c, int16_t d, bool e);
     virtual void UnselectAll(bool redraw = false);
     virtual void Set_Cursor();
-    virtual void zzz_Graph_Remake_XAxis(int32_t mode);
     // Whether a node behind a series has input-selection or optimisation settings.
     virtual bool optimisationSettings(const Node& node);
 
@@ -322,12 +326,15 @@ private:
 
     // Layout.
     void Form_Resize();
-    void splitBarMoved(int bar, int buttons, double x, double y);
+    void splitBarMoved(int bar, double x, double y);
+    // The layout rules' view of the window's panel, views and grids.
+    PanelsInput panelsInput(bool ResizeCall);
     void panelClicked();
 
     // Tooltip.
     void ToolTipTimer_Timer();
     void ToolTipLabel_MouseMove();
+    void applyTooltipStep(const TooltipStep& step);
     bool pointerIsHand();
 
     // Private state of the window.
@@ -336,9 +343,9 @@ private:
     double MaxDataFrequency = 0;
     bool RetrainRebacktestDone = false;
     float FrameHeightOffset = 0, FrameWidthOffset = 0;
-    int32_t LastWindowLeft = 0, LastWindowTop = 0, LastWindowWidth = 0, LastWindowHeight = 0, LastWindowState = 0;
+    WindowResizeRule resizeRule_;
     bool UnloadingFlag = false;
-    std::unique_ptr<SelectorComboHelper> Combo1Object, Combo2Object;
+    std::unique_ptr<ComboObject> Combo1Object, Combo2Object;
     std::vector<int16_t> Combo1PageEntry, Combo2PageEntry;
     rt::Collection RecentChartPages;
     bool FrequencyComboFocusFlag = false, FrequencyTextLeftFlag = false;
@@ -401,6 +408,7 @@ private:
     std::vector<int16_t> SubGraphSubsetCounts;
     // Per graph-control subset: the line type of the series whose group holds it.
     std::vector<int16_t> SubsetGroupLineType;
+    PeriodAnnotations periodAnnotations_;
     // LastSBCode and ThumbScale of the scroll handling.
     ZoomHelpers::ScrollState scrollState_;
     // The layout rules over this window's layout state.
@@ -461,7 +469,6 @@ public:
     bool NoScrollFlag = false;
     bool GraphUpdatingFlag = false;
     double PendingFullBarDate = 0;
-    int32_t PartialResetCount = 0;
     double CodeZoomMinX = 0;
     double CodeZoomMaxX = 0;
     bool CodeZoomNoScroll = false;
@@ -512,6 +519,40 @@ protected:
     // The window's property "GDCTradingAction" (set by the parameter map of a trading node while
     // it picks an input) is the catalogue's GDCTradingAction.
     bool event(QEvent* e) override;
+
+    // ---- Redraw gate, x-axis labels, trend and range colours, period colours
+    // (Graph_WindowRedraw.cpp) ----
+public:
+    // Every redraw of the graph control goes through the chart's redraw gate.
+    void SetPEactions(const QString& procedure, int16_t action, int32_t startpoint, int32_t count) override;
+    // Partial image resets since the last whole-image action.
+    int32_t PartialResetCount() const { return redrawGate_ ? redrawGate_->PartialResetCount() : 0; }
+    // The date and time marks of the rows shown: a full pass, or (rowadded non-zero) the appended row.
+    virtual void zzz_Graph_Remake_XAxis(int32_t rowadded);
+    const XAxisLabels& xAxisLabels() const { return xAxisLabels_; }
+    void GraphSeries_RefreshDynamicPointColors(int16_t subset, int16_t linetype, const QString& uniquename) override;
+    void GraphSeries_Prediction_Annotate(const QString& uniquename, int16_t PESubgraph, int16_t subset,
+                                         int32_t LineColor, int32_t LineColor2, int32_t LineColor3,
+                                         GraphSeriesObject& s, int16_t DataClippedFlag) override;
+    // The period ranges painted on the control's subsets since the last full refresh.
+    const PeriodAnnotations& periodAnnotations() const { return periodAnnotations_; }
+    // The training, paper-trading and back-test periods of the prediction or strategy behind a
+    // series; none for any other source.
+    virtual std::optional<SourcePeriods> seriesSourcePeriods(const GraphSeriesObject& s);
+
+    // RedrawHost: a drawing is being placed in the drawing cursor mode; its rubber band.
+    bool placingDrawing() const override;
+    bool rubberBandShown() const override { return RubberBandShown; }
+    void setRubberBandShown(bool shown) override { RubberBandShown = shown; }
+    void toggleRubberBand() override;
+    void pumpMessages(const QString& routine) override;
+
+private:
+    // The gate of the graph control in use (made at its first use); null without a control.
+    RedrawGate* redrawGate();
+    std::unique_ptr<RedrawGate> redrawGate_;
+    graph::GraphSurface* gateControl_ = nullptr;
+    XAxisLabels xAxisLabels_;
 };
 
 } // namespace corv

@@ -27,7 +27,12 @@ bool Graph_Window::zzz_retrain_rebacktest(bool, bool, const QString&, int16_t, b
 
 void Graph_Window::UnselectAll(bool) {}
 void Graph_Window::Set_Cursor() {}
-void Graph_Window::zzz_Graph_Remake_XAxis(int32_t) {}
+
+// No prediction or strategy node keeps its training and paper-trading periods yet.
+std::optional<SourcePeriods> Graph_Window::seriesSourcePeriods(const GraphSeriesObject&)
+{
+    return std::nullopt;
+}
 
 bool Graph_Window::optimisationSettings(const Node&)
 {

@@ -2,8 +2,7 @@
 //
 // LEAST FORM: the recalculation, series and subset set-up, spreadsheet views, cursor, real-time
 // and integrated-trading members below do the least the refresh needs of them (or nothing);
-// their own code replaces these bodies. The redraw gate is SetPEactions (GraphSeriesHost) and
-// the x-axis labels are zzz_Graph_Remake_XAxis: both are call points for their own classes.
+// their own code replaces these bodies.
 
 #include "chart/Graph_Window.h"
 

@@ -4,8 +4,8 @@
 #include "chart/ChartDataSources.h"
 #include "chart/ChartFrame.h"
 #include "chart/ChartLoadRules.h"
-#include "chart/ChartSplitBar.h"
 #include "chart/Graph_Window.h"
+#include "chart/SplitStrip.h"
 
 #include "controls/GraphControl.h"
 #include "core/err/Error.h"
@@ -135,15 +135,17 @@ void Graph_Window::createControls()
     SnapShotPanel->hide();
     HistoricalPanel->hide();
     PortfolioPanel->hide();
-    SSPanel1 = new ChartSplitBar(Qt::Vertical, Panel);
+    SSPanel1 = new SplitStrip(Qt::Vertical, Panel);
     SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
-    SSPanel2 = new ChartSplitBar(Qt::Horizontal, Panel);
+    SSPanel2 = new SplitStrip(Qt::Horizontal, Panel);
     SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
-    SSPanel3 = new ChartSplitBar(Qt::Horizontal, Panel);
+    SSPanel3 = new SplitStrip(Qt::Horizontal, Panel);
     SSPanel3->setObjectName(QStringLiteral("SSPanel3"));
-    SSPanel1->moved = [this](int b, double x, double y) { splitBarMoved(1, b, x, y); };
-    SSPanel2->moved = [this](int b, double x, double y) { splitBarMoved(2, b, x, y); };
-    SSPanel3->moved = [this](int b, double x, double y) { splitBarMoved(3, b, x, y); };
+    int bar = 0;
+    for (SplitStrip* strip : {SSPanel1, SSPanel2, SSPanel3}) {
+        strip->hide();
+        ui::connect(strip, &SplitStrip::dragged, this, [this, b = ++bar](double x, double y) { splitBarMoved(b, x, y); });
+    }
 
     // The tooltip box lies on the window itself, above the panel.
     ToolTip = new QFrame(this);
@@ -169,12 +171,12 @@ void Graph_Window::createControls()
     const auto wire = [this](QComboBox* box, void (Graph_Window::*gotFocus)(), void (Graph_Window::*lostFocus)(),
                              void (Graph_Window::*keyDown)(int), void (Graph_Window::*keyUp)(int),
                              void (Graph_Window::*click)()) {
-        auto* events = new SelectorComboEvents(box);
-        events->gotFocus = [this, gotFocus] { (this->*gotFocus)(); };
-        events->lostFocus = [this, lostFocus] { (this->*lostFocus)(); };
-        events->keyDown = [this, keyDown](int k) { (this->*keyDown)(k); };
-        events->keyUp = [this, keyUp](int k) { (this->*keyUp)(k); };
-        events->click = [this, click] { (this->*click)(); };
+        auto* events = new ComboBoxEvents(box);
+        ui::connect(events, &ComboBoxEvents::gotFocus, this, [this, gotFocus] { (this->*gotFocus)(); });
+        ui::connect(events, &ComboBoxEvents::lostFocus, this, [this, lostFocus] { (this->*lostFocus)(); });
+        ui::connect(events, &ComboBoxEvents::keyDown, this, [this, keyDown](int k) { (this->*keyDown)(k); });
+        ui::connect(events, &ComboBoxEvents::keyUp, this, [this, keyUp](int k) { (this->*keyUp)(k); });
+        ui::connect(events, &ComboBoxEvents::click, this, [this, click] { (this->*click)(); });
     };
     wire(Combo1, &Graph_Window::Combo1_GotFocus, &Graph_Window::Combo1_LostFocus, &Graph_Window::Combo1_KeyDown,
          &Graph_Window::Combo1_KeyUp, &Graph_Window::Combo1_Click);

@@ -73,8 +73,8 @@ void Graph_Window::zzz_combosetup(bool RefreshByCaller)
     Combo2PageEntry = chartpages::pageEntries(box2, int(Files.count()));
 
     // 5. New helpers.
-    Combo1Object = std::make_unique<SelectorComboHelper>();
-    Combo2Object = std::make_unique<SelectorComboHelper>();
+    Combo1Object = std::make_unique<ComboObject>();
+    Combo2Object = std::make_unique<ComboObject>();
 
     // 6. The page to show.
     int page = shown.isEmpty() ? 0 : chartpages::pageOfSymbol(symbols, shown);
@@ -115,14 +115,14 @@ void Graph_Window::zzz_combo_ChangeInstrument(int16_t page)
     if (UnloadingFlag || page < 1 || page > Files.count() || !Combo1Object || !Combo2Object)
         return;
     // 1.-2. Both boxes show the page's entries.
-    const auto showPage = [page](QComboBox* box, SelectorComboHelper& helper, const std::vector<int16_t>& entries) {
-        const int shown = selectorbox::listIndex(box);
-        if (shown != -1 && selectorbox::itemData(box, shown) == page)
+    const auto showPage = [page](QComboBox* box, ComboObject& helper, const std::vector<int16_t>& entries) {
+        const int shown = combobox::listIndex(box);
+        if (shown != -1 && box->itemData(shown).toInt() == page)
             return;
         const int from = entries[size_t(page)];
         const int to = std::min(from + 10, box->count() - 1);
         for (int e = from; e <= to; ++e) {
-            if (selectorbox::itemData(box, e) == page) {
+            if (box->itemData(e).toInt() == page) {
                 helper.Combo_SetListIndex(box, e);
                 box->repaint();
                 break;
@@ -191,16 +191,16 @@ void Graph_Window::comboResult(int result, QComboBox* box, bool symbolBox)
     if (!Combo1Object || !Combo2Object)
         return;
     if (result == 1) {
-        const int index = selectorbox::listIndex(box);
+        const int index = combobox::listIndex(box);
         if (index == -1) {
-            const QString text = selectorbox::text(box);
+            const QString text = combobox::text(box);
             ui::MsgBox(symbolBox ? chartpages::symbolNotFoundText(text) : chartpages::nameNotFoundText(text),
                        ui::vbExclamation | ui::vbOKOnly, msgBoxTitle());
             Combo1Object->Combo_UndoTextSelection(Combo1);
             Combo2Object->Combo_UndoTextSelection(Combo2);
             return;
         }
-        zzz_combo_ChangeInstrument(int16_t(selectorbox::itemData(box, index)));
+        zzz_combo_ChangeInstrument(int16_t(box->itemData(index).toInt()));
     } else if (result == -1) {
         Combo1Object->Combo_UndoTextSelection(Combo1);
         Combo2Object->Combo_UndoTextSelection(Combo2);
@@ -227,7 +227,7 @@ void Graph_Window::Combo1_KeyUp(int KeyCode)
         return;
     if (!Combo1Object)
         return;
-    selectorbox::setText(Combo2, QString());
+    combobox::setText(Combo2, QString());
     comboResult(Combo1Object->Combo_KeyUp(Combo1, KeyCode), Combo1, true);
 }
 
@@ -263,7 +263,7 @@ void Graph_Window::Combo2_KeyUp(int KeyCode)
     CORV_PROC("Graph_Window", "Combo2_KeyUp");
     if (!Combo2Object)
         return;
-    selectorbox::setText(Combo1, QString());
+    combobox::setText(Combo1, QString());
     comboResult(Combo2Object->Combo_KeyUp(Combo2, KeyCode), Combo2, false);
 }
 

@@ -12,11 +12,6 @@
 
 namespace corv {
 
-namespace {
-
-int32_t entry(const std::vector<int32_t>& v, int16_t i) { return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : 0; }
-
-} // namespace
 
 SubsetLayout Graph_Window::subsetLayout()
 {
@@ -99,11 +94,12 @@ void Graph_Window::GraphSeries_Prediction_Annotate_AppendRefresh(int16_t subset,
     CORV_PROC("Graph_Window", "GraphSeries_Prediction_Annotate_AppendRefresh");
     if (!pesgraph1 || subset < 0 || size_t(subset) >= SubsetGroupLineType.size())
         return;
-    const SubsetPointColours::Period test{entry(AnnotTestSetStartRow, subset), entry(AnnotTestSetEndRow, subset),
-                                          entry(AnnotTestSetColor, subset)};
-    const SubsetPointColours::Period optimisation{entry(AnnotOptimizationStartRow, subset),
-                                                  entry(AnnotOptimizationEndRow, subset),
-                                                  entry(AnnotOptimizationColor, subset)};
+    const PeriodAnnotations& a = periodAnnotations_;
+    const SubsetPointColours::Period test{a.AnnotTestSetStartRow(subset), a.AnnotTestSetEndRow(subset),
+                                          a.AnnotTestSetColor(subset)};
+    const SubsetPointColours::Period optimisation{a.AnnotOptimizationStartRow(subset),
+                                                  a.AnnotOptimizationEndRow(subset),
+                                                  a.AnnotOptimizationColor(subset)};
     SubsetPointColours::AppendRefresh(*pesgraph1, subset, SubsetGroupLineType[size_t(subset)], points, test,
                                       optimisation, background_color);
 }
@@ -111,10 +107,7 @@ void Graph_Window::GraphSeries_Prediction_Annotate_AppendRefresh(int16_t subset,
 void Graph_Window::zzz_Setup_DynamicBars_Pre()
 {
     CORV_PROC("Graph_Window", "zzz_Setup_DynamicBars_Pre");
-    const size_t n = pesgraph1 ? size_t(std::max(pesgraph1->Subsets(), 0)) : 0;
-    for (auto* table : {&AnnotTestSetColor, &AnnotOptimizationColor, &AnnotTestSetStartRow, &AnnotTestSetEndRow,
-                        &AnnotOptimizationStartRow, &AnnotOptimizationEndRow})
-        table->assign(n, 0);
+    periodAnnotations_.clear(pesgraph1 ? pesgraph1->Subsets() : 0);
 }
 
 void Graph_Window::zzz_Setup_DynamicBars()

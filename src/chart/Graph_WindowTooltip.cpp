@@ -1,6 +1,7 @@
 // The chart window's tooltip over a series and its full-screen view.
 
 #include "chart/ChartFrame.h"
+#include "chart/ChartTooltip.h"
 #include "chart/Graph_Window.h"
 
 #include "controls/GraphControl.h"
@@ -20,35 +21,35 @@ bool Graph_Window::pointerIsHand()
 void Graph_Window::ToolTipTimer_Timer()
 {
     CORV_PROC("Graph_Window", "ToolTipTimer_Timer");
-    const bool hand = pointerIsHand();
-    if (ToolTip->isHidden() && hand) {
-        ToolTip->show();
-        ToolTip->raise();
-        ToolTip->repaint();
-    } else if (!ToolTip->isHidden() && !hand) {
-        ToolTip->hide();
-        repaint();
-        chartFrame().hideStatusCaption();
-        ToolTipTimer->setEnabled(false);
-    }
+    applyTooltipStep(tooltipTimerTick(!ToolTip->isHidden(), pointerIsHand()));
 }
 
 void Graph_Window::ToolTipLabel_MouseMove()
 {
     CORV_PROC("Graph_Window", "ToolTipLabel_MouseMove");
-    chartFrame().hideStatusCaption();
-    ToolTip->hide();
-    repaint();
+    applyTooltipStep(tooltipPointerOverBox());
+}
+
+void Graph_Window::applyTooltipStep(const TooltipStep& step)
+{
+    if (step.clearStatusCaption)
+        chartFrame().hideStatusCaption();
+    if (step.show) {
+        ToolTip->show();
+        ToolTip->raise();
+    }
+    if (step.hide)
+        ToolTip->hide();
+    if (step.repaint)
+        (step.show ? static_cast<QWidget*>(ToolTip) : this)->repaint();
+    if (step.stopTimer)
+        ToolTipTimer->setEnabled(false);
 }
 
 void Graph_Window::FullScreen()
 {
-    CORV_PROC("Graph_Window", "FullScreen");
-    Pego1->setMainTitle(Combo2->currentText() + QStringLiteral(" (") + Combo1->currentText() + QStringLiteral(")"));
-    Pego1->setSubTitle(QString());
-    SetPEactions(QStringLiteral("FullScreen"), 4, 0, 0);
-    Pego1->setMainTitle(QString());
-    Pego1->setSubTitle(QString());
+    if (RedrawGate* gate = redrawGate())
+        corv::showFullScreen(*pesgraph1, *gate, Combo2->currentText(), Combo1->currentText());
 }
 
 } // namespace corv

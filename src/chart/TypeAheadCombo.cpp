@@ -24,7 +24,8 @@ const char* const kTextChanged = "corvTextChanged";
 
 bool isSeparator(const QString& text) { return text.startsWith(QChar(kSeparator)); }
 
-// Key codes of the keys the helper tells apart (others pass as their Qt code below 256).
+// Key codes of the keys the helper and its owner tell apart (others pass as their Qt code below
+// 256).
 int keyCodeOf(int key)
 {
     switch (key) {
@@ -36,8 +37,15 @@ int keyCodeOf(int key)
     case Qt::Key_Up: return 0x26;
     case Qt::Key_Right: return 0x27;
     case Qt::Key_Down: return 0x28;
-    default: return key < 0x100 ? key : 0;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Alt: return 0x12;
+    default: break;
     }
+    // Function keys F1.. are 112.. (the box's owner tells them apart).
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 0x70 + (key - Qt::Key_F1);
+    return key < 0x100 ? key : 0;
 }
 
 // One keystroke sent to the box, handled before this returns.

@@ -48,6 +48,7 @@ TEST_F(ChartWindowLayout, ViewFlagsChooseThePanelsAndSplitBars)
 
     c->HistoricalFlag = -1;
     c->PortfolioFlag = -1;
+    c->PortfolioSpread->setRowCount(200);
     c->Panel_Resize();
     EXPECT_TRUE(c->SSPanel2->isVisible());
     EXPECT_TRUE(c->SSPanel3->isVisible());
@@ -55,6 +56,14 @@ TEST_F(ChartWindowLayout, ViewFlagsChooseThePanelsAndSplitBars)
     EXPECT_NEAR(twipsH(c->HistoricalPanel) / twipsH(c->GraphPanel), 0.5, 0.03);
     EXPECT_NEAR(twipsH(c->PortfolioPanel) / twipsH(c->HistoricalPanel), 1.0, 0.03);
     EXPECT_GT(c->HistoricalPanel->y(), c->GraphPanel->y() + c->GraphPanel->height() - 1);
+    // A portfolio of a few rows takes only the height they need, plus 120 twips; its saved
+    // proportion stays the user's.
+    c->PortfolioSpread->setRowCount(3);
+    c->Panel_Resize();
+    const double need = (ui::pixelsToTwipsY(c->PortfolioSpread->rowHeight(0)) + 0.8 * ui::twipsPerPixelY()) * 4 +
+                        18 * ui::twipsPerPixelY();
+    EXPECT_NEAR(twipsH(c->PortfolioPanel), need + 120, 2 * ui::twipsPerPixelY());
+    EXPECT_EQ(c->PortfolioFraction, 0.25f);
 
     // Only the portfolio view: no selector bar, the view starts at the top.
     c->GraphFlag = 0;

@@ -76,7 +76,8 @@ TEST_F(ChartWindowPages, UnknownTextsAreReportedAndBothBoxesRestored)
         boxes->calls.clear();
         QComboBox* box = row.symbolBox ? c->Combo1 : c->Combo2;
         box->setFocus();
-        box->lineEdit()->setText(row.typed);
+        box->lineEdit()->clear();
+        type(box, row.typed);
         key(box, Qt::Key_Return);
         ASSERT_EQ(boxes->calls.size(), 1u);
         EXPECT_EQ(boxes->calls[0].prompt, row.message);
@@ -87,6 +88,23 @@ TEST_F(ChartWindowPages, UnknownTextsAreReportedAndBothBoxesRestored)
         EXPECT_EQ(c->datanumber, 1);
         EXPECT_FALSE(c->ChangesMade);
     }
+}
+
+TEST_F(ChartWindowPages, TypedTextIsCompletedToAnEntryAndEnterSwitchesToItsPage)
+{
+    TestChart* c = chartOf(3);
+    c->Combo1->setFocus();
+    c->Combo1->lineEdit()->clear();
+    type(c->Combo1, "p0");
+    // The first entry that begins with the text, its completed tail selected.
+    EXPECT_EQ(c->Combo1->lineEdit()->text(), "P01");
+    EXPECT_EQ(c->Combo1->lineEdit()->selectedText(), "1");
+    type(c->Combo1, "3");
+    EXPECT_EQ(c->Combo1->lineEdit()->text(), "P03");
+    EXPECT_EQ(c->datanumber, 1);
+    key(c->Combo1, Qt::Key_Return);
+    EXPECT_EQ(c->datanumber, 3);
+    EXPECT_EQ(c->Combo2->lineEdit()->text(), "Name 3");
 }
 
 TEST_F(ChartWindowPages, KeysBlankTheOtherBoxUntilEscapeRestoresBoth)

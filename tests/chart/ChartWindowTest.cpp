@@ -6,7 +6,9 @@
 #include "ChartWindowTestSupport.h"
 
 #include "chart/ChartFrame.h"
+#include "chart/GraphSeriesObject.h"
 #include "chart/Graph_Window.h"
+#include "chart/XAxisLabels.h"
 #include "controls/GraphControl.h"
 #include "core/startup/StartupState.h"
 #include "dialogs/Module1.h"
@@ -61,6 +63,9 @@ public:
     void zzz_Process_Orders(bool refill, int32_t id) override { calls << QString("zzz_Process_Orders %1 %2").arg(refill).arg(id); }
     void zzz_Process_Alerts(bool refill) override { calls << QString("zzz_Process_Alerts %1").arg(refill); }
     void showHideDataDialog() override { calls << "HideData_Form"; }
+    // The periods of the prediction or strategy behind the series, when a test gives them.
+    std::optional<SourcePeriods> periods;
+    std::optional<SourcePeriods> seriesSourcePeriods(const GraphSeriesObject&) override { return periods; }
 };
 
 class ChartWindowTest : public ChartTest {
@@ -114,6 +119,8 @@ protected:
 
     std::shared_ptr<RecordingFrame> frame = std::make_shared<RecordingFrame>();
     std::shared_ptr<PriceNode> prices = std::make_shared<PriceNode>(int16_t(140), "X", QStringList{"C", "H", "L", "O"});
+    // The colour point p (from 0) of subset s shows.
+    qint32 pointColour(int s, int p) { return w.zzz_getPointColors(int16_t(s), p); }
     std::shared_ptr<datacluster> page;
     QStringList uniques;
     Window w;
@@ -502,6 +509,118 @@ TEST_F(ChartWindowTest, ZoomBoxDraggedOnTheControl)
     ASSERT_EQ(w.GraphZooms.count(), views + 1);
     EXPECT_EQ(zoom(views + 1).MaxXRow, 400);
     EXPECT_FALSE(w.NoScrollFlag);
+}
+
+TEST_F(ChartWindowTest, ARefreshedChartHasItsDateMarksAlongTheXAxis)
+{
+    load(400);
+    refresh();
+    const std::vector<XAxisMark>& marks = w.xAxisLabels().marks();
+    ASSERT_FALSE(marks.empty());
+    // The control holds exactly the marks the labels made, and the first row's year as the
+    // first bottom title line.
+    for (size_t i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pe().VertLineAnnotation(int(i)), marks[i].position);
+        EXPECT_EQ(pe().VertLineAnnotationType(int(i)), marks[i].type);
+        EXPECT_EQ(pe().VertLineAnnotationText(int(i)), marks[i].text);
+        EXPECT_GE(marks[i].position, 0.5);
+        EXPECT_LE(marks[i].position, 400);
+    }
+    EXPECT_EQ(pe().MultiBottomTitles(0), w.xAxisLabels().bottomTitle());
+    EXPECT_TRUE(w.xAxisLabels().bottomTitle().startsWith("2009"));
+    // A zoom to a few weeks marks them anew, with day lines.
+    const size_t wholeRange = marks.size();
+    w.zzz_graph_codezoom(40100, 40120, 101, 121, true);
+    EXPECT_TRUE(w.xAxisLabels().info().DayLines);
+    EXPECT_NE(w.xAxisLabels().marks().size(), wholeRange);
+    for (const XAxisMark& m : w.xAxisLabels().marks()) {
+        EXPECT_GE(m.position, 100.5);
+        EXPECT_LE(m.position, 121);
+    }
+}
+
+TEST_F(ChartWindowTest, RedrawsGoThroughTheGate)
+{
+    load(50);
+    refresh();
+    EXPECT_EQ(w.PartialResetCount(), 0);
+    // The last-price updates of a bar in progress repaint its point only.
+    for (int i = 0; i < 3; ++i)
+        w.SetPEactions("zzz_Update_Graph_LastPrice", -1, 49, 1);
+    EXPECT_EQ(w.PartialResetCount(), 3);
+    w.Form_Activate();  // an invalidation keeps the count
+    EXPECT_EQ(w.PartialResetCount(), 3);
+    w.GraphZoomOut();   // a whole-image action starts it again
+    EXPECT_EQ(w.PartialResetCount(), 0);
+
+    // The rubber band of a drawing being placed comes off before the image is rebuilt and is
+    // painted again after an invalidation.
+    QORTEX1::globals().Cursor_Mode = 11;
+    w.DrawingInProgress = 1;
+    w.RubberBandShown = true;
+    w.SetPEactions("caller", 2, 0, 0);
+    EXPECT_FALSE(w.RubberBandShown);
+    w.SetPEactions("caller", 3, 0, 0);
+    EXPECT_TRUE(w.RubberBandShown);
+    // Outside the drawing mode the band is left alone.
+    QORTEX1::globals().Cursor_Mode = 2;
+    w.SetPEactions("caller", 2, 0, 0);
+    EXPECT_TRUE(w.RubberBandShown);
+}
+
+TEST_F(ChartWindowTest, ASeriesWithTrendAndRangeColoursGetsThem)
+{
+    // Close rises by one every row: every point after the first rises.
+    constexpr qint32 kUp = 0x00FF00, kDown = 0x0000FF, kAbove = 0xFF0000;
+    load(50);
+    GraphSeriesObject& s = *w.series.item(1);
+    s.IncreasingDecreasingColors = true;
+    s.IncreasingColor = kUp;
+    s.DecreasingColor = kDown;
+    refresh();
+    EXPECT_EQ(pointColour(0, 0), s.LineColor);
+    for (int p = 1; p < 50; ++p)
+        EXPECT_EQ(pointColour(0, p), kUp) << p;
+    // Range colours win over the trend where both apply: closes above 40 (rows 41..50).
+    s.UpperLowerRangeColors = true;
+    s.UpperRangeColor = kAbove;
+    s.UpperRangeValue = 40;
+    s.LowerRangevalue = 0;
+    refresh(false);
+    EXPECT_EQ(pointColour(0, 39), kUp);
+    for (int p = 40; p < 50; ++p)
+        EXPECT_EQ(pointColour(0, p), kAbove) << p;
+}
+
+TEST_F(ChartWindowTest, APredictionSeriesIsColouredByPeriod)
+{
+    constexpr qint32 kTraining = 0x00A000, kPaper = 0xA00000;
+    prices = std::make_shared<PriceNode>(ObjType::kPrediction, "P", QStringList{"C", "H", "L", "O"});
+    w.periods = SourcePeriods{{40004, 40009}, {40010, 40019}, {}, 0};
+    load(30);
+    GraphSeriesObject& s = *w.series.item(1);
+    s.LineColor2 = kPaper;
+    s.LineColor3 = kTraining;
+    refresh();
+    // A line series stands one point later: training rows 5..10 are points 6..11, the paper
+    // trading stretch rows 11..20 points 12..21 (from 1).
+    const PeriodAnnotations& a = w.periodAnnotations();
+    EXPECT_EQ(a.AnnotOptimizationStartRow(0), 6);
+    EXPECT_EQ(a.AnnotOptimizationEndRow(0), 11);
+    EXPECT_EQ(a.AnnotTestSetStartRow(0), 12);
+    EXPECT_EQ(a.AnnotTestSetEndRow(0), 21);
+    EXPECT_EQ(pointColour(0, 4), s.LineColor);
+    EXPECT_EQ(pointColour(0, 5), kTraining);
+    EXPECT_EQ(pointColour(0, 10), kTraining);
+    EXPECT_EQ(pointColour(0, 11), kPaper);
+    EXPECT_EQ(pointColour(0, 20), kPaper);
+    EXPECT_EQ(pointColour(0, 21), s.LineColor);
+    // The next full refresh forgets ranges that no longer apply.
+    w.periods.reset();
+    refresh(false);
+    EXPECT_EQ(w.periodAnnotations().AnnotOptimizationStartRow(0), 0);
+    EXPECT_EQ(pointColour(0, 5), s.LineColor);
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "ChartTestSupport.h"
 
 #include "chart/ChartFrame.h"
-#include "chart/ChartSplitBar.h"
 #include "chart/ChartOpenState.h"
+#include "chart/SplitStrip.h"
 #include "chart/Graph_Window.h"
 #include "controls/GraphControl.h"
 #include "core/helpers/Frequency.h"
