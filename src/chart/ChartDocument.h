@@ -236,6 +236,10 @@ public:
     void zzz_GDC2_RemoveWizardInputs();
     void zzz_GDC2_RemoveObj(int16_t e);
 
+    // ---- Strategy extra columns ----------------------------------------------------------
+    // Brings a strategy series' input columns in step with its strategy's outputs on every page.
+    void zzz_AddTradingObjColumns(GraphSeriesObject& s);
+
     // ---- Steps the window supplies (quiet here) ------------------------------------------
     virtual void zzz_Graph_Update(bool DataRefreshFlag, bool InstrumentChange, bool UpdateDataPESubgraph,
                                   bool ForceRetrainAllChartPagesFlag, const QString& recenteventtext);

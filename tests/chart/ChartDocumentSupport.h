@@ -104,6 +104,15 @@ std::shared_ptr<T> makeNode(A&&... a)
     return n;
 }
 
+// Output k of a node as a reference (general name when it follows the page's instrument).
+inline std::shared_ptr<OutputObject> refTo(const std::shared_ptr<Node>& n, int k, int16_t general = 0,
+                                           int16_t dep = -1)
+{
+    auto r = std::make_shared<OutputObject>();
+    r->Setup(n, n->data()->OutputColumn(rt::Variant::fromLong(k)), n->data()->IndexColumn(), general, dep);
+    return r;
+}
+
 // The alerts and orders window as the chart reaches it: records the calls.
 class RecordingAlertForm : public QObject, public ChartAlertForm {
 public:
