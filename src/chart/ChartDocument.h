@@ -102,6 +102,13 @@ struct ChartClipEntry {
     SeriesColouring colouring;
 };
 
+// An element of the page list of zzz_addremovechartpages: an instrument number (an index into the
+// instrument table; node null) or a data-source node of the chart's Files.
+struct ChartPageEntry {
+    int32_t inst = 0;
+    std::shared_ptr<Node> node;
+};
+
 class ChartDocument : public GraphSeriesHost {
 public:
     ChartDocument();
@@ -236,9 +243,38 @@ public:
     void zzz_GDC2_RemoveWizardInputs();
     void zzz_GDC2_RemoveObj(int16_t e);
 
-    // ---- Strategy extra columns ----------------------------------------------------------
+    // ---- Chart pages added and removed, retraining, strategy extra columns ---------------
+    // Numbers of the pages shown most recently, most recent first.
+    rt::KeyedList<int32_t> RecentChartPages;
+    bool PortfolioFlag = false;
+    bool LoadAllChartPagesFlag = false;
+    // Unique ids of the strategies with active orders (empty: none).
+    std::vector<int32_t> ActiveOrders_StrategyUniqueID;
+    bool UnloadingFlag = false;
+    bool RetrainRebacktestDoneFlag = false;
+    // Brings the chart's pages into line with the list: a page for every listed instrument that
+    // has none (a transposed copy of page 1), every unlisted page removed (never the last).
+    void zzz_addremovechartpages(const std::vector<ChartPageEntry>& InstObjsToAdd, bool ScanningFlag,
+                                 bool ScanDoNotRefreshDataFlag);
+    // Retrains and re-back-tests the chart's predictions and strategies whose data changed; True
+    // when it went ahead.
+    bool zzz_retrain_rebacktest(bool ask_user_flag, bool all_chart_pages_flag, QString& event_text,
+                                int16_t optimize_choice, bool include_predictions_flag);
     // Brings a strategy series' input columns in step with its strategy's outputs on every page.
     void zzz_AddTradingObjColumns(GraphSeriesObject& s);
+    // Window and program steps of the page operations (quiet or the program's own here).
+    virtual std::shared_ptr<Node> pageDataSource(int32_t inst);
+    virtual void zzz_combosetup(bool refresh);
+    virtual void Panel_Resize();
+    virtual void zzz_PreSetup_DynamicBars();
+    virtual void zzz_Graph_UpdateData(bool ForceRetrainAllChartPagesFlag, const QString& recenteventtext,
+                                      const QString& ticker, bool RecalcFlag);
+    virtual void statusCaption(const QString& text);
+    virtual void repaintWindow();
+    // The retraining run of the prediction wizard (kind 110) or the trading-strategy wizard (180)
+    // on the node's copies, pages marked in result2; False when it ended without a result.
+    virtual bool runRetrainWizard(int16_t kind, const std::vector<std::shared_ptr<Node>>& copies,
+                                  const std::vector<bool>& result2, const QString& seriesName);
 
     // ---- Steps the window supplies (quiet here) ------------------------------------------
     virtual void zzz_Graph_Update(bool DataRefreshFlag, bool InstrumentChange, bool UpdateDataPESubgraph,
@@ -296,6 +332,9 @@ private:
     // Paste helper: the outputs of one clip entry's page list over duplicated nodes.
     std::vector<std::shared_ptr<OutputObject>> pastePage(const std::vector<std::shared_ptr<OutputObject>>& p,
                                                          bool notLast, const QString& suffix);
+    // Page helpers: a new page's strategies listed, a removed page's alerts and orders dropped.
+    void listStrategies(const datacluster& dc, const QString& symbol);
+    void removePageOrders(int32_t page, const QString& symbol);
     // Format helper: the colour field a colour goes to.
     void applyColour(GraphSeriesObject& s, int32_t colour);
 };

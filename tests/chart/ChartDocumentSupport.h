@@ -168,6 +168,28 @@ public:
     }
     std::vector<ChartDocument*> otherCharts() override { return others; }
 
+    // Page operations: the data source of an instrument number, the window's steps, the wizards.
+    std::shared_ptr<Node> pageDataSource(int32_t inst) override { return sources(inst); }
+    void zzz_combosetup(bool refresh) override { steps << QString("zzz_combosetup %1").arg(refresh ? -1 : 0); }
+    void Panel_Resize() override { steps << "Panel_Resize"; }
+    void zzz_Graph_UpdateData(bool force, const QString&, const QString&, bool recalc) override
+    {
+        steps << QString("zzz_Graph_UpdateData %1 %2").arg(force ? -1 : 0).arg(recalc ? -1 : 0);
+    }
+    void statusCaption(const QString& text) override { steps << "caption " + text; }
+    void repaintWindow() override { steps << "repaint"; }
+    bool runRetrainWizard(int16_t kind, const std::vector<std::shared_ptr<Node>>& copies,
+                          const std::vector<bool>& result2, const QString& name) override
+    {
+        QString pages;
+        for (size_t p = 0; p < copies.size(); ++p)
+            pages += QString(" %1:%2").arg(copies[p]->name).arg(result2[p] ? "work" : "keep");
+        steps << QString("wizard %1 %2%3").arg(kind).arg(name, pages);
+        return wizardAnswers.isEmpty() || wizardAnswers.takeFirst();
+    }
+    std::function<std::shared_ptr<Node>(int32_t)> sources;
+    QList<bool> wizardAnswers;
+
     QStringList steps;
     QStringList boxes;
     QStringList answers;
