@@ -106,6 +106,8 @@ void ChartDocument::zzz_addremovechartpages(const std::vector<ChartPageEntry>& I
     bool newNetworks = false;
     int16_t mode = 3;
     if (!addList.empty()) {
+        if (!data)
+            err::raise(91);
         bool hasPredictions = false;
         bool hasStrategies = false;
         bool optimised = false;

@@ -5,6 +5,7 @@
 #include "chart/ChartDocument.h"
 
 #include "chart/GraphSeriesObject.h"
+#include "core/err/Error.h"
 #include "core/err/ProcFrame.h"
 #include "model/Node.h"
 #include "model/OutputObject.h"
@@ -28,6 +29,8 @@ void ChartDocument::zzz_AddTradingObjColumns(GraphSeriesObject& s)
 {
     CORV_PROC("Graph_Window", "zzz_AddTradingObjColumns");
     const rt::Variant u = rt::Variant::fromString(s.uniquename);
+    if (!data)
+        err::raise(91);
     if (data->InputSourceType(u).toLong() != ObjType::kTradingStrategy)
         return;
     const int16_t have = s.dataclustercount();

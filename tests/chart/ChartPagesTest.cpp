@@ -42,7 +42,11 @@ public:
         dc = std::make_shared<datacluster>();
         dc->setPropertyarray(v.array().get(6));
         trained = Object_Type == ObjType::kPrediction && QORTEX1::globals().SkipPredRetrainFlag;
+        if (abortLoading && --abortLoading == 0)
+            ObjectModule::globals().MakeFile_Abort_Flag = true;
     }
+    // Loading the n-th copy from now on is aborted (as when the user cancels a dialog); 0: never.
+    static inline int abortLoading = 0;
     bool retrainRebacktestFlag() const override { return flag; }
     void setRetrainRebacktestFlag(bool value) override { flag = value; }
     bool trainedState() const override { return trained; }
@@ -150,6 +154,7 @@ protected:
         a.SkipAutoSave = true;
         doc.Add(o, a);
         doc.steps.clear();
+        doc.ChangesMade = false;
         return nodes;
     }
     std::vector<ChartPageEntry> list(const QStringList& symbols)
@@ -458,6 +463,24 @@ TEST_F(PagesTest, RetrainingRunsEachNodeOnceInputsFirstAndStopsAtAnAbort)
     EXPECT_EQ(boxes->calls.back().buttons, ui::vbOKOnly | ui::vbInformation);
     EXPECT_FALSE(strategies[1]->flag);
     EXPECT_FALSE(predictions[1]->flag);
+}
+
+TEST_F(PagesTest, AnAbortedCopyEndsTheOperationKeepingThePagesBuiltBeforeIt)
+{
+    chartOf({"AAA", "BBB"});
+    chartNode(ObjType::kAlert, "Alert", false);
+    SavedTradingNode::abortLoading = 2;
+    doc.zzz_addremovechartpages(list({"AAA", "CCC", "DDD"}), false, false);
+    SavedTradingNode::abortLoading = 0;
+
+    // CCC was built; DDD was dropped; nothing was removed, rebuilt or refreshed.
+    EXPECT_EQ(pageNames(), (QStringList{"AAA", "BBB", "CCC"}));
+    EXPECT_EQ(doc.DataClusters.count(), 3);
+    EXPECT_EQ(made[numbers["DDD"]]->Graph_Count, 0);
+    EXPECT_TRUE(ObjectModule::globals().MakeFile_Abort_Flag);
+    EXPECT_FALSE(QORTEX1::globals().CurrentChart);
+    EXPECT_FALSE(doc.ChangesMade);
+    EXPECT_EQ(doc.steps, (QStringList{"caption Adding/Removing chart pages ...", "caption "}));
 }
 
 } // namespace
