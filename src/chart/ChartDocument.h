@@ -102,6 +102,13 @@ struct ChartClipEntry {
     SeriesColouring colouring;
 };
 
+// An element of the page list of zzz_addremovechartpages: an instrument number (an index into the
+// instrument table; node null) or a data-source node of the chart's Files.
+struct ChartPageEntry {
+    int32_t inst = 0;
+    std::shared_ptr<Node> node;
+};
+
 class ChartDocument : public GraphSeriesHost {
 public:
     ChartDocument();
@@ -242,6 +249,39 @@ public:
     void zzz_GDC2_RemoveWizardInputs();
     void zzz_GDC2_RemoveObj(int16_t e);
 
+    // ---- Chart pages added and removed, retraining, strategy extra columns ---------------
+    // Numbers of the pages shown most recently (Integers), most recent first.
+    rt::Collection RecentChartPages;
+    int16_t PortfolioFlag = 0; // the portfolio view is shown (-1)
+    bool LoadAllChartPagesFlag = false;
+    // Unique ids of the strategies with active orders (empty: none).
+    rt::Collection ActiveOrders_StrategyUniqueID;
+    bool UnloadingFlag = false;
+    bool RetrainRebacktestDoneFlag = false;
+    // Brings the chart's pages into line with the list: a page for every listed instrument that
+    // has none (a transposed copy of page 1), every unlisted page removed (never the last).
+    void zzz_addremovechartpages(const std::vector<ChartPageEntry>& InstObjsToAdd, bool ScanningFlag,
+                                 bool ScanDoNotRefreshDataFlag);
+    // Retrains and re-back-tests the chart's predictions and strategies whose data changed; True
+    // when it went ahead.
+    virtual bool zzz_retrain_rebacktest(bool ask_user_flag, bool all_chart_pages_flag, const QString& event_text,
+                                        int16_t optimize_choice, bool include_predictions_flag);
+    // Brings a strategy series' input columns in step with its strategy's outputs on every page.
+    void zzz_AddTradingObjColumns(GraphSeriesObject& s);
+    // Window and program steps of the page operations (quiet or the program's own here).
+    virtual std::shared_ptr<Node> pageDataSource(int32_t inst);
+    virtual void zzz_combosetup(bool refresh);
+    virtual void Panel_Resize();
+    virtual void zzz_PreSetup_DynamicBars();
+    virtual bool zzz_Graph_UpdateData(bool ForceRetrainAllChartPagesFlag, const QString& recenteventtext,
+                                      const QString& ticker, bool RecalcFlag);
+    virtual void statusCaption(const QString& text);
+    virtual void repaintWindow();
+    // The retraining run of the prediction wizard (kind 110) or the trading-strategy wizard (180)
+    // on the node's copies, pages marked in result2; False when it ended without a result.
+    virtual bool runRetrainWizard(int16_t kind, const std::vector<std::shared_ptr<Node>>& copies,
+                                  const std::vector<bool>& result2, const QString& seriesName);
+
     // ---- Steps the window supplies (quiet here) ------------------------------------------
     virtual void zzz_Graph_Update(bool DataRefreshFlag, bool InstrumentChange, bool UpdateDataPESubgraph,
                                   bool ForceRetrainAllChartPagesFlag, const QString& recenteventtext);
@@ -301,6 +341,9 @@ private:
     // Paste helper: the outputs of one clip entry's page list over duplicated nodes.
     std::vector<std::shared_ptr<OutputObject>> pastePage(const std::vector<std::shared_ptr<OutputObject>>& p,
                                                          bool notLast, const QString& suffix);
+    // Page helpers: a new page's strategies listed, a removed page's alerts and orders dropped.
+    void listStrategies(const datacluster& dc, const QString& symbol);
+    void removePageOrders(int32_t page, const QString& symbol);
     // Format helper: the colour field a colour goes to.
     void applyColour(GraphSeriesObject& s, int32_t colour);
 };

@@ -117,7 +117,6 @@ public:
     int16_t GraphFlag = -1;
     int16_t SnapShotFlag = 0;
     int16_t HistoricalFlag = 0;
-    int16_t PortfolioFlag = 0;
     // Objects saved with the chart (a wizard left open); emptied by every save.
     std::vector<std::shared_ptr<Archivable>> AutoSaveCollection;
     // Hands the last (at most 5000) rows of the shown page's series `dataname` to the TradeStation
@@ -240,11 +239,9 @@ public:
     // Chart window state (the window's identity and document state, pages, views, placement).
     std::shared_ptr<Node> file_pnt;
     int32_t InitialLeft = 0, InitialTop = 0, InitialWidth = 0, InitialHeight = 0, InitialWindowState = 0;
-    rt::Collection ActiveOrders_StrategyUniqueID;
     // View flags (-1 shown, 0 not).
     int16_t TickerSelectorBar = -1;
     int16_t GraphFlagJustSet = 0;
-    bool LoadAllChartPagesFlag = false;
 
     // ---- Calls into the chart's refresh, set-up, document, content and mouse members ----
     // Each is the one call point the shell uses; the bodies in Graph_WindowCallPoints.cpp are
@@ -255,7 +252,6 @@ public:
     virtual void zzz_graph_initialize_gapthreshold();
     virtual void zzz_Process_Orders(bool RefillWindowFlag, int32_t StrategyUniqueId);
     virtual void zzz_Process_Alerts(bool RefillWindowFlag);
-    virtual bool zzz_retrain_rebacktest(bool a, bool b, const QString& c, int16_t d, bool e);
     virtual void UnselectAll(bool redraw = false);
     virtual void Set_Cursor();
     // Whether a node behind a series has input-selection or optimisation settings.
@@ -341,13 +337,10 @@ private:
     bool FormLoadingFlag = false;
     bool FrequencyTextFlag = false;
     double MaxDataFrequency = 0;
-    bool RetrainRebacktestDone = false;
     float FrameHeightOffset = 0, FrameWidthOffset = 0;
     WindowResizeRule resizeRule_;
-    bool UnloadingFlag = false;
     std::unique_ptr<ComboObject> Combo1Object, Combo2Object;
     std::vector<int16_t> Combo1PageEntry, Combo2PageEntry;
-    rt::Collection RecentChartPages;
     bool FrequencyComboFocusFlag = false, FrequencyTextLeftFlag = false;
     std::shared_ptr<rt::Collection> GDCCollection;
     rt::Collection DataViewColumns;

@@ -18,12 +18,6 @@ namespace corv {
 void Graph_Window::zzz_Process_Orders(bool, int32_t) {}
 void Graph_Window::zzz_Process_Alerts(bool) {}
 
-bool Graph_Window::zzz_retrain_rebacktest(bool, bool, const QString&, int16_t, bool)
-{
-    CORV_PROC("Graph_Window", "zzz_retrain_rebacktest");
-    RetrainRebacktestDone = false;
-    return false;
-}
 
 void Graph_Window::UnselectAll(bool) {}
 void Graph_Window::Set_Cursor() {}

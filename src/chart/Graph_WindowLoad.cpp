@@ -402,7 +402,7 @@ void Graph_Window::Form_Load()
     if (q.StockSplitRetrainFlag || q.TradePositionRetrainFlag || q.LessDataRetrainFlag || q.CheckSumRetrainFlag) {
         zzz_retrain_rebacktest(true, false, QString(), 3, true);
         q.StockSplitRetrainFlag = q.TradePositionRetrainFlag = q.LessDataRetrainFlag = q.CheckSumRetrainFlag = false;
-        if (ChangesMade && RetrainRebacktestDone)
+        if (ChangesMade && RetrainRebacktestDoneFlag)
             zzz_Graph_Update(true, false, true, true, QString());
     }
     chartFrame().setCurrentWorkspaceChangesMade(true);

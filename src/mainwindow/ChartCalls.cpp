@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/ui/MessageBox.h"
 #include "mainwindow/Mainform.h"
+#include "model/Node.h"
 
 namespace corv {
 
@@ -114,12 +115,17 @@ void ChartCalls::FullScreen(Graph_Window& g) { g.FullScreen(); }
 
 void ChartCalls::zzz_addremovechartpages(Graph_Window& g, const rt::Collection& InstObjsToAdd)
 {
-    if (InstObjsToAdd.count() == 0)
-        return;
-    g.instruments.clear();
-    for (const rt::Variant& v : InstObjsToAdd)
-        g.instruments.push_back(v.toLong());
-    g.datanumber = 1;
+    // The scan's instruments (instrument-table numbers, or instrument nodes) become the pages.
+    std::vector<ChartPageEntry> pages;
+    for (const rt::Variant& v : InstObjsToAdd) {
+        ChartPageEntry e;
+        if (v.isObject())
+            e.node = v.objectAs<Node>();
+        else
+            e.inst = v.toLong();
+        pages.push_back(std::move(e));
+    }
+    g.zzz_addremovechartpages(pages, true, false);
 }
 
 void ChartCalls::ExportImage(Graph_Window& g, int16_t bitmapflag, int32_t x, int32_t y, const QString& FileName)

@@ -28,18 +28,28 @@ TradeObject::TradeObject() : dc_(std::make_shared<datacluster>())
 
 TradeObject::~TradeObject() = default;
 
-void TradeObject::Setup(const QString& strategyName)
+void TradeObject::Setup(const QString& strategyName, int outputs)
 {
     CORV_PROC("TradeObject", "Setup");
     name = strategyName;
     if (dc_->numberoutputs() == 0) {
         dc_->AddOutput(strategyName);
-        for (const QString& n : OutputNames())
-            dc_->AddOutput(n);
+        for (int k = 2; k <= outputs && k <= kOutputCount; ++k)
+            dc_->AddOutput(OutputNames()[k - 2]);
     } else {
         dc_->ChangeOutput(1, strategyName);
     }
 }
+
+void TradeObject::zzz_SetupLimitStopOutputs()
+{
+    CORV_PROC("TradeObject", "zzz_SetupLimitStopOutputs");
+    if (dc_->numberoutputs() > 14)
+        return;
+    for (int k = dc_->numberoutputs() + 1; k <= kOutputCount; ++k)
+        dc_->AddOutput(OutputNames()[k - 2]);
+}
+
 
 // ---- Saved form ----------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 // node-protocol walks and the back-test engine come with the strategy's own subsystem.
 
 #include "model/Node.h"
+#include "model/RetrainParts.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,7 @@
 
 namespace corv {
 
-class TradeObject : public Node {
+class TradeObject : public Node, public RetrainParts {
 public:
     // Names of the strategy's outputs after output 1 (the strategy's own name), in output order.
     static const QStringList& OutputNames();
@@ -28,8 +29,10 @@ public:
     ~TradeObject() override;
 
     // Names the strategy and gives its cluster the 22 output columns: the name, then the names of
-    // OutputNames().
-    void Setup(const QString& strategyName);
+    // OutputNames(); `outputs` 14 gives a strategy without its stop and limit price outputs.
+    void Setup(const QString& strategyName, int outputs = kOutputCount);
+    // Adds outputs 15 to 22 (the stop and limit prices) to a strategy with no more than 14.
+    void zzz_SetupLimitStopOutputs();
 
     std::shared_ptr<datacluster> cluster() const override { return dc_; }
 
@@ -64,6 +67,19 @@ public:
     bool ActiveTradingFlag = false;
     // Clears the strategy's live-trading history (modes, ActiveTradingFlag).
     void IntegratedTrades_Clear();
+
+    // Retraining: the refresh's flag, the back-tested state and the optimisation settings.
+    bool RetrainRebacktestFlag = false;
+    bool strategybacktested = true;
+    bool OptimizeAcrossChartPages = false;
+    bool ParamOptimizationFlag = false;
+    bool InputSelectionFlag = false;
+    bool retrainRebacktestFlag() const override { return RetrainRebacktestFlag; }
+    void setRetrainRebacktestFlag(bool value) override { RetrainRebacktestFlag = value; }
+    bool trainedState() const override { return strategybacktested; }
+    void setTrainedState(bool value) override { strategybacktested = value; }
+    bool optimizeAcrossChartPages() const override { return OptimizeAcrossChartPages; }
+    bool optimised() const override { return ParamOptimizationFlag || InputSelectionFlag; }
 
 private:
     std::shared_ptr<datacluster> dc_;

@@ -144,8 +144,9 @@ TEST_F(DocumentTest, TheSubgraphArgumentChoosesOrOpensASlot)
         EXPECT_EQ(values(doc.InputSubGraphs), row.inputSubgraphs);
         EXPECT_EQ(drawing->Subgraph, row.drawingSubgraph);
         EXPECT_EQ(doc.GraphSubgraphs.count(), doc.NumberSubGraphs);
-        if (row.subgraph == 0.5f)
+        if (row.subgraph == 0.5f) {
             EXPECT_EQ(doc.GraphSubgraphs.item(2), firstSettings);
+        }
     }
 }
 
@@ -340,8 +341,9 @@ TEST_F(DeleteTest, AnIndicatorThatOthersUseGoesWithoutAQuestionAndTheRestStays)
     for (int16_t e = 1; e <= doc.GDCCount; ++e) {
         SCOPED_TRACE(doc.GDCNames[size_t(e)].toStdString());
         EXPECT_LE(doc.GDCParentIndexes[size_t(e)], 7);
-        if (doc.GDCNames[size_t(e)] == "RSI RSI")
+        if (doc.GDCNames[size_t(e)] == "RSI RSI") {
             EXPECT_EQ(doc.GDCClassifications[size_t(e)], 5);
+        }
     }
     // The strategy still computes from the indicator.
     EXPECT_EQ(ind->Dependency_Count, 1);

@@ -104,6 +104,15 @@ std::shared_ptr<T> makeNode(A&&... a)
     return n;
 }
 
+// Output k of a node as a reference (general name when it follows the page's instrument).
+inline std::shared_ptr<OutputObject> refTo(const std::shared_ptr<Node>& n, int k, int16_t general = 0,
+                                           int16_t dep = -1)
+{
+    auto r = std::make_shared<OutputObject>();
+    r->Setup(n, n->data()->OutputColumn(rt::Variant::fromLong(k)), n->data()->IndexColumn(), general, dep);
+    return r;
+}
+
 // The alerts and orders window as the chart reaches it: records the calls.
 class RecordingAlertForm : public QObject, public ChartAlertForm {
 public:
@@ -158,6 +167,29 @@ public:
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
     std::vector<ChartDocument*> otherCharts() override { return others; }
+
+    // Page operations: the data source of an instrument number, the window's steps, the wizards.
+    std::shared_ptr<Node> pageDataSource(int32_t inst) override { return sources(inst); }
+    void zzz_combosetup(bool refresh) override { steps << QString("zzz_combosetup %1").arg(refresh ? -1 : 0); }
+    void Panel_Resize() override { steps << "Panel_Resize"; }
+    bool zzz_Graph_UpdateData(bool force, const QString&, const QString&, bool recalc) override
+    {
+        steps << QString("zzz_Graph_UpdateData %1 %2").arg(force ? -1 : 0).arg(recalc ? -1 : 0);
+        return false;
+    }
+    void statusCaption(const QString& text) override { steps << "caption " + text; }
+    void repaintWindow() override { steps << "repaint"; }
+    bool runRetrainWizard(int16_t kind, const std::vector<std::shared_ptr<Node>>& copies,
+                          const std::vector<bool>& result2, const QString& name) override
+    {
+        QString pages;
+        for (size_t p = 0; p < copies.size(); ++p)
+            pages += QString(" %1:%2").arg(copies[p]->name).arg(result2[p] ? "work" : "keep");
+        steps << QString("wizard %1 %2%3").arg(kind).arg(name, pages);
+        return wizardAnswers.isEmpty() || wizardAnswers.takeFirst();
+    }
+    std::function<std::shared_ptr<Node>(int32_t)> sources;
+    QList<bool> wizardAnswers;
 
     QStringList steps;
     QStringList boxes;

@@ -46,7 +46,7 @@ public:
     bool helpers() const { return w.Combo1Object && w.Combo2Object; }
     void combosetup(bool refresh) { w.zzz_combosetup(refresh); }
     bool unloading() const { return w.UnloadingFlag; }
-    bool& retrainDone() { return w.RetrainRebacktestDone; }
+    bool& retrainDone() { return w.RetrainRebacktestDoneFlag; }
     QObject* link() const { return w.realTimeLink_; }
     // Raised: showing the window runs no load (a test that drives the set-up itself).
     bool& loadStarted() { return w.loadStarted_; }

@@ -142,7 +142,9 @@ TEST_F(ScanTest, FinishedScanAddsTheCheckedInstrumentsAsPagesOfItsChart)
     EXPECT_EQ(g->windowTitle(), name);
     EXPECT_FALSE(g->IgnoreRealTimeUpdates);
     EXPECT_TRUE(calls->calls.contains("zzz_addremovechartpages " + name + " [" + second + "]")) << calls->calls.join('\n').toStdString();
-    EXPECT_EQ(g->instruments, std::vector<int32_t>({2}));
+    // The chart keeps the checked instrument's page only.
+    EXPECT_EQ(g->Files.count(), 1);
+    EXPECT_EQ(g->DataClusters.count(), 1);
     EXPECT_TRUE(alerts->isVisible());
     EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
 }
