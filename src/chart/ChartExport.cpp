@@ -6,6 +6,7 @@
 // Windows bitmap; a metafile is PDF when its name ends in ".pdf", else SVG.
 
 #include "chart/Graph_Window.h"
+#include "chart/GraphSeriesObject.h"
 
 #include "controls/GraphControl.h"
 #include "core/err/Error.h"
@@ -129,11 +130,14 @@ void Graph_Window::PrintImage(QPrinter* printer)
     g.PEresetimage(0, 0);
 }
 
-// Every series applies its look again (RefreshFormat with the current page's bar-in-progress
-// flag). The series reach the graph control through the chart's full refresh, which is not built
-// yet, so none has a look on the control to restyle.
+// Every series applies its look again, in collection order, with the current page's
+// bar-in-progress flag and no data clipping.
 void Graph_Window::restyleSeries()
 {
+    const bool barInProgress = pageBarInProgress();
+    for (int32_t i = 1; i <= series.count(); ++i)
+        if (const auto& s = series.item(i))
+            s->RefreshFormat(barInProgress, 0);
 }
 
 } // namespace corv

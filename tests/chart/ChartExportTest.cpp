@@ -3,7 +3,9 @@
 
 #include "ChartFileTestSupport.h"
 
+#include "chart/GraphSeriesObject.h"
 #include "controls/GraphControl.h"
+#include "model/datacluster.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -50,11 +52,23 @@ TEST_F(ChartExportTest, BitmapToTheClipboardHasTheGivenSize)
 
 TEST_F(ChartExportTest, PrintingPutsTheChartsLookBack)
 {
+    // One visible line series in subset 0; a dark chart makes it apply its look again before and
+    // after the print, which writes its colour over the mark left on the control.
+    chart.data = std::make_shared<datacluster>();
+    chart.pesgraph1 = chart.Pego1;  // as the window's load leaves it
+    chart.Pego1->setSubsets(1);
+    auto line = std::make_shared<GraphSeriesObject>();
+    line->Setup(&chart, 1, 10, 0x00AA00, {"Line"}, {"line1"});
+    line->ActualLineType = 4;
+    line->LineColor = 0x00AA00;
+    chart.series.add(line, line->uniquename);
+    constexpr int32_t kMark = 0x123456;
     struct Row {
         const char* name;
         int32_t background, axes, grid;
+        int32_t seriesColour;  // of subset 0 after the print
     };
-    const Row rows[] = {{"white chart", 0xFFFFFF, 0, 0xC0C0C0}, {"dark chart", 0, 0xFFFFFF, 0x404040}};
+    const Row rows[] = {{"white chart", 0xFFFFFF, 0, 0xC0C0C0, kMark}, {"dark chart", 0, 0xFFFFFF, 0x404040, 0x00AA00}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         GraphControl& g = *chart.Pego1;
@@ -65,6 +79,7 @@ TEST_F(ChartExportTest, PrintingPutsTheChartsLookBack)
         g.setDeskColor(row.background);
         g.setTextColor(row.axes);
         g.setGraphForeColor(row.grid);
+        g.setSubsetColors(0, kMark);
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path(QString(row.name) + ".pdf"));
@@ -78,6 +93,7 @@ TEST_F(ChartExportTest, PrintingPutsTheChartsLookBack)
         EXPECT_EQ(g.DeskColor(), row.background);
         EXPECT_EQ(g.TextColor(), row.axes);
         EXPECT_EQ(g.GraphForeColor(), row.grid);
+        EXPECT_EQ(g.SubsetColors(0), row.seriesColour);
     }
 }
 
