@@ -297,6 +297,8 @@ private:
 
     // Load and events.
     void Form_Load();
+    // Runs the window's load once (its first show, or an unseen load of a hidden chart).
+    void loadWindow();
     void loadFrequencyBox();
     void setupGrids();
     void placeWindow();

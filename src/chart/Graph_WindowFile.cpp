@@ -28,10 +28,12 @@
 #include "model/OutputObject.h"
 #include "model/datacluster.h"
 #include "orders/AlertFormNew.h"
+#include "realtime/RealTime.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -411,8 +413,22 @@ bool Graph_Window::zzz_FileOpenRefresh(const QString& targetsymbol, bool showgra
             HelpMod::SetExampleHelp(GraphFileName, false);
         host.Tutorial_Update();
     } else {
-        // Only the current page is recalculated: its data cluster comes with the chart's graph.
-        ObjectModule::NewRefreshId();
+        // A hidden chart only recalculates the data of its current page; a distributed-optimisation
+        // client that shows no windows also loads the window, unseen.
+        if (QORTEX1::startupGlobals().DistributedGAClientHidden) {
+            GetDataCollection_Init();
+            loadWindow();
+            frameWindow()->hide();
+        }
+        const int32_t refreshid = ObjectModule::NewRefreshId();
+        RealTime::RTOneConnectStatus() = 1;
+        const auto done = qScopeGuard([] { RealTime::RTOneConnectStatus() = 0; });
+        // A failure is reported; the open goes on.
+        if (const auto page = GraphSeriesHost::data)
+            err::guard([&] {
+                page->Refresh(uniqueid, datanumber, refreshid, 0, 0, rt::Variant(), FirstDateLoaded, LastDateLoaded,
+                              datacluster::kTrue);
+            });
     }
     return true;
 }

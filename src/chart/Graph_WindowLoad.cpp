@@ -235,10 +235,15 @@ bool Graph_Window::isMaximizedWindow()
 void Graph_Window::showEvent(QShowEvent* e)
 {
     ui::Guarded<QWidget>::showEvent(e);
-    if (loadStarted_)
-        return;
     // The load runs when the window is first shown, before its caller goes on (the caller may
     // place or minimise the window next); a close asked for meanwhile is refused.
+    loadWindow();
+}
+
+void Graph_Window::loadWindow()
+{
+    if (loadStarted_)
+        return;
     loadStarted_ = true;
     FormLoadingFlag = true;
     Form_Load();

@@ -11,6 +11,8 @@
 #include "data/DataFileLinks.h"
 #include "data/InstType.h"
 #include "model/ObjectModule.h"
+#include "model/datacluster.h"
+#include "realtime/RealTime.h"
 
 using namespace corv;
 using namespace corv::test;
@@ -106,6 +108,14 @@ TEST_F(ChartGraphTest, OpenShowsThePageOfTheRequestedTickerAndOffersTheInstrumen
     EXPECT_EQ(b.file_pnt, sources["BBB"]);
     EXPECT_EQ(b.GraphSeriesHost::data, b.DataClusters.item(2));
     EXPECT_EQ(b.ChartMinFrequency, 4);
+    // Opened hidden, only the shown page's data is recalculated, within the chart's loaded dates,
+    // and the history-reading state is lowered again.
+    const int32_t refreshid = ObjectModule::globals().RefreshIdCount;
+    EXPECT_NE(refreshid, 0);
+    EXPECT_EQ(b.DataClusters.item(2)->LastNormalRefreshId, refreshid);
+    EXPECT_NE(b.DataClusters.item(1)->LastNormalRefreshId, refreshid);
+    EXPECT_EQ(b.DataClusters.item(2)->FirstDate, 36526.25);
+    EXPECT_EQ(RealTime::RTOneConnectStatus(), 0);
     // Without instrument-table records the chart's own frequency bounds them.
     sources["BBB"]->instarrayindex = 0;
     Graph_Window c;
