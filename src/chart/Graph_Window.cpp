@@ -1,4 +1,6 @@
 #include "chart/Graph_Window.h"
+#include "model/datacluster.h"
+#include "model/OutputObject.h"
 
 #include "chart/ChartFrame.h"
 #include "controls/GraphControl.h"
@@ -121,8 +123,25 @@ bool Graph_Window::event(QEvent* e)
     return ui::Guarded<QWidget>::event(e);
 }
 
-bool Graph_Window::OmegaImportDependency(const QString&, const QString&) const
+bool Graph_Window::OmegaImportDependency(const QString& dataName, const QString& ticker) const
 {
+    CORV_PROC("Graph_Window", "OmegaImportDependency");
+    // The data source cached for the ticker's instrument; none (0) when the look-up fails.
+    const auto id = err::tryRun([&] {
+        const auto& instruments = InstType::catalogue().Instruments;
+        const int32_t* index = instruments ? instruments->find(ticker) : nullptr;
+        return index && *index > 0 ? InstType::InstFileObjUniqueId(*index) : 0;
+    });
+    const int32_t sourceId = id ? *id : 0;
+    const auto& page = GraphSeriesHost::data;
+    if (sourceId == 0 || !page)
+        return false;
+    for (int16_t n = 1; n <= page->NumberInputs(); ++n) {
+        const auto input = page->InputSource(rt::Variant::fromInteger(n));
+        if (!input || page->InputName(n).compare(dataName, Qt::CaseInsensitive) != 0)
+            continue;
+        return input->OBJ_FamilyTreeSearch(1, sourceId, ObjectModule::NewFamilyTreeSearchId(), rt::Variant()) != 0;
+    }
     return false;
 }
 

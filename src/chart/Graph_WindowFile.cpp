@@ -403,6 +403,10 @@ bool Graph_Window::zzz_FileOpenRefresh(const QString& targetsymbol, bool showgra
     }
     ChartFrame& host = chartFrame();
     if (showgraphwindow) {
+        // The chart's data catalogue; a failure there ends the open.
+        GetDataCollection_Init();
+        if (ObjectModule::globals().MakeFile_Abort_Flag)
+            return false;
         if (!unloading_) {
             err::TitleScope title(QStringLiteral("FORefresh"));
             show();

@@ -4,6 +4,7 @@
 #include "chart/GraphSeriesObject.h"
 #include "chart/GraphSubgraphObject.h"
 #include "chart/Graph_Window.h"
+#include "model/Node.h"
 #include "core/AppContext.h"
 #include "core/helpers/Frequency.h"
 #include "core/helpers/Globals.h"
@@ -100,6 +101,27 @@ TEST_F(WindowSetupTest, LegacyFrequencyAndFirstDate)
     EXPECT_NE(w.frequency, 9.0);
     EXPECT_EQ(w.FirstDateLoaded, 45001.0);
     EXPECT_EQ(w.FirstDateLoadedFlag, -1);
+}
+
+// A series of the shown page depends on a ticker when it comes from that instrument's data source.
+TEST_F(WindowSetupTest, ImportDependencyFollowsTheInputsDataSource)
+{
+    // The catalogue's ticker index, as the start-up builds it.
+    InstType::releaseCollections();
+    InstType::AddInst("ZALD", instruments[0]);
+    InstType::AddInst("ZBRE", instruments[1]);
+    Graph_Window w;
+    ASSERT_EQ(w.Setup(instruments, 6.0, 0), 1);
+    ASSERT_EQ(w.datanumber, 1);
+    auto& page = static_cast<GraphSeriesHost&>(w).data;
+    ASSERT_TRUE(page);
+    ASSERT_GE(page->NumberInputs(), 1);
+    const QString input = page->InputName(1);
+    EXPECT_TRUE(w.OmegaImportDependency(input, "ZALD"));
+    EXPECT_TRUE(w.OmegaImportDependency(input.toLower(), "zald")); // names and tickers without case
+    EXPECT_FALSE(w.OmegaImportDependency(input, "ZBRE"));           // another instrument's page
+    EXPECT_FALSE(w.OmegaImportDependency(input, "NOSUCH"));         // not in the catalogue
+    EXPECT_FALSE(w.OmegaImportDependency("No such series", "ZALD"));
 }
 
 // The parameter map of a trading node marks the chart through the window's property while it
