@@ -36,6 +36,8 @@ public:
     virtual void RealTimeServer_Load() {}
     virtual void Chart_SelectionMode_MenuItem_Click() {}
     virtual void Help_InteractiveTutor_Click() {}
+    // The chart's maximised view opened (true) or closed (false).
+    virtual void fullScreenViewShown(bool /*shown*/) {}
     // False only when the user cancelled the workspace's save question.
     virtual bool WorkSpaceSaveCheck() { return true; }
     // True while the frame closes every chart after asking each one's close checks itself.

@@ -40,6 +40,8 @@ Graph_Window::Graph_Window(QWidget* parent) : ui::Guarded<QWidget>(parent)
     createControls();
     // A zoom box the user dragged in the zoom-in mode.
     Pego1->events.ZoomIn = [this] { err::guard([this] { PEGraph_ZoomIn(); }); };
+    // The main window's Full Screen item is checked while the maximised view is open.
+    Pego1->events.MaximizedView = [](bool shown) { chartFrame().fullScreenViewShown(shown); };
 }
 
 int16_t Graph_Window::Setup(const std::vector<int32_t>& instcol, double freq, float First_Date_Loaded)

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDrag>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -235,14 +236,25 @@ void GraphControl::pointerChanged(int code)
     setCursor(shapeOf(code));
 }
 
+// The maximised view is a modal window of its own; the call returns once the user closed it.
 void GraphControl::launchMaximized()
 {
     auto* copy = new GraphControl;
     copy->setAttribute(Qt::WA_DeleteOnClose);
+    copy->setWindowModality(Qt::ApplicationModal);
     copy->model() = model();
     copy->touch();
     copy->setWindowTitle(MainTitle());
+    // Kept by value: this surface may be gone by the time the view closes.
+    const std::function<void(bool)> watch = events.MaximizedView;
+    QEventLoop untilClosed;
+    QObject::connect(copy, &QObject::destroyed, &untilClosed, &QEventLoop::quit);
     copy->showMaximized();
+    if (watch)
+        watch(true);
+    untilClosed.exec();
+    if (watch)
+        watch(false);
 }
 
 void GraphControl::paintEvent(QPaintEvent*)

@@ -45,6 +45,8 @@ struct GraphEvents {
     // source: the surface whose content is dragged (null when it is not a chart surface).
     std::function<void(GraphSurface* source, float x, float y, int state)> DragOver;  // state 0 enter, 1 leave, 2 over
     std::function<void(GraphSurface* source, float x, float y)> DragDrop;
+    // The surface's maximised view opened (true) or closed (false).
+    std::function<void(bool shown)> MaximizedView;
 };
 
 class GraphSurface {

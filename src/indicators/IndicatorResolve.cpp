@@ -175,6 +175,7 @@ QString IndicatorObject::ResolveRestoration(const rt::Variant& a, bool TryToRest
                 SaveObj = t.SaveObjs.item(i);
                 SaveObjFlag = true;
                 ObjectModule::globals().NeedToRefreshGraph = true;
+                QORTEX1::globals().GlobalIndicatorRestoredFlag = true;
                 return;
             }
         }

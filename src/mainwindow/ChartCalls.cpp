@@ -38,6 +38,10 @@ void ChartCalls::zzz_Graph_Update(Graph_Window& g, bool DataRefreshFlag, bool In
     g.zzz_Graph_Update(DataRefreshFlag, InstrumentChange, UpdateDataPESubgraph, ForceRetrainAllChartPagesFlag,
                        recenteventtext);
 }
+void ChartCalls::zzz_graph_OBJ_RefreshNames(Graph_Window& g, bool UniqueNameFlag)
+{
+    g.zzz_graph_OBJ_RefreshNames(UniqueNameFlag);
+}
 void ChartCalls::markFilesForRefresh(Graph_Window&) {}
 
 bool ChartCalls::TickerChange(Graph_Window& g, const QString& symbol)

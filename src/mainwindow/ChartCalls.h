@@ -39,6 +39,7 @@ public:
     virtual void zzz_Graph_Update(Graph_Window& g, bool DataRefreshFlag, bool InstrumentChange,
                                   bool UpdateDataPESubgraph, bool ForceRetrainAllChartPagesFlag,
                                   const QString& recenteventtext);
+    virtual void zzz_graph_OBJ_RefreshNames(Graph_Window& g, bool UniqueNameFlag);
     // Raises NeedsRefreshing on the data cluster of every object of the chart's Files.
     virtual void markFilesForRefresh(Graph_Window& g);
 

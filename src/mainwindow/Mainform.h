@@ -206,6 +206,9 @@ public:
     bool chartCloseChecks(Graph_Window& chart);
     // Opens a chart file in a new chart window; the window, or null when the chart did not open.
     Graph_Window* openChartFile(const QString& file);
+    // After a chart opened: when one of its custom indicators took a restored template's record,
+    // the chart's names are refreshed, the chart is set up again and the flag is cleared.
+    void refreshRestoredIndicators(Graph_Window* chart);
     bool CurrentWorkspaceChangesMade = false;
     bool EmailSaveDataValuesFlag = false;
     // Exit has run every chart window's close checks already: the windows close without them.

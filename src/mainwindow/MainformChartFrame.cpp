@@ -46,6 +46,13 @@ void MainformChartFrame::Help_InteractiveTutor_Click()
         main_->Help_InteractiveTutor_Click();
 }
 
+// The full-screen view sets the item's check mark while it is open and clears it when it closes.
+void MainformChartFrame::fullScreenViewShown(bool shown)
+{
+    if (main_ && main_->Chart_FullScreen_MenuItem)
+        main_->Chart_FullScreen_MenuItem->setChecked(shown);
+}
+
 void MainformChartFrame::menu_update()
 {
     if (main_)

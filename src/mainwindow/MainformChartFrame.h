@@ -19,6 +19,7 @@ public:
     void hideStatusCaption() override;
     void clearStatusPanels() override;
     void Help_InteractiveTutor_Click() override;
+    void fullScreenViewShown(bool shown) override;
     void menu_update() override;
     bool WorkSpaceSaveCheck() override;
     bool closeChecksDone() override;

@@ -111,6 +111,17 @@ Graph_Window* Mainform::openChartFile(const QString& file)
     return chart;
 }
 
+void Mainform::refreshRestoredIndicators(Graph_Window* chart)
+{
+    QORTEX1::Globals& g = QORTEX1::globals();
+    if (!chart || !g.GlobalIndicatorRestoredFlag)
+        return;
+    ui::setMousePointer(ui::vbHourglass);
+    chartCalls().zzz_graph_OBJ_RefreshNames(*chart, true);
+    chartCalls().zzz_Graph_Update(*chart, false, true, false, true, QString());
+    g.GlobalIndicatorRestoredFlag = false;
+}
+
 void Mainform::File_Open_Click()
 {
     CORV_PROC("Mainform", "File_Open_Click");
@@ -134,7 +145,12 @@ void Mainform::File_Open_Click2()
     const QStringList files = FileCommandRules::openSelection(selection);
     if (files.isEmpty())
         Tutorial_Update();
+    // The current file name (empty after a chart that did not open) and the chart window this
+    // run opened last.
+    QString current;
+    QPointer<Graph_Window> openedLast;
     for (const QString& file : files) {
+        current = file;
         bool recognised = false;
         if (file.size() > 4) {
             recognised = true;
@@ -142,7 +158,9 @@ void Mainform::File_Open_Click2()
             if (FileCommandRules::isChartName(file)) {
                 ui::setMousePointer(ui::vbHourglass);
                 Tutorial_Update();
-                openChartFile(file);
+                openedLast = openChartFile(file);
+                if (!openedLast)
+                    current.clear();
             } else if (FileCommandRules::isWorkspaceName(file)) {
                 WorkSpaceOpen(file);
             } else {
@@ -154,6 +172,10 @@ void Mainform::File_Open_Click2()
             Tutorial_Update();
         }
     }
+    // Only the chart opened last is refreshed, once, after the whole selection, and only while
+    // it is still open (a workspace that followed may have closed it).
+    if (!current.isEmpty() && openedLast && chartWindows().contains(openedLast.data()))
+        refreshRestoredIndicators(openedLast);
     if (g.DataWindow_Mode || g.Cursor_Mode == 2)
         ShowTrackingForm();
     showAlertWindowIfChecked();

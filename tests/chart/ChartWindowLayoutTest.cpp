@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace corv::test {
 namespace {
@@ -162,17 +163,21 @@ TEST_F(ChartWindowLayout, TooltipShowsOverHotSpotsAndHidesWhenThePointerLeaves)
 TEST_F(ChartWindowLayout, FullScreenTitlesOnlyTheMaximisedView)
 {
     TestChart* c = chart();
+    // The maximised view is modal: read and closed from inside it.
+    QString mainTitle = QStringLiteral("unset"), subTitle = QStringLiteral("unset");
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* maximised = dynamic_cast<GraphControl*>(w); maximised && maximised != c->Pego1 && w->isVisible()) {
+                mainTitle = maximised->MainTitle();
+                subTitle = maximised->SubTitle();
+                maximised->close();
+            }
+    });
     c->FullScreen();
-    GraphControl* maximised = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* g = dynamic_cast<GraphControl*>(w); g && g != c->Pego1)
-            maximised = g;
-    ASSERT_NE(maximised, nullptr);
-    EXPECT_EQ(maximised->MainTitle(), "Acme Corp (A)");
-    EXPECT_EQ(maximised->SubTitle(), "");
+    EXPECT_EQ(mainTitle, "Acme Corp (A)");
+    EXPECT_EQ(subTitle, "");
     EXPECT_EQ(c->Pego1->MainTitle(), "");
     EXPECT_EQ(c->Pego1->SubTitle(), "");
-    maximised->close();
 }
 
 } // namespace

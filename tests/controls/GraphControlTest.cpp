@@ -20,6 +20,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -736,15 +737,27 @@ TEST_F(ShownControl, MaximizeActionOpensTheChartInItsOwnWindow)
 {
     setUpPlain(g, 1, 10);
     g.setMainTitle(QStringLiteral("Acme Corp (ACME)"));
+    std::vector<bool> seen;
+    g.events.MaximizedView = [&](bool shown) { seen.push_back(shown); };
+    // The view is modal: it is looked at and closed from inside, and the call returns after.
+    QString title;
+    int points = 0;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* big = qobject_cast<GraphControl*>(w); big && big != &g && big->isVisible()) {
+                title = big->windowTitle();
+                points = big->Points();
+                modal = QApplication::activeModalWidget() == big;
+                EXPECT_EQ(seen, std::vector<bool>({true}));
+                big->close();
+            }
+    });
     g.PEactions(LAUNCH_MAXIMIZE);
-    GraphControl* big = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* c = qobject_cast<GraphControl*>(w); c && c != &g)
-            big = c;
-    ASSERT_NE(big, nullptr);
-    EXPECT_EQ(big->windowTitle(), "Acme Corp (ACME)");
-    EXPECT_EQ(big->Points(), 10);
-    big->close();
+    EXPECT_EQ(title, "Acme Corp (ACME)");
+    EXPECT_EQ(points, 10);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(seen, std::vector<bool>({true, false}));
 }
 
 TEST_F(ShownControl, KeysReachTheChartAsKeyCodes)

@@ -80,6 +80,7 @@ TEST_F(Resolve, SameTemplateIsBound)
     EXPECT_TRUE(names->calls.empty());
     EXPECT_TRUE(templateFiles().isEmpty());
     EXPECT_FALSE(ObjectModule::globals().NeedToRefreshGraph);
+    EXPECT_FALSE(QORTEX1::globals().GlobalIndicatorRestoredFlag);
 }
 
 // Another template of the same name, but one identical under another name: bound to that one,
@@ -95,6 +96,7 @@ TEST_F(Resolve, IdenticalTemplateUnderAnotherName)
     EXPECT_EQ(ind->ResolveRestoration(saved, true), "");
     EXPECT_EQ(ind->SaveObj, other->SaveObj);
     EXPECT_TRUE(ObjectModule::globals().NeedToRefreshGraph);
+    EXPECT_TRUE(QORTEX1::globals().GlobalIndicatorRestoredFlag);
     EXPECT_TRUE(names->calls.empty());
 }
 

@@ -90,6 +90,10 @@ public:
         if (onRefresh)
             onRefresh(g);
     }
+    void zzz_graph_OBJ_RefreshNames(Graph_Window& g, bool unique) override
+    {
+        calls << QStringLiteral("zzz_graph_OBJ_RefreshNames %1 %2").arg(nameOf(g)).arg(unique);
+    }
     void markFilesForRefresh(Graph_Window& g) override { calls << "markFilesForRefresh " + nameOf(g); }
     bool TickerChange(Graph_Window& g, const QString& s) override
     {

@@ -42,6 +42,28 @@ class FileChartCalls : public RecordingChartCalls {
 public:
     bool FileSave(Graph_Window& g, const QString& f) override { return ChartCalls::FileSave(g, f); }
     void PrintImage(Graph_Window& g) override { calls << "PrintImage " + nameOf(g); }
+    // A chart named "restored..." takes a restored template's record for one of its custom
+    // indicators while it loads; one named "broken..." does not open.
+    bool FileOpen(Graph_Window& g, const QString& file, const QString& symbol, bool showFlag, bool notExporting) override
+    {
+        const QString name = QFileInfo(file).completeBaseName();
+        if (name.startsWith("broken"))
+            return false;
+        if (name.startsWith("restored"))
+            QORTEX1::globals().GlobalIndicatorRestoredFlag = true;
+        return RecordingChartCalls::FileOpen(g, file, symbol, showFlag, notExporting);
+    }
+    void zzz_Graph_Update(Graph_Window& g, bool data, bool instrument, bool subgraph, bool retrain,
+                          const QString& text) override
+    {
+        calls << QStringLiteral("zzz_Graph_Update %1 %2 %3 %4 %5 \"%6\"")
+                     .arg(nameOf(g))
+                     .arg(data)
+                     .arg(instrument)
+                     .arg(subgraph)
+                     .arg(retrain)
+                     .arg(text);
+    }
 };
 
 // The printer as the print command's text reports reach it: each printed line with its underline.
@@ -283,6 +305,41 @@ TEST_F(MainformFileTest, OpenTakesChartsAndWorkspacesAndRefusesOtherNames)
     onNextModal<QFileDialog>([](QFileDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
     trigger("File_Open");
     EXPECT_EQ(QORTEX1::globals().LastPath, platform::Folders::AppPath() + "/charts");
+}
+
+TEST_F(MainformFileTest, OpenRefreshesTheChartOpenedLastWhenAnIndicatorTookARestoredTemplate)
+{
+    const QStringList refreshPlain = {"zzz_graph_OBJ_RefreshNames plain 1", "zzz_Graph_Update plain 0 1 0 1 \"\""};
+    const struct {
+        const char* name;
+        const char* selection;
+        QStringList refresh;
+        bool flagAfter;
+    } rows[] = {
+        {"the last of several charts, once", "\"restored1.cht\" \"restored2.cht\" \"plain.cht\"", refreshPlain, false},
+        {"no indicator restored", "\"plain.cht\"", {}, false},
+        {"the last chart did not open", "\"restored1.cht\" \"broken.cht\"", {}, true},
+        {"an unrecognised name after the chart", "\"plain.cht\" \"restored1.cht\" \"notes.txt\"",
+         {"zzz_graph_OBJ_RefreshNames restored1 1", "zzz_Graph_Update restored1 0 1 0 1 \"\""}, false},
+    };
+    for (const char* f : {"restored1.cht", "restored2.cht", "plain.cht", "broken.cht", "notes.txt"})
+        ASSERT_TRUE(writeAll(at(f), "x"));
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QORTEX1::globals().GlobalIndicatorRestoredFlag = false;
+        files->calls.clear();
+        onNextModal<QFileDialog>([&](QFileDialog* d) {
+            d->setDirectory(dir.path());
+            typeAndAccept(d, r.selection);
+        });
+        trigger("File_Open");
+        QStringList refresh;
+        for (const QString& c : files->calls)
+            if (c.startsWith("zzz_"))
+                refresh << c;
+        EXPECT_EQ(refresh, r.refresh);
+        EXPECT_EQ(QORTEX1::globals().GlobalIndicatorRestoredFlag, r.flagAfter);
+    }
 }
 
 TEST_F(MainformFileTest, EmailHandsTheChartOrItsDataCopyToTheMailProgram)

@@ -5,6 +5,7 @@
 
 #include "chart/GraphSeriesObject.h"
 #include "chart/HideData_Form.h"
+#include "controls/GraphControl.h"
 #include "core/ui/Cursor.h"
 #include "dialogs/HelpMod.h"
 #include "orders/AlertFormNew.h"
@@ -338,6 +339,34 @@ TEST_F(ViewEditTest, FullScreenHidesTheAlertsWindowForItsViewOnly)
     main->Chart_FullScreen_MenuItem->setChecked(true);
     main->Chart_FullScreen_MenuItem_Click();
     EXPECT_TRUE(calls->calls.isEmpty());
+    EXPECT_EQ(ui::mousePointer(), 0);
+}
+
+TEST_F(ViewEditTest, FullScreenItemIsCheckedWhileTheMaximisedViewIsOpen)
+{
+    // The chart's own full-screen view, on its graph control.
+    ctx.context().setService<ChartCalls>(std::make_shared<ChartCalls>());
+    a->pesgraph1 = a->Pego1;
+    main->Help_InteractiveTutor->setChecked(true);
+    HelpMod::globals().lastTutorTopic = 0;
+    QAction* full = item("Chart_FullScreen_MenuItem");
+    int views = 0;
+    bool checkedWhileOpen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* view = dynamic_cast<GraphControl*>(w); view && view != a->Pego1 && view->isVisible()) {
+                ++views;
+                checkedWhileOpen = full->isChecked();
+                // A second click while the view is open opens nothing more.
+                main->Chart_FullScreen_MenuItem_Click();
+                view->close();
+            }
+    });
+    full->trigger();
+    EXPECT_EQ(views, 1);
+    EXPECT_TRUE(checkedWhileOpen);
+    EXPECT_FALSE(full->isChecked());
+    EXPECT_EQ(topic(), 11) << "the tutor is back once the view has closed";
     EXPECT_EQ(ui::mousePointer(), 0);
 }
 

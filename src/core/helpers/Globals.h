@@ -225,6 +225,9 @@ struct Globals : IndicatorTable, CategoryTable {
     int32_t GlobalIndicatorRestoreLevel = 0;
     QString GlobalIndicatorRestoreMsgTxt1;
     QString GlobalIndicatorRestoreMsgTxt2;
+    // Set while a chart loads when one of its custom indicators took the record of a template
+    // restored before; the command that opened the chart refreshes its names and clears it.
+    bool GlobalIndicatorRestoredFlag = false;
     bool TradeObjectPropertyLetFlag = false;
     static constexpr int kCryptoKeyCount = 83;
     std::array<int32_t, kCryptoKeyCount> CryptoRndNums{}; // positions 0 .. 82
