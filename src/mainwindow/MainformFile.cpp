@@ -86,10 +86,14 @@ bool Mainform::File_New_Click2()
         } else {
             made = chart->FileOpen(templateFile, QString(), true, true, instruments, freq, firstDate);
         }
-        if (made)
+        if (made) {
             ++ChartCount;
-        else
+            // A template whose custom indicators took restored templates' records is set up again.
+            if (!templateFile.isEmpty())
+                refreshRestoredIndicators(chart);
+        } else {
             delete chart->parentWidget(); // a window whose chart did not come up is released
+        }
     }
     menu_update();
     endOfDialog();
@@ -202,7 +206,7 @@ void Mainform::File_RecentFile_MenuItem_Click(int index)
         if (FileCommandRules::isWorkspaceName(name))
             WorkSpaceOpen(name);
         else
-            openChartFile(name);
+            refreshRestoredIndicators(openChartFile(name));
         if (g.DataWindow_Mode || g.Cursor_Mode == 2)
             ShowTrackingForm();
         showAlertWindowIfChecked();

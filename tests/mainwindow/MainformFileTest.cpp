@@ -342,6 +342,21 @@ TEST_F(MainformFileTest, OpenRefreshesTheChartOpenedLastWhenAnIndicatorTookARest
     }
 }
 
+TEST_F(MainformFileTest, ARecentChartWhoseIndicatorTookARestoredTemplateIsSetUpAgain)
+{
+    ASSERT_TRUE(writeAll(at("restored1.cht"), "x"));
+    QORTEX1::globals().GlobalIndicatorRestoredFlag = false;
+    QORTEX1::RecentFileUpdate(at("restored1.cht"));
+    files->calls.clear();
+    main->File_RecentFile_MenuItem_Click(0);
+    QStringList refresh;
+    for (const QString& c : files->calls)
+        if (c.startsWith("zzz_"))
+            refresh << c;
+    EXPECT_EQ(refresh, QStringList({"zzz_graph_OBJ_RefreshNames restored1 1", "zzz_Graph_Update restored1 0 1 0 1 \"\""}));
+    EXPECT_FALSE(QORTEX1::globals().GlobalIndicatorRestoredFlag);
+}
+
 TEST_F(MainformFileTest, EmailHandsTheChartOrItsDataCopyToTheMailProgram)
 {
     ASSERT_TRUE(writeAll(at("Gold.cht"), "x"));
