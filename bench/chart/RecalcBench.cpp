@@ -90,11 +90,11 @@ struct Kind {
 };
 const Kind kKinds[] = {{9, simple_movavg}, {4, linwgt_movavg}, {10, movingsum}};
 // Indicator k of a page: catalogue index and period.
-struct IndicatorSpec {
+struct IndicatorPlan {
     int16_t kind;
     float period;
 };
-const IndicatorSpec kSpecs[kIndicators] = {{1, 10}, {1, 20}, {1, 50}, {1, 200}, {2, 10},
+const IndicatorPlan kPlans[kIndicators] = {{1, 10}, {1, 20}, {1, 50}, {1, 200}, {2, 10},
                                            {2, 20}, {2, 50}, {3, 10}, {3, 20}, {3, 50}};
 
 // The prices of one instrument; every pass brings new values.
@@ -161,14 +161,14 @@ struct Chart {
             QStringList uniques;
             for (int j = 1; j <= 4; ++j)
                 uniques << page->AddInput(referenceTo(prices, j, 0), {}, 0, 0);
-            for (const IndicatorSpec& spec : kSpecs) {
+            for (const IndicatorPlan& plan : kPlans) {
                 auto ind = std::make_shared<IndicatorObject>();
-                ind->indicator = spec.kind;
+                ind->indicator = plan.kind;
                 ind->sizeParameters(2);
                 ind->params[1] = kSeriesMarker;
                 ind->paramcols[1] = 1;
-                ind->params[2] = spec.period;
-                ind->name = QString("I%1 %2").arg(spec.kind).arg(spec.period);
+                ind->params[2] = plan.period;
+                ind->name = QString("I%1 %2").arg(plan.kind).arg(plan.period);
                 ind->data().AddOutput(ind->name);
                 ind->data().AddInput(referenceTo(prices, 1, -1), QString(), 0, 0);
                 nodes.push_back(ind);
@@ -236,15 +236,15 @@ void BM_LibraryComputationOnly(benchmark::State& state)
     float x = 0, y = 0;
     for (auto _ : state) {
         for (auto& close : closes) {
-            for (const IndicatorSpec& spec : kSpecs) {
+            for (const IndicatorPlan& plan : kPlans) {
                 int32_t slot = 0;
                 Set_Parameter_Pointers2(&slot, &out.front(), &out.back(), &x, &y);
                 slot = 1;
                 Set_Parameter_Pointers2(&slot, &close.front(), &close.back(), &x, &y);
-                float period = spec.period;
+                float period = plan.period;
                 slot = 2;
                 Set_Parameter_Pointers2(&slot, &period, &period, &x, &y);
-                benchmark::DoNotOptimize(kKinds[spec.kind - 1].computation());
+                benchmark::DoNotOptimize(kKinds[plan.kind - 1].computation());
                 benchmark::ClobberMemory();
             }
         }

@@ -27,4 +27,7 @@ public:
     virtual void TimeZoneChange(int32_t ChartUniqueId, double UserTimeZoneDiff) = 0;
 };
 
+// The alerts and orders window while it is loaded; null otherwise.
+ChartAlertForm* loadedAlertForm();
+
 } // namespace corv

@@ -27,12 +27,6 @@ namespace {
 
 rt::Variant nameOf(const QString& unique) { return rt::Variant::fromString(unique); }
 
-ChartAlertForm* alertForm()
-{
-    if (!QORTEX1::globals().AlertFormLoaded)
-        return nullptr;
-    return dynamic_cast<ChartAlertForm*>(Qortex2::globals().Alertform.data());
-}
 
 // The node behind a series' main input on a page.
 std::shared_ptr<Node> sourceOn(const datacluster& dc, const QString& unique)
@@ -98,7 +92,7 @@ void ChartDocument::deleteSeries()
         } else if (t == ObjType::kAlert) {
             flag = true;
             --AlertCount;
-            if (auto* alerts = alertForm())
+            if (auto* alerts = loadedAlertForm())
                 for (const auto& dc : DataClusters)
                     alerts->Remove_Alerts(0, QString(), uniqueid, sourceOn(*dc, s->uniquename)->uniqueid);
         } else {
@@ -141,7 +135,7 @@ bool ChartDocument::deleteStrategyAllowed(GraphSeriesObject& s)
         break;
     }
     if (flag && zzz_IsOnlyGraphedOnce(s.uniquename, s.dataclustercount())) {
-        if (auto* alerts = alertForm()) {
+        if (auto* alerts = loadedAlertForm()) {
             for (const auto& dc : DataClusters) {
                 const int32_t id = sourceOn(*dc, s.uniquename)->uniqueid;
                 alerts->Remove_Orders(uniqueid, id);
@@ -253,6 +247,13 @@ void ChartDocument::zz_RemoveGraphLine(const QString& uniquename)
         setArrowCursor(1);
     }
     zzz_AxesProportions_Update();
+}
+
+ChartAlertForm* loadedAlertForm()
+{
+    if (!QORTEX1::globals().AlertFormLoaded)
+        return nullptr;
+    return dynamic_cast<ChartAlertForm*>(Qortex2::globals().Alertform.data());
 }
 
 } // namespace corv

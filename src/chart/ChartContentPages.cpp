@@ -56,12 +56,6 @@ bool matches(const PageKey& entry, const PageKey& page)
     return entry.symbol == page.symbol && (entry.category == page.category || entry.category == -2);
 }
 
-ChartAlertForm* loadedAlertForm()
-{
-    if (!QORTEX1::globals().AlertFormLoaded)
-        return nullptr;
-    return dynamic_cast<ChartAlertForm*>(Qortex2::globals().Alertform.data());
-}
 
 // The end of an operation cut short: the caption hidden and the pointer put back.
 void endCutShort(ChartDocument& doc)

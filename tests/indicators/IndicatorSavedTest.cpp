@@ -171,7 +171,7 @@ TEST_F(SavedForm, GoldenBytes)
 }
 
 // Written, read back and written again with the same key, a node gives the same bytes, and the
-// node read back has every saved field of the original.
+// node read back has every saved field of the node written.
 TEST_F(SavedForm, RoundTripsByteForByte)
 {
     auto prices = catalogueNode("Prices", 1, {5}, {34});
