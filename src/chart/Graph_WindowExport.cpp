@@ -17,6 +17,7 @@
 #include "model/DateColumnObject.h"
 #include "model/OutputObject.h"
 #include "model/datacluster.h"
+#include "realtime/RealTime.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -59,7 +60,7 @@ void waitForFeed(const char* breadcrumb, const std::function<bool()>& done)
         Qortex2::ClearErrorFlag();
         if (QObject* feed = QORTEX1::globals().RTLink.data())
             QMetaObject::invokeMethod(feed, "GetData");
-        // The real-time buffer is processed by the real-time hub's timer while the loop runs.
+        RealTime::RTProcessBuffer();
         QORTEX1::DoEventsLog(QString::fromLatin1(breadcrumb));
     }
 }

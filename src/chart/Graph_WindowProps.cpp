@@ -503,8 +503,9 @@ bool Graph_Window::readChartGraph(PropsReader& r)
         for (int32_t p = 1; p <= Files.count(); ++p)
             if (const float pv = r.pointValues[size_t(p - 1)]; pv != 1 && Files.item(p))
                 QORTEX1::GlobalPointValues_Add(chartdetail::dataSourceSymbol(Files.item(p).get()), pv, false);
-    // The in-progress bars of the real-time data sources are prepared by the chart's real-time
-    // set-up when the chart is first drawn.
+    // The in-progress bars of the real-time data sources, now that every page's data source is
+    // listed and linked.
+    zzz_PreSetup_DynamicBars();
     pass.reset();
 
     // The shown page. A chart without pages shows none.

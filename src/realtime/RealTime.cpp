@@ -59,6 +59,9 @@ void RTRemoveItemFinal()
 void RTProcessBuffer()
 {
     auto& g = items();
+    if (g.RTDLLCall || g.RTNumTimers > 0)
+        return;
+    ++g.RTNumTimers;
     ++g.processBufferCalls;
     for (const Items::Removal& r : g.removals) {
         const QString key = RTItemKey(r.ticker, r.frequency, r.AfterHoursFlag);
@@ -66,14 +69,21 @@ void RTProcessBuffer()
                                 g.registeredItems.end());
     }
     g.removals.clear();
+    --g.RTNumTimers;
 }
 
 void RTRemoveClearCheck()
 {
     while (!items().removals.empty()) {
         QORTEX1::DoEventsLog(QStringLiteral("RTRemoveClearCheck"));
-        if (!items().removals.empty())
+        if (!items().removals.empty()) {
+            // The queued removals are served even from inside a drain.
+            auto& g = items();
+            const int16_t running = g.RTNumTimers;
+            g.RTNumTimers = 0;
             RTProcessBuffer();
+            g.RTNumTimers = running;
+        }
     }
 }
 

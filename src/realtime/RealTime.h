@@ -34,6 +34,10 @@ struct Items {
     QPointer<ui::FormTimer> TimerRT;
     // Calls of RTProcessBuffer so far.
     long processBufferCalls = 0;
+    // Drains under way (RTNumTimers) and an indicator library call in progress (RTDLLCall): a
+    // drain that finds either returns at once.
+    int16_t RTNumTimers = 0;
+    bool RTDLLCall = false;
 };
 
 Items& items();
@@ -55,7 +59,8 @@ void RTAddItem();
 // Final removal of an item: the count falls and the timer stops at 0 when a data server is set.
 void RTRemoveItemFinal();
 // Takes the rows written into the quote buffer since the last call and serves the removals
-// queued (the least form serves only the removals).
+// queued (the least form serves only the removals). Returns at once while a drain is under way
+// or an indicator library call runs.
 void RTProcessBuffer();
 // Processes the items queued for removal until none is left, letting the message loop run.
 void RTRemoveClearCheck();

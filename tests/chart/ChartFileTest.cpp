@@ -73,6 +73,19 @@ TEST_F(ChartFileTest, TemplateIndexCountsEveryListEntryBeforeIt)
     }
 }
 
+TEST_F(ChartFileTest, RebuildPreparesTheInProgressBarsOnceEveryPageIsListed)
+{
+    struct Counting : Graph_Window {
+        std::vector<int32_t> pagesSeen;
+        void zzz_PreSetup_DynamicBars() override { pagesSeen.push_back(Files.count()); }
+    };
+    auto g = richChart();
+    Counting b;
+    b.Setpropertyarray(propsOf(*g));
+    ASSERT_FALSE(ObjectModule::globals().MakeFile_Abort_Flag);
+    EXPECT_EQ(b.pagesSeen, std::vector<int32_t>{2});
+}
+
 TEST_F(ChartFileTest, EveryChartFileStartsWithTheCountAndTheMarkerClassAndVersion)
 {
     Graph_Window g;

@@ -9,6 +9,7 @@
 #include "core/rt/Missing.h"
 #include "model/ColumnObject.h"
 #include "model/DateColumnObject.h"
+#include "realtime/RealTime.h"
 
 #include <QObject>
 
@@ -155,9 +156,12 @@ TEST_F(SeriesHandOffTest, FeedHubIsGivenTimeForTheRequestedBar)
         if (feed.requests == 3)
             fill(3, 40000, 1);
     };
+    const long drains = RealTime::items().processBufferCalls;
     ASSERT_TRUE(g.DLLExport(seriesName(), 40002));
     EXPECT_EQ(feed.requests, 3);
     EXPECT_EQ(handed().size(), 3u);
+    // Each request is followed by a drain of the quote buffer.
+    EXPECT_EQ(RealTime::items().processBufferCalls, drains + 3);
     // A bar that never comes: the wait ends after a minute with the rows as they stand.
     feed.onGetData = nullptr;
     feed.requests = 0;
