@@ -61,6 +61,8 @@ std::unique_ptr<Graph_Window> bigChart(const std::shared_ptr<FileObject>& file)
     page->IndexColumn()->SaveDataValues = -1;
     g->DataClusters.add(page);
     g->Files.add(file);
+    g->datanumber = 1;
+    g->frequency = 6;
     return g;
 }
 
