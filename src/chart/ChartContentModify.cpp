@@ -87,8 +87,20 @@ std::vector<std::shared_ptr<Node>> ChartDocument::modifyObjects(const QString& u
 void ChartDocument::modifyItem(const ModifyTool& tool, const GraphSeriesObject& selected)
 {
     int16_t pointer = QORTEX1::HourGlassBegin();
-    if (tool.type == ObjType::kIndicator)
+    // The catalogue offers prediction series to the indicator wizard while it runs from here;
+    // back to neutral once the modification is over, finished or not.
+    struct FutureFlag {
+        explicit FutureFlag(int16_t& f) : flag(f) {}
+        FutureFlag(const FutureFlag&) = delete;
+        FutureFlag& operator=(const FutureFlag&) = delete;
+        ~FutureFlag() { flag = 0; }
+        int16_t& flag;
+    };
+    std::optional<FutureFlag> future;
+    if (tool.type == ObjType::kIndicator) {
         GDCUseFuturePrediction = QORTEX1::globals().ListBothPredictionSeries ? 2 : 1;
+        future.emplace(GDCUseFuturePrediction);
+    }
 
     ModifyWizardRun run;
     run.tool = &tool;
@@ -96,16 +108,7 @@ void ChartDocument::modifyItem(const ModifyTool& tool, const GraphSeriesObject& 
     if (tool.nameInResult4)
         run.result4 = selected.name;
     run.OPTIONBUTTONFLAG = tool.optionsButton;
-    bool finished = false;
-    try {
-        finished = runModifyWizard(run);
-    } catch (...) {
-        GDCUseFuturePrediction = 0;
-        throw;
-    }
-    if (tool.type == ObjType::kIndicator)
-        GDCUseFuturePrediction = 0;
-
+    const bool finished = runModifyWizard(run);
     if (finished && !run.Result.empty() && run.Result.front()) {
         pointer = QORTEX1::HourGlassBegin();
         if (tool.type == ObjType::kTradingStrategy)
@@ -113,6 +116,7 @@ void ChartDocument::modifyItem(const ModifyTool& tool, const GraphSeriesObject& 
         else
             modifyFinish(tool, run.Result);
     }
+    future.reset();
     QORTEX1::HourGlassEnd(pointer);
 }
 

@@ -39,6 +39,7 @@ class ModifyDocument : public RecordingDocument {
 public:
     void zzz_Graph_Update(bool a, bool b, bool c, bool d, const QString& text) override
     {
+        futureAtRefresh = GDCUseFuturePrediction;
         steps << QString("zzz_Graph_Update %1 %2 %3 %4 \"%5\"")
                      .arg(a ? -1 : 0)
                      .arg(b ? -1 : 0)
@@ -85,6 +86,7 @@ public:
     std::vector<ChartPageEntry> chosen;
     QStringList symbols;
     int pointerDuringRun = -99;
+    int16_t futureAtRefresh = -1;
 };
 
 class ModifyTest : public ::testing::Test {
@@ -219,6 +221,8 @@ TEST_F(ModifyTest, EachTypeOpensItsWizardOnItsObjectsAndFinishesWithItsText)
                                           "zzz_Graph_Update -1 0 0 -1 \"" + row.text + "\"", "menu_update"}));
         EXPECT_TRUE(doc.ChangesMade);
         EXPECT_EQ(doc.GDCUseFuturePrediction, 0);
+        // The flag lasts until the modification's refresh is over.
+        EXPECT_EQ(doc.futureAtRefresh, row.type == ObjType::kIndicator ? (row.listBoth ? 2 : 1) : 0);
         EXPECT_EQ(doc.pointerDuringRun, ui::vbHourglass);
         EXPECT_EQ(ui::mousePointer(), 0) << "the pointer is given back";
     }
