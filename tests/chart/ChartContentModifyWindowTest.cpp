@@ -56,10 +56,10 @@ public:
     std::shared_ptr<datacluster> dc;
 };
 
-// An indicator over its page's close.
+// An indicator of one chart page.
 class WindowIndicator : public Node {
 public:
-    explicit WindowIndicator(const std::shared_ptr<WindowInstrument>& page) : dc(std::make_shared<datacluster>())
+    WindowIndicator() : dc(std::make_shared<datacluster>())
     {
         Object_Type = ObjType::kIndicator;
         name = QStringLiteral("RSI");
@@ -69,7 +69,6 @@ public:
         auto dates = dc->IndexColumn()->values();
         for (int r = 0; r < 5; ++r)
             dates[size_t(r)] = 46000 + r;
-        (void)page;
     }
     std::shared_ptr<datacluster> cluster() const override { return dc; }
     int16_t Refresh(int32_t, int32_t, int32_t, int16_t, const rt::Variant&, double, double) override { return 0; }
@@ -108,8 +107,8 @@ protected:
         g->datanumber = 1;
         g->file_pnt = g->Files.item(1);
         SeriesOutputs outs;
-        for (const auto& page : pages) {
-            auto ind = std::make_shared<WindowIndicator>(page);
+        for (size_t p = 0; p < pages.size(); ++p) {
+            auto ind = std::make_shared<WindowIndicator>();
             indicators.push_back(ind);
             auto ref = std::make_shared<OutputObject>();
             ref->Setup(ind, ind->dc->OutputColumn(rt::Variant::fromLong(1)), ind->dc->IndexColumn(), int16_t(0),
