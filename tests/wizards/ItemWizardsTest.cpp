@@ -62,8 +62,9 @@ TEST_F(ItemWizardsTest, EachWizardHasItsNameCaptionPagesAndOptionsButton)
         for (size_t i = 0; i < row.pages; ++i)
             EXPECT_EQ(w->WizardPanel[i]->objectName(), QString("WizardPanel%1").arg(i));
         EXPECT_EQ(w->OptionsBtn != nullptr, row.options);
-        if (w->OptionsBtn)
+        if (w->OptionsBtn) {
             EXPECT_EQ(w->OptionsBtn->text(), "&Options ...");
+        }
 
         // It opens on the objects of Result; the caption names result4 when given.
         auto a = std::make_shared<NamedNode>("RSI");
