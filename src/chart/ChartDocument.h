@@ -346,6 +346,62 @@ private:
     void removePageOrders(int32_t page, const QString& symbol);
     // Format helper: the colour field a colour goes to.
     void applyColour(GraphSeriesObject& s, int32_t colour);
+
+    // ---- Modifying chart content (ChartContentModify.cpp) --------------------------------
+public:
+    // The tool that reopens on a chart item of one type, and what the chart does around it.
+    struct ModifyTool {
+        int16_t type = 0;
+        // The wizard window's name and caption.
+        const char* form = "";
+        const char* caption = "";
+        // The frame takes WizardPanel 0 to lastPanel.
+        int16_t lastPanel = 0;
+        // Each page's object is the input at the selected input's position (else the input with
+        // the selected series' unique name).
+        bool byInputPosition = false;
+        // result4 holds the selected series' name.
+        bool nameInResult4 = false;
+        // The wizard's Options button is handed to the frame.
+        bool optionsButton = false;
+        bool nameRefreshFlag = false;
+        const char* recentEventText = "";
+    };
+    // The row of a wizard tool (types 100, 110, 180 and 250); null for any other type.
+    static const ModifyTool* modifyTool(int16_t type);
+    // One wizard run the modification asks of the window: the frame's fields.
+    struct ModifyWizardRun {
+        const ModifyTool* tool = nullptr;
+        // One object per chart page, in page order.
+        std::vector<std::shared_ptr<Node>> Result;
+        QString result4;
+        bool OPTIONBUTTONFLAG = false;
+    };
+    // The chart wizard's run: the chart's data sources keyed by symbol and the chart's
+    // frequency; when finished, the chosen instruments.
+    struct ChartWizardRun {
+        rt::KeyedList<std::shared_ptr<Node>> Result;
+        double result2 = 0;
+        std::vector<ChartPageEntry> chosen;
+    };
+    // Reopens the tool that made the selected item (chartflag False) or the chart wizard on the
+    // chart's instruments (True), and brings the chart up to date after a finished run.
+    void EditModify(bool chartflag);
+    void zzz_EditModify_Graph();
+    // The window's runs of the tools: true when the wizard was finished. Here nothing runs and
+    // every run counts as cancelled.
+    virtual bool runModifyWizard(ModifyWizardRun& run);
+    virtual void runModifyDataDialog(const std::shared_ptr<Node>& mergedInstrument);
+    virtual bool runChartWizard(ChartWizardRun& run);
+
+private:
+    // Each page's object behind the selected input (see ModifyTool::byInputPosition).
+    std::vector<std::shared_ptr<Node>> modifyObjects(const QString& uniquename, bool byInputPosition) const;
+    void modifyItem(const ModifyTool& tool, const GraphSeriesObject& selected);
+    void modifyFinish(const ModifyTool& tool, const std::vector<std::shared_ptr<Node>>& objects);
+    void modifyStrategyFinish(const std::vector<std::shared_ptr<Node>>& objects);
+    void modifyPriceSeries(const QString& uniquename);
+    void removeModifiedAlerts(const std::vector<std::shared_ptr<Node>>& objects);
 };
 
 } // namespace corv

@@ -548,6 +548,16 @@ private:
     std::unique_ptr<RedrawGate> redrawGate_;
     graph::GraphSurface* gateControl_ = nullptr;
     XAxisLabels xAxisLabels_;
+
+    // ---- Modifying chart content and retraining: the wizards and the Modify Data dialog the
+    // chart document's modification and retraining run (Graph_WindowModify.cpp) ----
+public:
+    bool runModifyWizard(ModifyWizardRun& run) override;
+    void runModifyDataDialog(const std::shared_ptr<Node>& mergedInstrument) override;
+    bool runChartWizard(ChartWizardRun& run) override;
+    // WizPred (kind 110) or wiztrd2 (180) in its retraining mode on the node's copies.
+    bool runRetrainWizard(int16_t kind, const std::vector<std::shared_ptr<Node>>& copies,
+                          const std::vector<bool>& result2, const QString& seriesName) override;
 };
 
 } // namespace corv

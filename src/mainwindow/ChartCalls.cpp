@@ -75,7 +75,7 @@ void ChartCalls::EditCopy(Graph_Window& g) { g.EditCopy(); }
 void ChartCalls::EditPaste(Graph_Window& g) { g.EditPaste(); }
 void ChartCalls::EditDelete(Graph_Window& g) { g.EditDelete(); }
 void ChartCalls::EditRename(Graph_Window& g, bool chartFlag) { g.EditRename(chartFlag); }
-void ChartCalls::EditModify(Graph_Window&, bool) {}
+void ChartCalls::EditModify(Graph_Window& g, bool chartFlag) { g.EditModify(chartFlag); }
 
 bool ChartCalls::FileSave(Graph_Window& g, const QString& fileName)
 {

@@ -80,6 +80,10 @@ public:
     void setTrainedState(bool value) override { strategybacktested = value; }
     bool optimizeAcrossChartPages() const override { return OptimizeAcrossChartPages; }
     bool optimised() const override { return ParamOptimizationFlag || InputSelectionFlag; }
+    // The bar dates of the last order shown in the alerts and orders window and of the last order
+    // sound (0: none yet); a modified strategy starts both again.
+    double LastWindowDate = 0;
+    double LastSoundDate = 0;
 
 private:
     std::shared_ptr<datacluster> dc_;
