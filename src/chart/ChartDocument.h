@@ -346,6 +346,13 @@ private:
     void removePageOrders(int32_t page, const QString& symbol);
     // Format helper: the colour field a colour goes to.
     void applyColour(GraphSeriesObject& s, int32_t colour);
+
+    // ---- The chart's registration on data sources for real-time updates -----------------
+public:
+    // What the chart registers on its pages' data sources and on the real-time data sources of
+    // other instruments (AddGraphLink / RemoveGraphLink): its real-time listener; the chart
+    // object itself here.
+    virtual QObject* graphLinkObject();
 };
 
 } // namespace corv
