@@ -205,8 +205,10 @@ void ChartDocument::zzz_addremovechartpages(const std::vector<ChartPageEntry>& I
         // The shown page is page datanumber (its data source and its cluster `data`).
         const bool currentRemoved = datanumber >= 1 && datanumber <= Files.count() &&
                                     Files.item(datanumber)->uniqueid == Files.item(i)->uniqueid;
-        if (currentRemoved)
+        if (currentRemoved) {
             data = nullptr;
+            setCurrentPageSource(nullptr);
+        }
         Files.remove(i);
         DataClusters.remove(i);
         zzz_PreSetup_DynamicBars();
@@ -215,6 +217,7 @@ void ChartDocument::zzz_addremovechartpages(const std::vector<ChartPageEntry>& I
         ++changed;
         if (currentRemoved) {
             data = DataClusters.item(1);
+            setCurrentPageSource(Files.item(1));
             datanumber = 1;
             currentPageChanged = true;
         }
@@ -313,5 +316,6 @@ bool ChartDocument::zzz_Graph_UpdateData(bool, const QString&, const QString&, b
 }
 void ChartDocument::statusCaption(const QString&) {}
 void ChartDocument::repaintWindow() {}
+void ChartDocument::setCurrentPageSource(const std::shared_ptr<Node>&) {}
 
 } // namespace corv

@@ -353,6 +353,9 @@ public:
     // other instruments (AddGraphLink / RemoveGraphLink): its real-time listener; the chart
     // object itself here.
     virtual QObject* graphLinkObject();
+    // The shown page's data source follows the page operation's change of the shown page (null
+    // while no page is shown); the window keeps it as file_pnt.
+    virtual void setCurrentPageSource(const std::shared_ptr<Node>& source);
 };
 
 } // namespace corv

@@ -561,6 +561,7 @@ public:
     void zzz_PreSetup_DynamicBars() override;
     // The chart's real-time listener.
     QObject* graphLinkObject() override;
+    void setCurrentPageSource(const std::shared_ptr<Node>& source) override;
     // Per chart page (from 1; entry 0 unused): the real-time file of the page's data source (0:
     // none) and that file's positions of "Open", "High", "Low" and "Close" (0: none), and the
     // server time of the last completed bar applied to the page.

@@ -1,6 +1,6 @@
 // The chart window's steps of the chart's page operations: the status caption in the main
 // window's status bar, the window repaint, the real-time price positions of the pages' data
-// sources and the object the chart registers on data sources.
+// sources, the object the chart registers on data sources and the shown page's data source.
 
 #include "chart/ChartFrame.h"
 #include "chart/Graph_Window.h"
@@ -45,5 +45,7 @@ void Graph_Window::zzz_PreSetup_DynamicBars()
 }
 
 QObject* Graph_Window::graphLinkObject() { return realTimeLink_; }
+
+void Graph_Window::setCurrentPageSource(const std::shared_ptr<Node>& source) { file_pnt = source; }
 
 } // namespace corv
