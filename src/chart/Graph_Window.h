@@ -18,6 +18,7 @@
 #include "core/rt/KeyedList.h"
 #include "core/rt/VArray.h"
 #include "core/ui/Guarded.h"
+#include "data/DataSourceRecreate.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,7 +58,7 @@ class FormTimer;
 
 // The chart state and members its series, subgraph and zoom objects use come from
 // GraphSeriesHost, through the chart document.
-class Graph_Window : public ui::Guarded<QWidget>, public ChartDocument, public RedrawHost {
+class Graph_Window : public ui::Guarded<QWidget>, public ChartDocument, public RedrawHost, public OpeningChart {
 public:
     explicit Graph_Window(QWidget* parent = nullptr);
     // Deletes the chart's autosave copy (a closed chart leaves none).
@@ -562,6 +563,14 @@ public:
     // The chart's real-time listener.
     QObject* graphLinkObject() override;
     void setCurrentPageSource(const std::shared_ptr<Node>& source) override;
+    // What the re-creation of data sources reads of the chart while it is the current chart
+    // (frequency, after-hours setting, file, first date, pages' and other instruments' sources).
+    double chartFrequency() const override;
+    bool chartAfterHoursFlag() const override;
+    QString chartFileName() const override;
+    double chartFirstDateLoaded() const override;
+    std::vector<std::shared_ptr<Node>> chartFiles() const override;
+    std::vector<std::shared_ptr<Node>> chartOtherInstrumentFiles() const override;
     // Per chart page (from 1; entry 0 unused): the real-time file of the page's data source (0:
     // none) and that file's positions of "Open", "High", "Low" and "Close" (0: none), and the
     // server time of the last completed bar applied to the page.

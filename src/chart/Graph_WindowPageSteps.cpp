@@ -1,6 +1,7 @@
 // The chart window's steps of the chart's page operations: the status caption in the main
 // window's status bar, the window repaint, the real-time price positions of the pages' data
-// sources, the object the chart registers on data sources and the shown page's data source.
+// sources, the object the chart registers on data sources, the shown page's data source, and what
+// the re-creation of data sources reads of the chart while it is the current chart.
 
 #include "chart/ChartFrame.h"
 #include "chart/Graph_Window.h"
@@ -47,5 +48,28 @@ void Graph_Window::zzz_PreSetup_DynamicBars()
 QObject* Graph_Window::graphLinkObject() { return realTimeLink_; }
 
 void Graph_Window::setCurrentPageSource(const std::shared_ptr<Node>& source) { file_pnt = source; }
+
+double Graph_Window::chartFrequency() const { return frequency; }
+bool Graph_Window::chartAfterHoursFlag() const { return AfterHoursFlag != 0; }
+QString Graph_Window::chartFileName() const { return GraphFileName; }
+double Graph_Window::chartFirstDateLoaded() const { return FirstDateLoaded; }
+
+namespace {
+
+std::vector<std::shared_ptr<Node>> listOf(const rt::KeyedList<std::shared_ptr<Node>>& nodes)
+{
+    std::vector<std::shared_ptr<Node>> out;
+    for (const auto& n : nodes)
+        out.push_back(n);
+    return out;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<Node>> Graph_Window::chartFiles() const { return listOf(Files); }
+std::vector<std::shared_ptr<Node>> Graph_Window::chartOtherInstrumentFiles() const
+{
+    return listOf(OtherInstrumentFiles);
+}
 
 } // namespace corv

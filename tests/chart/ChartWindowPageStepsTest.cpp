@@ -212,7 +212,7 @@ TEST_F(ChartWindowPageSteps, InScanModeOnlyThePagesChangeAndTheDataAreRecalculat
 
     EXPECT_EQ(symbols(*c), (QStringList{"AAA", "CCC"}));
     EXPECT_EQ(c->datanumber, 1);
-    EXPECT_EQ(c->file_pnt, c->Files.item(1));
+    EXPECT_EQ(c->file_pnt.get(), c->Files.item(1).get());
     EXPECT_EQ(c->GraphSeriesHost::data, c->DataClusters.item(1));
     EXPECT_EQ(c->calls.filter("zzz_Graph_UpdateData"), (QStringList{"zzz_Graph_UpdateData 1 '' '' 0"}));
     // No caption, no menus and no selector-bar refresh while scanning.
