@@ -551,8 +551,9 @@ private:
     XAxisLabels xAxisLabels_;
 
     // ---- The window's steps of the chart's page operations: status caption, repaint, the
-    // pages' real-time price positions and the chart's registration on data sources
-    // (Graph_WindowPageSteps.cpp; the selector bar, layout and recalculation above are steps too) ----
+    // pages' real-time price positions, the chart's registration on data sources and what the
+    // re-creation of data sources reads of the chart (Graph_WindowPageSteps.cpp; the selector
+    // bar, layout and recalculation above are steps too) ----
 public:
     // The main window's status caption; an empty text hides it.
     void statusCaption(const QString& text) override;
