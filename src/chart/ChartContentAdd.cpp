@@ -67,6 +67,7 @@ void ChartDocument::SetupPages(const std::vector<std::shared_ptr<Node>>& files)
         data = dc;
         DataClusters.add(dc);
     }
+    zzz_PreSetup_DynamicBars();
     GetDataCollection_Init();
     const DataCollection gdc = GetDataCollection(0);
 

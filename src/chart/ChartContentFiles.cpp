@@ -70,7 +70,7 @@ void ChartDocument::zzz_Revise_OtherInstrumentDataCollection()
     for (const auto& v : *q.FileCollect_RealTime_FileObjs)
         if (auto n = std::dynamic_pointer_cast<Node>(v.isObject() ? v.object() : nullptr))
             collected.add(std::move(n));
-    QObject* chart = chartObject();
+    QObject* chart = graphLinkObject();
     if (chart) {
         for (const auto& n : collected)
             if (auto* f = dynamic_cast<FileObject*>(n.get()))
@@ -82,5 +82,7 @@ void ChartDocument::zzz_Revise_OtherInstrumentDataCollection()
     OtherInstrumentFiles = std::move(collected);
     q.FileCollect_RealTime_FileObjs = std::make_shared<rt::Collection>();
 }
+
+QObject* ChartDocument::graphLinkObject() { return chartObject(); }
 
 } // namespace corv

@@ -5,6 +5,7 @@
 #include "chart/ChartDocument.h"
 
 #include "chart/ChartAlertForm.h"
+#include "chart/ChartDataSources.h"
 #include "chart/GraphSeriesObject.h"
 #include "core/err/ErrorTitleStack.h"
 #include "core/err/ProcFrame.h"
@@ -182,8 +183,7 @@ void ChartDocument::zzz_addremovechartpages(const std::vector<ChartPageEntry>& I
             if (type != ObjType::kMergedInstrument && type != ObjType::kSyntheticInstrument)
                 file = pageDataSource(n);
             Files.add(file);
-            if (auto* inst = dynamic_cast<InstrumentObject*>(Files.item(Files.count()).get()))
-                inst->AddGraphLink(chartObject());
+            chartsources::addGraphLink(Files.item(Files.count()), graphLinkObject());
             DataClusters.add(dc);
             zzz_PreSetup_DynamicBars();
             ++changed;
@@ -201,13 +201,14 @@ void ChartDocument::zzz_addremovechartpages(const std::vector<ChartPageEntry>& I
         if (keep)
             continue;
         removePageOrders(i, page.symbol);
-        if (auto* inst = dynamic_cast<InstrumentObject*>(Files.item(i).get()))
-            inst->RemoveGraphLink(chartObject());
+        chartsources::removeGraphLink(Files.item(i), graphLinkObject());
         // The shown page is page datanumber (its data source and its cluster `data`).
         const bool currentRemoved = datanumber >= 1 && datanumber <= Files.count() &&
                                     Files.item(datanumber)->uniqueid == Files.item(i)->uniqueid;
-        if (currentRemoved)
+        if (currentRemoved) {
             data = nullptr;
+            setCurrentPageSource(nullptr);
+        }
         Files.remove(i);
         DataClusters.remove(i);
         zzz_PreSetup_DynamicBars();
@@ -216,6 +217,7 @@ void ChartDocument::zzz_addremovechartpages(const std::vector<ChartPageEntry>& I
         ++changed;
         if (currentRemoved) {
             data = DataClusters.item(1);
+            setCurrentPageSource(Files.item(1));
             datanumber = 1;
             currentPageChanged = true;
         }
@@ -314,5 +316,6 @@ bool ChartDocument::zzz_Graph_UpdateData(bool, const QString&, const QString&, b
 }
 void ChartDocument::statusCaption(const QString&) {}
 void ChartDocument::repaintWindow() {}
+void ChartDocument::setCurrentPageSource(const std::shared_ptr<Node>&) {}
 
 } // namespace corv

@@ -402,6 +402,16 @@ private:
     void modifyStrategyFinish(const std::vector<std::shared_ptr<Node>>& objects);
     void modifyPriceSeries(const QString& uniquename);
     void removeModifiedAlerts(const std::vector<std::shared_ptr<Node>>& objects);
+
+    // ---- The chart's registration on data sources for real-time updates -----------------
+public:
+    // What the chart registers on its pages' data sources and on the real-time data sources of
+    // other instruments (AddGraphLink / RemoveGraphLink): its real-time listener; the chart
+    // object itself here.
+    virtual QObject* graphLinkObject();
+    // The shown page's data source follows the page operation's change of the shown page (null
+    // while no page is shown); the window keeps it as file_pnt.
+    virtual void setCurrentPageSource(const std::shared_ptr<Node>& source);
 };
 
 } // namespace corv

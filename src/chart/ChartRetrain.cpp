@@ -1,18 +1,17 @@
 // Retraining and re-back-testing the chart's predictions and trading strategies after their data
-// changed.
-//
-// LEAST FORM: the choice of the nodes (first series of each node, marks from the refresh's flag
-// and the trained state, marks handed on to the nodes they feed, inputs first) and the acting
-// without a question, which is what the chart's page additions ask for. The explaining message
-// and the question (ask_user_flag True) come with the chart recalculation's retrain check; until
-// then a call that asks the user counts as answered No.
+// changed: the choice of the nodes (first series of each node, marks from the refresh's flag and
+// the trained state, marks handed on to the nodes they feed, inputs first), the explaining message
+// and the Yes/No question, and the wizard runs chart page by chart page.
 
 #include "chart/ChartDocument.h"
 
+#include "chart/ChartFrame.h"
 #include "chart/GraphSeriesObject.h"
+#include "core/err/Guard.h"
 #include "core/err/ProcFrame.h"
 #include "core/helpers/Globals.h"
 #include "core/helpers/Progress.h"
+#include "core/startup/StartupState.h"
 #include "core/ui/Cursor.h"
 #include "core/ui/MessageBox.h"
 #include "model/Node.h"
@@ -20,6 +19,10 @@
 #include "model/OutputObject.h"
 #include "model/RetrainParts.h"
 #include "model/datacluster.h"
+
+#include <QWidget>
+
+#include <functional>
 
 namespace corv {
 
@@ -32,6 +35,127 @@ bool needsWork(const std::shared_ptr<Node>& node)
 {
     const auto* p = partsOf(node);
     return p && (p->retrainRebacktestFlag() || !p->trainedState());
+}
+
+// The reasons the message gives for the data change, in order, by the first cause flag set
+// (stock split, less data, trade position, check sum) and the real-time server.
+QStringList changeReasons(double frequency)
+{
+    const auto& q = QORTEX1::globals();
+    const QString splits = QStringLiteral(") Splits or adjustments applied to underlying data or data files.");
+    const QString modified = QStringLiteral(") Modifications or corrections to underlying data or data files.");
+    const QString history = QStringLiteral(") Historical data no longer goes back as far in time.");
+    auto serverDifferences = [&](const QString& server) {
+        return QStringLiteral(") Differences between ") + server +
+               QStringLiteral(" server data.  Occasionally one server uses a price tick as the close of a bar, "
+                              "while another server uses the same tick as the open of the next bar.  When this "
+                              "happens, opening and closing prices of a bar vary slightly between ") +
+               server + QStringLiteral(" servers.");
+    };
+    auto serverTrouble = [&](const QString& server) {
+        return QStringLiteral(") Trouble connecting and receiving data from the ") + server +
+               QStringLiteral(" server.");
+    };
+    auto byServer = [&](QStringList& out, const std::function<QString(const QString&)>& text) {
+        if (q.RealTimeServer == 2)
+            out << text(QStringLiteral("QuoteCom"));
+        else if (q.RealTimeServer == 7)
+            out << text(QStringLiteral("eSignal"));
+    };
+
+    QStringList out;
+    if (frequency < 6)
+        out << QStringLiteral(
+            ") The last 'partial' bar for weekly or monthly charts has changed with addition of new daily data.");
+    if (q.StockSplitRetrainFlag) {
+        out << splits;
+        byServer(out, serverDifferences);
+        out << modified;
+    } else if (q.LessDataRetrainFlag) {
+        byServer(out, serverTrouble);
+        out << history;
+    } else if (q.TradePositionRetrainFlag) {
+        out << history;
+        byServer(out, serverDifferences);
+        out << modified;
+    } else if (q.CheckSumRetrainFlag) {
+        byServer(out, serverDifferences);
+        out << modified;
+    }
+    return out;
+}
+
+// The message that explains why the listed nodes need work and asks whether to go ahead; CR is
+// one carriage return.
+QString retrainMessage(const QString& event_text, const QStringList& names, double frequency, bool allPages)
+{
+    const auto& q = QORTEX1::globals();
+    const QChar CR(13);
+    QString msg;
+    if (!event_text.isEmpty())
+        msg = event_text + QStringLiteral(" caused changes to one or more data values used during training and "
+                                          "backtesting.  The following predictions and trading strategies need to "
+                                          "be retrained and rebacktested");
+    else if (q.StockSplitRetrainFlag)
+        msg = QStringLiteral("A stock split or similar price adjustment has occurred.  The following predictions "
+                             "and trading strategies need to be retrained and rebacktested");
+    else if (q.TradePositionRetrainFlag)
+        msg = QStringLiteral("Changes in data values have caused changes to the last saved trading position.  The "
+                             "following predictions and trading strategies may be producing different trading "
+                             "signals");
+    else if (q.LessDataRetrainFlag)
+        msg = QStringLiteral("Data values used during training and backtesting were not loaded.  The following "
+                             "predictions and trading strategies will be different if retrained and rebacktested");
+    else
+        msg = QStringLiteral("One or more data values used during training and backtesting have changed.  The "
+                             "following predictions and trading strategies need to be retrained and rebacktested");
+    msg += QStringLiteral(":") + CR + CR;
+    for (const QString& n : names)
+        msg += QStringLiteral("   ") + n + CR;
+    if (event_text.isEmpty()) {
+        msg += CR + QStringLiteral("The most likely reasons for changes in the data include:");
+        const QStringList reasons = changeReasons(frequency);
+        for (int k = 0; k < reasons.size(); ++k)
+            msg += CR + QString::number(k + 1) + reasons[k];
+        msg += CR;
+    }
+    if (!q.LessDataRetrainFlag)
+        msg += CR +
+               QStringLiteral("Once the chart is saved, you will no longer be asked to retrain and rebacktest.  If "
+                              "you choose No, you will be responsible for retraining each prediction and "
+                              "rebacktesting each trading strategy on your own!") +
+               CR;
+    msg += CR + (allPages ? QStringLiteral("Would you like to retrain the predictions and rebacktest the trading "
+                                           "strategies?")
+                          : QStringLiteral("Would you like to retrain the predictions and rebacktest the trading "
+                                           "strategies displayed on the current chart page?"));
+    return msg;
+}
+
+// Asks the question: before every attempt the message loop runs ten times around the main
+// window's caption step; an attempt whose box fails to show is repeated, 50 attempts in all, and
+// when none succeeds the answer counts as No.
+int askRetrain(const QString& msg)
+{
+    ui::setMousePointer(ui::vbArrow);
+    ui::setMousePointer(ui::vbDefault);
+    int answer = ui::vbNo;
+    bool shown = false;
+    for (int attempt = 1; attempt <= 50 && !shown; ++attempt) {
+        for (int k = 0; k < 5; ++k)
+            QORTEX1::DoEventsLog(QStringLiteral("zzz_retrain_rebacktest"));
+        if (QWidget* main = chartFrame().mainWindow())
+            main->setWindowTitle(main->windowTitle());
+        for (int k = 0; k < 5; ++k)
+            QORTEX1::DoEventsLog(QStringLiteral("zzz_retrain_rebacktest"));
+        shown = err::tryRun([&] {
+            answer = ui::MsgBox(msg, ui::vbYesNo | ui::vbQuestion, QORTEX1::startupGlobals().MSGBOXTITLE);
+        });
+    }
+    if (!shown)
+        answer = ui::vbNo;
+    ui::setMousePointer(ui::vbHourglass);
+    return answer;
 }
 
 } // namespace
@@ -119,10 +243,17 @@ bool ChartDocument::zzz_retrain_rebacktest(bool ask_user_flag, bool all_chart_pa
         }
     }
 
+    // The message is always composed; it is shown only when the user is asked.
+    QStringList names;
+    for (const auto& s : items)
+        names << ref1(s)->name();
+    const QString msg = retrainMessage(event_text, names, frequency, all_chart_pages_flag);
+    const int answer = ask_user_flag ? askRetrain(msg) : ui::vbYes;
+
     ChangesMade = true;
     QORTEX1::globals().OptimizeChoice = optimize_choice;
     bool result = false;
-    if (!ask_user_flag) {
+    if (answer == ui::vbYes) {
         for (const auto& s : items) {
             const int16_t t = kind(s);
             if (t == ObjType::kPrediction && !include_predictions_flag)
@@ -152,7 +283,7 @@ bool ChartDocument::zzz_retrain_rebacktest(bool ask_user_flag, bool all_chart_pa
                                : QStringLiteral("Note that because backtesting was aborted, not all of the new trading "
                                                 "strategies have been backtested.  Values for these backtests will be "
                                                 "zero until they have been backtested."),
-                           ui::vbOKOnly | ui::vbInformation);
+                           ui::vbOKOnly | ui::vbInformation, QORTEX1::startupGlobals().MSGBOXTITLE);
                 ui::setMousePointer(ui::vbHourglass);
                 break;
             }

@@ -18,6 +18,7 @@
 #include "core/rt/KeyedList.h"
 #include "core/rt/VArray.h"
 #include "core/ui/Guarded.h"
+#include "data/DataSourceRecreate.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,7 +58,7 @@ class FormTimer;
 
 // The chart state and members its series, subgraph and zoom objects use come from
 // GraphSeriesHost, through the chart document.
-class Graph_Window : public ui::Guarded<QWidget>, public ChartDocument, public RedrawHost {
+class Graph_Window : public ui::Guarded<QWidget>, public ChartDocument, public RedrawHost, public OpeningChart {
 public:
     explicit Graph_Window(QWidget* parent = nullptr);
     // Deletes the chart's autosave copy (a closed chart leaves none).
@@ -198,7 +199,7 @@ public:
     // prompts; any other value rebuilds at that frequency without them.
     void Frequency_Change(double NEWFREQ, bool newafterhoursflag);
     // Lays out the selector bar, then the view panels.
-    void Panel_Resize();
+    void Panel_Resize() override;
     // Lays out the view panels, split bars, graph control and grids by the view flags.
     void zzz_panels_resize(bool ResizeCall);
     // The chart in the graph control's maximised view, titled with the instrument.
@@ -279,7 +280,7 @@ private:
     bool isMaximizedWindow();
 
     // Chart pages in the selector bar.
-    void zzz_combosetup(bool RefreshByCaller);
+    void zzz_combosetup(bool RefreshByCaller) override;
     void zzz_combo_ChangeInstrument(int16_t page);
     bool afterHoursWanted();
     // Symbol and name box events.
@@ -359,8 +360,8 @@ private:
 public:
     // Recalculates the data clusters of all chart pages, or of the shown page, over the loaded
     // dates; true when refreshed values changed.
-    virtual bool zzz_Graph_UpdateData(bool ForceRetrainAllChartPagesFlag, const QString& recenteventtext,
-                              const QString& ticker, bool RecalcFlag);
+    bool zzz_Graph_UpdateData(bool ForceRetrainAllChartPagesFlag, const QString& recenteventtext,
+                              const QString& ticker, bool RecalcFlag) override;
     // Series, subsets and axes on the graph control.
     void zzz_Update_Graph_SeriesSetup();
     void zzz_Update_Graph_SubsetSetup();
@@ -558,6 +559,35 @@ public:
     // WizPred (kind 110) or wiztrd2 (180) in its retraining mode on the node's copies.
     bool runRetrainWizard(int16_t kind, const std::vector<std::shared_ptr<Node>>& copies,
                           const std::vector<bool>& result2, const QString& seriesName) override;
+
+    // ---- The window's steps of the chart's page operations: status caption, repaint, the
+    // pages' real-time price positions, the chart's registration on data sources and what the
+    // re-creation of data sources reads of the chart (Graph_WindowPageSteps.cpp; the selector
+    // bar, layout and recalculation above are steps too) ----
+public:
+    // The main window's status caption; an empty text hides it.
+    void statusCaption(const QString& text) override;
+    void repaintWindow() override;
+    // Rebuilds the per-page tables below from the pages' data sources and clears every page's
+    // bar in progress.
+    void zzz_PreSetup_DynamicBars() override;
+    // The chart's real-time listener.
+    QObject* graphLinkObject() override;
+    void setCurrentPageSource(const std::shared_ptr<Node>& source) override;
+    // What the re-creation of data sources reads of the chart while it is the current chart
+    // (frequency, after-hours setting, file, first date, pages' and other instruments' sources).
+    double chartFrequency() const override;
+    bool chartAfterHoursFlag() const override;
+    QString chartFileName() const override;
+    double chartFirstDateLoaded() const override;
+    std::vector<std::shared_ptr<Node>> chartFiles() const override;
+    std::vector<std::shared_ptr<Node>> chartOtherInstrumentFiles() const override;
+    // Per chart page (from 1; entry 0 unused): the real-time file of the page's data source (0:
+    // none) and that file's positions of "Open", "High", "Low" and "Close" (0: none), and the
+    // server time of the last completed bar applied to the page.
+    std::vector<int32_t> PageRTFileUniqueId, PageOpenPriceIndex, PageHighPriceIndex, PageLowPriceIndex,
+        PagePriceIndex;
+    std::vector<double> PageLastFullBarServerTime;
 };
 
 } // namespace corv

@@ -43,8 +43,13 @@ public:
     explicit RealTimeLink(Graph_Window* w) : QObject(w), w_(w) {}
     int32_t listenerUniqueId() const override { return w_->uniqueid; }
     bool GraphLoaded() override { return w_->GraphLoaded; }
-    void UpdateFullBar(const QString&, double, double, bool, int32_t) override {}
-    void zzz_Graph_UpdateLastPrice(int32_t) override {}
+    // Completed bars and ticks of the sources the chart is registered on reach the chart.
+    void UpdateFullBar(const QString& ticker, double lastDate, double ServerTime, bool recalculate,
+                       int32_t newDataFlag) override
+    {
+        w_->UpdateFullBar(ticker, lastDate, ServerTime, recalculate, newDataFlag);
+    }
+    void zzz_Graph_UpdateLastPrice(int32_t rtFile) override { w_->zzz_Update_Graph_LastPrice(rtFile); }
 
 private:
     Graph_Window* w_;

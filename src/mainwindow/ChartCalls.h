@@ -92,9 +92,9 @@ public:
     virtual void FullScreen(Graph_Window& g);
 
     // --- The Scan Ticker Symbols and Export Chart/Data commands' calls.
-    // Makes the chart's pages those of the instruments (a collection of instrument-table
-    // indexes). LEAST FORM until the chart's page editing comes: the chart keeps the listed
-    // instruments as its pages (an empty list leaves its last page) and shows the first.
+    // Makes the chart's pages those of the instruments (a collection of instrument-table indexes
+    // or instrument nodes): the chart's page operation in scan mode, with the chart's data
+    // recalculated afterwards.
     virtual void zzz_addremovechartpages(Graph_Window& g, const rt::Collection& InstObjsToAdd);
     // The chart's picture (the chart window's ExportImage) and a spreadsheet view as text (its
     // ExportView, which opens and closes the file itself).

@@ -5,8 +5,10 @@
 #include "FrameTestSupport.h"
 
 #include "../model/ModelTestSupport.h"
+#include "chart/ChartDataSources.h"
 #include "core/platform/Folders.h"
 #include "core/ui/Cursor.h"
+#include "data/DataSourceRecreate.h"
 #include "data/FileModule.h"
 #include "data/FileObject.h"
 #include "data/InstType.h"
@@ -160,6 +162,35 @@ TEST_F(ScanTest, FinishedWithNothingCheckedHandsAnEmptyCollection)
     ASSERT_EQ(main->chartWindows().size(), 1);
     EXPECT_TRUE(calls->calls.contains("zzz_addremovechartpages " + first + " []"));
     EXPECT_EQ(main->chartWindows()[0]->instruments, std::vector<int32_t>({1})) << "the last page stays";
+}
+
+TEST_F(ScanTest, TheScansCallMakesTheInstrumentsThePagesOfTheChart)
+{
+    ObjectModule::RegisterDataSourceRecreation(); // as the program's start does
+    Graph_Window* g = main->newChartWindow();
+    ASSERT_EQ(g->Setup({1}, 6.0, 0), 1);
+    rt::Collection instruments;
+    instruments.add(rt::Variant::fromLong(2));
+    instruments.add(rt::Variant::fromLong(1));
+
+    chartCalls().zzz_addremovechartpages(*g, instruments);
+
+    // The second instrument's page is a copy of page 1's node graph on its own data source.
+    ASSERT_EQ(g->Files.count(), 2);
+    ASSERT_EQ(g->DataClusters.count(), 2);
+    EXPECT_EQ(chartsources::symbolOf(g->Files.item(1)), first);
+    EXPECT_EQ(chartsources::symbolOf(g->Files.item(2)), second);
+    const auto& page1 = g->DataClusters.item(1);
+    const auto& page2 = g->DataClusters.item(2);
+    ASSERT_GT(page1->NumberInputs(), 0);
+    EXPECT_EQ(page2->NumberInputs(), page1->NumberInputs());
+    for (int16_t i = 1; i <= page2->NumberInputs(); ++i) {
+        // The copy's nodes use the page's own (shared) data source.
+        EXPECT_EQ(page2->InputSource(rt::Variant::fromInteger(i))->Source.get(), g->Files.item(2).get());
+        EXPECT_EQ(page2->InputUniqueName(i), page1->InputUniqueName(i));
+    }
+    EXPECT_EQ(g->datanumber, 1);
+    EXPECT_TRUE(g->ChangesMade);
 }
 
 TEST_F(ScanTest, CancelledScanAddsNothingAndRestoresTheScreen)
