@@ -24,9 +24,16 @@ namespace {
 constexpr int32_t kBars = 1000000;
 
 // The chart's data source, found again by the open as the instrument catalogue would.
+// It stands for the page's merged instrument, which the chart's walks reach (a bare data file
+// answers none of them); holding no real-time file, it collects nothing.
+struct PageSource : FileObject {
+    using FileObject::OBJ_FileCollect;
+    void OBJ_FileCollect(int32_t) override {}
+};
+
 std::shared_ptr<FileObject> makeSource()
 {
-    auto file = std::make_shared<FileObject>();
+    auto file = std::make_shared<PageSource>();
     file->Symbol = QStringLiteral("BIG");
     file->setFrequency(6);
     file->setupCluster();

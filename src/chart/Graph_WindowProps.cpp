@@ -427,6 +427,7 @@ void Graph_Window::Setpropertyarray(const rt::VArray& props)
     if (!readChartGraph(r))
         return;
     readChartLists(r);
+    zzz_Revise_OtherInstrumentDataCollection();
 
     // Live trading.
     bool live = false;
@@ -496,7 +497,7 @@ bool Graph_Window::readChartGraph(PropsReader& r)
         const Variant& saved = c.next();
         std::shared_ptr<Node> source = r.V < 1.02 ? makeFile2(saved) : ObjectModule::UnArchiveAs<Node>(saved);
         Files.add(source);
-        addGraphLink(source, this);
+        addGraphLink(source, graphLinkObject());
     }
     // A point value of 1 is never stored, so only the pages with another one name their symbol.
     if (r.pointValues.size() == size_t(Files.count()))

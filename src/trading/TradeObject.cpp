@@ -5,6 +5,7 @@
 #include "core/rt/VArray.h"
 #include "core/ui/MessageBox.h"
 #include "core/startup/StartupState.h"
+#include "model/ObjectModule.h"
 #include "model/datacluster.h"
 
 namespace corv {
@@ -145,6 +146,15 @@ void TradeObject::IntegratedTrades_Clear()
 {
     ActiveTradingFlag = false;
     IntegratedTradingModes.clear();
+}
+
+void TradeObject::OBJ_FileCollect(int32_t LocalFileCollectIDCount)
+{
+    CORV_PROC("TradeObject", "OBJ_FileCollect");
+    if (ObjectModule::RepeatVisit(LastFileCollectIDCount, LocalFileCollectIDCount, ObjectModule::MemoRule::NotGreater))
+        return;
+    if (dc_)
+        dc_->OBJ_FileCollect(LocalFileCollectIDCount);
 }
 
 } // namespace corv

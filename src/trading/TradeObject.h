@@ -67,6 +67,9 @@ public:
     bool ActiveTradingFlag = false;
     // Clears the strategy's live-trading history (modes, ActiveTradingFlag).
     void IntegratedTrades_Clear();
+    // The data-source collection walk goes on to the strategy's inputs (once per walk).
+    using Node::OBJ_FileCollect;
+    void OBJ_FileCollect(int32_t LocalFileCollectIDCount) override;
 
     // Retraining: the refresh's flag, the back-tested state and the optimisation settings.
     bool RetrainRebacktestFlag = false;

@@ -7,6 +7,7 @@
 #include "chart/ChartOpenState.h"
 #include "core/settings/OrderSettings.h"
 #include "core/startup/ProgramVersion.h"
+#include "data/DataFileLinks.h"
 #include "data/FileObject.h"
 #include "model/ObjectModule.h"
 
@@ -84,6 +85,23 @@ TEST_F(ChartFileTest, RebuildPreparesTheInProgressBarsOnceEveryPageIsListed)
     b.Setpropertyarray(propsOf(*g));
     ASSERT_FALSE(ObjectModule::globals().MakeFile_Abort_Flag);
     EXPECT_EQ(b.pagesSeen, std::vector<int32_t>{2});
+}
+
+TEST_F(ChartFileTest, OpenedChartListensToItsPagesDataSources)
+{
+    auto a = richChart();
+    QString file = path("listened.cht");
+    ASSERT_TRUE(a->FileSave(file, false));
+    a.reset();
+    Graph_Window b;
+    ASSERT_TRUE(b.FileOpen(file, QString(), false, true));
+    ASSERT_EQ(b.Files.count(), 2);
+    for (const auto& f : b.Files) {
+        auto* source = dynamic_cast<FileObject*>(f.get());
+        ASSERT_TRUE(source);
+        EXPECT_EQ(GraphLinkCount(*source, b.uniqueid), 1);
+        EXPECT_EQ(source->GraphLinks.item(1).data(), b.graphLinkObject());
+    }
 }
 
 TEST_F(ChartFileTest, EveryChartFileStartsWithTheCountAndTheMarkerClassAndVersion)

@@ -103,10 +103,17 @@ protected:
         ObjectModule::UnregisterObjectClass(ObjType::kTradingStrategy);
     }
 
+    // A page's data source stands for the page's merged instrument, which the chart's walks reach
+    // (a bare data file answers none of them): one holding no real-time file collects nothing.
+    struct PageSource : FileObject {
+        using FileObject::OBJ_FileCollect;
+        void OBJ_FileCollect(int32_t) override {}
+    };
+
     // A daily data source of the symbol with date, open, high, low, close and volume columns.
     std::shared_ptr<FileObject> source(const QString& symbol)
     {
-        auto f = std::make_shared<FileObject>();
+        auto f = std::make_shared<PageSource>();
         f->Symbol = symbol;
         f->name = symbol + " Inc";
         f->setFrequency(6);
