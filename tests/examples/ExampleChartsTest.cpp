@@ -64,13 +64,24 @@ bool copyTree(const QString& from, const QString& to)
 struct Expected {
     int number;
     QStringList tickers;
-    int series;
+    QStringList series; // the names shown, sorted
     int subgraphs;
 };
 const Expected kExpected[] = {
-    {1, {"ZALD"}, 8, 3},
-    {3, {"ZBRW", "ZCAL", "ZDUN", "ZEVR"}, 4, 4},
-    {4, {"ZGLN"}, 9, 5},
+    {1,
+     {"ZALD"},
+     {"BBHigh(Close,20,2)", "BBLow(Close,20,2)", "Close", "EMA(Close,100)", "RSI(Close,14)", "SMA(Close,20)",
+      "SMA(Close,50)", "Volume"},
+     3},
+    {3,
+     {"ZBRW", "ZCAL", "ZDUN", "ZEVR"},
+     {"Close", "True Range (Sampleind1, value form)", "True Range (Sampleind2, array form)", "Volume"},
+     4},
+    {4,
+     {"ZGLN"},
+     {"Average Spread %", "Close", "EMA(RSI(Close,14),9)", "RSI(Close,14)", "SMA(Close,20)", "SMA(Close,50)",
+      "Typical Price", "Uptrend AND RSI above 50", "Volume"},
+     5},
 };
 
 class ExampleChartsTest : public ::testing::Test {
@@ -182,7 +193,11 @@ TEST_F(ExampleChartsTest, EachExampleOpensWithItsPagesAndValuesInEverySeries)
         EXPECT_EQ(g->GraphFileName, file);
         ChartDocument& doc = *g;
         ASSERT_EQ(doc.Files.count(), e.tickers.size());
-        EXPECT_EQ(doc.series.count(), e.series);
+        QStringList names;
+        for (const auto& s : doc.series)
+            names << s->LineName;
+        names.sort();
+        EXPECT_EQ(names, e.series);
         EXPECT_EQ(doc.NumberSubGraphs, e.subgraphs);
         EXPECT_EQ(doc.GraphSubgraphs.count(), e.subgraphs);
         for (int p = 1; p <= doc.Files.count(); ++p) {
@@ -221,7 +236,7 @@ TEST_F(ExampleChartsTest, TrueRangeOfBothSampleLibrariesMatchesTheOneWorkedOutBy
         CORV_WAIT_FOR(doc.datanumber == p && g->GraphLoaded, 30000);
         std::vector<std::vector<float>> ranges;
         for (const auto& s : doc.series)
-            if (s->Subgraph >= 3)
+            if (s->LineName.startsWith("True Range"))
                 ranges.push_back(values(*g, *s));
         ASSERT_EQ(ranges.size(), 2u);
         const auto high = values(*g, "High");
@@ -247,26 +262,34 @@ TEST_F(ExampleChartsTest, TrueRangeOfBothSampleLibrariesMatchesTheOneWorkedOutBy
     EXPECT_TRUE(boxes->prompts().isEmpty()) << boxes->prompts().join("\n").toStdString();
 }
 
-// Example 1 as the first start shows it, saved as a picture into the build folder.
+// Example 1 as the first start shows it, saved as a picture into the build folder (and the other
+// examples beside it).
 TEST_F(ExampleChartsTest, PictureOfExampleOne)
 {
-    Graph_Window* g = open(examplecharts::chartPath(app, 1));
-    ASSERT_NE(g, nullptr);
-    CORV_WAIT_FOR(g->GraphLoaded, 30000);
-    QCoreApplication::processEvents();
-    const QPixmap picture = g->parentWidget()->grab();
-    const QString file = QStringLiteral(CORV_BUILD_DIR "/example1.png");
-    QFile::remove(file);
-    ASSERT_TRUE(picture.save(file, "PNG"));
-    // A chart was drawn: the picture is far from one colour.
-    const QImage image = picture.toImage();
-    ASSERT_FALSE(image.isNull());
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            colours.insert(image.pixel(x, y));
-    EXPECT_GT(colours.size(), 20u);
-    EXPECT_TRUE(boxes->prompts().isEmpty()) << boxes->prompts().join("\n").toStdString();
+    for (int n : examplecharts::builtExamples()) {
+        SCOPED_TRACE(n);
+        Graph_Window* g = open(examplecharts::chartPath(app, n));
+        ASSERT_NE(g, nullptr);
+        CORV_WAIT_FOR(g->GraphLoaded, 30000);
+        QCoreApplication::processEvents();
+        const QPixmap picture = g->parentWidget()->grab();
+        const QString file = QStringLiteral(CORV_BUILD_DIR "/example%1.png").arg(n);
+        QFile::remove(file);
+        ASSERT_TRUE(picture.save(file, "PNG"));
+        // A chart was drawn: the picture is far from one colour.
+        const QImage image = picture.toImage();
+        ASSERT_FALSE(image.isNull());
+        std::set<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                colours.insert(image.pixel(x, y));
+        EXPECT_GT(colours.size(), 20u);
+        EXPECT_TRUE(boxes->prompts().isEmpty()) << boxes->prompts().join("\n").toStdString();
+        g->ChangesMade = false;
+        area.closeAllSubWindows();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

@@ -170,8 +170,9 @@ public:
     }
 
     // Adds one output of each page's node as one series.
+    // A name given shows in place of the indicator's formula (as the user's Edit, Rename does).
     void add(const std::vector<std::shared_ptr<IndicatorObject>>& perPage, int16_t style, int32_t colour,
-             int subgraph)
+             int subgraph, const QString& name = {})
     {
         SeriesOutputs outs;
         for (const auto& n : perPage)
@@ -182,6 +183,8 @@ public:
         args.Subgraph = float(subgraph);
         args.SkipAutoSave = true;
         doc().Add(outs, args);
+        if (!name.isEmpty())
+            renames.emplace_back(doc().series.item(doc().series.count()), name);
     }
 
     // The subgraphs' shares of the chart height, top first.
@@ -208,6 +211,13 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (!g.GraphLoaded)
             err::raise(5, QStringLiteral("The chart %1 did not load").arg(g.GraphName));
+        for (auto& [s, name] : renames) {
+            doc().GraphSelections.clear();
+            doc().GraphSelections.add(s, s->uniquename);
+            if (!doc().EditRenameSelected(name))
+                err::raise(5, QStringLiteral("The series could not be named ") + name);
+        }
+        doc().GraphSelections.clear();
         const QDate last = exampledata::lastDay();
         g.zzz_graph_codezoom(rt::fromQDate(last.addYears(-2)), rt::fromQDate(last), 0, 0, false);
         QCoreApplication::processEvents();
@@ -257,6 +267,7 @@ private:
 
     QMdiArea area;
     Graph_Window& g;
+    std::vector<std::pair<std::shared_ptr<GraphSeriesObject>, QString>> renames;
 };
 
 rt::Variant number(double v)
@@ -294,8 +305,8 @@ void example3(const QString& file)
         const auto previous = c.indicator(QStringLiteral("SMALag"), {close, number(1), number(1)}, p);
         valueForm.push_back(c.libraryIndicator(false, {high, low, c.output(previous)}, p));
     }
-    c.add(arrayForm, kBars, kTeal, 0);
-    c.add(valueForm, kLine, kOrange, 0);
+    c.add(arrayForm, kBars, kTeal, 0, QStringLiteral("True Range (Sampleind2, array form)"));
+    c.add(valueForm, kLine, kOrange, 0, QStringLiteral("True Range (Sampleind1, value form)"));
     c.proportions({0.52f, 0.12f, 0.18f, 0.18f});
     c.save(file);
 }
@@ -309,7 +320,8 @@ void example4(const QString& file)
     const auto close = c.price(1, QStringLiteral("Close"));
     // The typical price: (high + low + close) / 3.
     const auto sum = c.indicator(QStringLiteral("A+B+C"), {high, low, close}, 1);
-    c.add({c.indicator(QStringLiteral("A/B"), {c.output(sum), number(3)}, 1)}, kLine, kWhite, 1);
+    c.add({c.indicator(QStringLiteral("A/B"), {c.output(sum), number(3)}, 1)}, kLine, kWhite, 1,
+          QStringLiteral("Typical Price"));
     const auto fast = c.indicator(QStringLiteral("SMA"), {close, number(20)}, 1);
     const auto slow = c.indicator(QStringLiteral("SMA"), {close, number(50)}, 1);
     c.add({fast}, kLine, kYellow, 1);
@@ -317,7 +329,8 @@ void example4(const QString& file)
     // The spread of the averages in percent: (fast - slow) / slow x 100.
     const auto spread = c.indicator(QStringLiteral("A-B"), {c.output(fast), c.output(slow)}, 1);
     const auto ratio = c.indicator(QStringLiteral("A/B"), {c.output(spread), c.output(slow)}, 1);
-    c.add({c.indicator(QStringLiteral("AxB"), {c.output(ratio), number(100)}, 1)}, kLine, kOrange, 0);
+    c.add({c.indicator(QStringLiteral("AxB"), {c.output(ratio), number(100)}, 1)}, kLine, kOrange, 0,
+          QStringLiteral("Average Spread %"));
     // An average of an oscillator.
     const auto rsi = c.indicator(QStringLiteral("RSI"), {close, number(14)}, 1);
     c.add({rsi}, kLine, kPink, 0);
@@ -325,7 +338,8 @@ void example4(const QString& file)
     // Up-trend and strength together: fast above slow AND the oscillator above 50.
     const auto trend = c.indicator(QStringLiteral("A>B"), {c.output(fast), c.output(slow)}, 1);
     const auto strong = c.indicator(QStringLiteral("A>B"), {c.output(rsi), number(50)}, 1);
-    c.add({c.indicator(QStringLiteral("AND2"), {c.output(trend), c.output(strong)}, 1)}, kArea, kTeal, 0);
+    c.add({c.indicator(QStringLiteral("AND2"), {c.output(trend), c.output(strong)}, 1)}, kArea, kTeal, 0,
+          QStringLiteral("Uptrend AND RSI above 50"));
     c.proportions({0.46f, 0.1f, 0.16f, 0.16f, 0.12f});
     c.save(file);
 }
