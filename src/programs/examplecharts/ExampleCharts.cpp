@@ -56,7 +56,7 @@ constexpr int16_t kLine = 4;
 constexpr int16_t kBars = 6;
 constexpr int16_t kArea = 7;
 
-// The delivered program's library file of a sample routine.
+// The file of a sample library as the build delivers it in the program folder.
 QString sampleLibraryFile(const char* name)
 {
     return QString::fromLatin1(name) + QStringLiteral(".so");
@@ -74,7 +74,7 @@ public:
         std::vector<int32_t> instruments;
         for (const QString& t : tickers)
             instruments.push_back(instrument(t));
-        // The last two years in view, with half a year before them for the indicators to settle.
+        // The last two years and some months before them, for the indicators to settle.
         const QDate first = exampledata::lastDay().addYears(-2).addMonths(-kSettleMonths);
         const double firstDay = rt::fromQDate(first);
         if (!g.Setup(instruments, QORTEX1::kFreqDaily, float(firstDay)))
