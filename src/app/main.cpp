@@ -12,6 +12,7 @@
 #include "core/ui/StopSignals.h"
 #include "data/InstType.h"
 #include "data/DataSourceRecreate.h"
+#include "dialogs/HelpMod.h"
 #include "dialogs/RenameForm.h"
 #include "indicators/IndicatorObject.h"
 #include "mainwindow/Mainform.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     // Saved data sources are found again in the instrument catalogue when a chart is restored,
     // and the catalogue drops a cached data-source node when its last reference ends.
     ObjectModule::RegisterDataSourceRecreation();
+    // An example chart keeps the data saved in it without asking.
+    ObjectModule::makeFileHooks().IsExampleChart = HelpMod::IsExampleChart;
     ObjectModule::RegisterIndicatorClass();
     ObjectModule::RegisterTradeClass();
     installInputBoxes();

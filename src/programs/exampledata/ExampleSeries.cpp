@@ -108,10 +108,15 @@ const std::vector<Instrument>& instruments()
     return list;
 }
 
+QDate lastDay()
+{
+    return QDate(2024, 12, 31);
+}
+
 Bars generate(const Instrument& inst)
 {
     Bars b;
-    const QDate last(2024, 12, 31);
+    const QDate last = lastDay();
     if (inst.session == Session::Daily) {
         Walk w(inst, 1.0);
         b.dates.reserve(size_t(kDailyYears) * 262);

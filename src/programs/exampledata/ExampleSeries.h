@@ -3,6 +3,7 @@
 // volatility regimes and opening gaps, drawn from fixed seeds so that every build writes the
 // same files.
 
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -32,6 +33,9 @@ struct Instrument {
 // The delivered instruments: ten stocks and an index with twenty years of daily bars, a futures
 // contract and a currency pair with a year of one-minute bars.
 const std::vector<Instrument>& instruments();
+
+// The day of the last bar of every instrument.
+QDate lastDay();
 
 // The bars of one instrument (deterministic for its seed).
 Bars generate(const Instrument& inst);
