@@ -163,9 +163,6 @@ public:
     int16_t SelectedNumColumns = 4;
 
 private:
-    // The saved form's name for the number of subgraph slots given out: the document's
-    // NumberSubGraphs itself, so that a chart written and read again keeps its subgraphs.
-    int16_t& SubgraphCount = NumberSubGraphs;
     double SavedTimeZoneDiff = 0;
     QString AutoSaveFileName;
     double LastAutoSaveDuration = 0;

@@ -274,7 +274,7 @@ void Graph_Window::Getpropertyarray(rt::VArray& props)
     putCount(series.count());
     for (int32_t k = 1; k <= series.count(); ++k)
         put(series.item(k)->propertyarray());
-    put(Variant::fromInteger(SubgraphCount));
+    put(Variant::fromInteger(NumberSubGraphs)); // SubgraphCount
     put(Variant::fromInteger(NumberVisibleSubGraphs));
     putCount(GraphZooms.count());
     for (int32_t k = 1; k <= GraphZooms.count(); ++k)
@@ -546,7 +546,7 @@ void Graph_Window::readChartLists(PropsReader& r)
         s->graph = this;
         series.add(s, s->uniquename);
     }
-    SubgraphCount = c.next().toInteger();
+    NumberSubGraphs = c.next().toInteger();
     NumberVisibleSubGraphs = c.next().toInteger();
 
     if (V >= 1.01) {
@@ -602,11 +602,11 @@ void Graph_Window::readChartLists(PropsReader& r)
             GraphSubgraphs.add(g);
         }
     } else {
-        for (int16_t n = 1; n <= SubgraphCount; ++n)
+        for (int16_t n = 1; n <= NumberSubGraphs; ++n)
             GraphSubgraphs.add(std::make_shared<GraphSubgraphObject>());
     }
     if (V < 1.05) {
-        for (int16_t s = SubgraphCount; s >= 1; --s) {
+        for (int16_t s = NumberSubGraphs; s >= 1; --s) {
             bool used = false;
             for (int32_t k = 1; k <= series.count() && !used; ++k)
                 used = series.item(k)->Subgraph == s;
@@ -641,8 +641,8 @@ void Graph_Window::removeSubgraphSlot(int16_t s)
     for (int32_t k = 1; k <= series.count(); ++k)
         if (series.item(k)->Subgraph > s)
             --series.item(k)->Subgraph;
-    if (SubgraphCount >= s)
-        --SubgraphCount;
+    if (NumberSubGraphs >= s)
+        --NumberSubGraphs;
 }
 
 // The questions about strategies that were trading live when the chart was saved; false when
