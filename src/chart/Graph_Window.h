@@ -149,18 +149,8 @@ public:
     // enables it again).
     bool ToolTipTimerEnabled = true;
 
-    // --- What the main window reads of its chart windows (menus, cursor modes, pop-ups, the
-    // tutor and the prediction lines). LEAST FORM: the main window's menu state reads these
-    // counts, not yet the chart's collections they stand for (GraphSelections,
-    // GraphUserAnnotationSelections, GraphClipBoard, GraphZooms) and GetSelectedType; with them
-    // the class code and the fewest value columns of a single selected series. ---
+    // The window's class code as the main window reads it (menus, cursor modes, pop-ups).
     int16_t Object_Type = 50;
-    int16_t GraphSelectionsCount = 0;
-    int32_t GraphUserAnnotationSelectionsCount = 0;
-    int16_t GraphClipBoardCount = 0;
-    int32_t GraphZoomsCount = 0;
-    int16_t SelectedType = -1;
-    int16_t SelectedNumColumns = 4;
 
 private:
     double SavedTimeZoneDiff = 0;

@@ -1,10 +1,13 @@
 #include "mainwindow/ChartCalls.h"
 
+#include "chart/GraphSeriesObject.h"
 #include "chart/Graph_Window.h"
 #include "core/AppContext.h"
 #include "core/ui/MessageBox.h"
 #include "mainwindow/Mainform.h"
 #include "model/Node.h"
+
+#include <algorithm>
 
 namespace corv {
 
@@ -17,12 +20,19 @@ MenuRules::ChartState ChartCalls::menuState(Graph_Window& g)
     s.HistoricalFlag = g.HistoricalFlag;
     s.PortfolioFlag = g.PortfolioFlag;
     s.TickerSelectorBar = g.TickerSelectorBar;
-    s.GraphSelections = g.GraphSelectionsCount;
-    s.GraphUserAnnotationSelections = g.GraphUserAnnotationSelectionsCount;
-    s.GraphClipBoard = g.GraphClipBoardCount;
-    s.selectedType = g.GraphSelectionsCount == 1 ? g.SelectedType : int16_t(-1);
-    s.numseries = g.SelectedNumColumns;
-    s.GraphZooms = g.GraphZoomsCount;
+    s.GraphSelections = int16_t(g.GraphSelections.count());
+    s.GraphUserAnnotationSelections = g.GraphUserAnnotationSelections.count();
+    s.GraphClipBoard = int16_t(g.GraphClipBoard.size());
+    s.selectedType = g.GetSelectedType();
+    // The fewest value columns among the selected series: 4 with open, high and low columns, 3
+    // with high and low, else 1.
+    for (const auto& series : g.GraphSelections) {
+        const int16_t columns = !series->openname.isEmpty() && !series->highname.isEmpty() && !series->lowname.isEmpty()
+                                    ? int16_t(4)
+                                    : !series->highname.isEmpty() && !series->lowname.isEmpty() ? int16_t(3) : int16_t(1);
+        s.numseries = std::min(s.numseries, columns);
+    }
+    s.GraphZooms = g.GraphZooms.count();
     return s;
 }
 

@@ -8,9 +8,9 @@
 //
 // The default service forwards to the chart window's own members where they exist (cursor
 // set-up, zoom out, refresh, recalculation, page change, save, layout, full screen, cut, copy,
-// paste, delete, rename, modify). LEAST FORM for the rest: it reads the menu state from the chart
-// window's fields, answers the TradeStation export as served, and does nothing for Add and the
-// spreadsheet views, which come with the wizards and the views.
+// paste, delete, rename, modify) and reads the menu state from the chart's selection, clipboard
+// and zooms. LEAST FORM for the rest: it answers the TradeStation export as served, and does
+// nothing for Add and the spreadsheet views, which come with the wizards and the views.
 
 #include "core/rt/KeyedList.h"
 #include "core/rt/Variant.h"

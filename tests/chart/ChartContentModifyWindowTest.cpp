@@ -120,9 +120,6 @@ protected:
         g->Add(outs, a);
         const auto& s = g->series.item(g->series.count());
         g->GraphSelections.add(s, s->uniquename);
-        // What the main window's menu state reads of the selection.
-        g->GraphSelectionsCount = 1;
-        g->SelectedType = g->GetSelectedType();
         g->ChangesMade = false;
         return g;
     }
@@ -135,10 +132,14 @@ TEST_F(ModifyWindowTest, EditModifyOnAnIndicatorOpensTheIndicatorWizardOnEveryPa
 {
     QORTEX1::globals().ListBothPredictionSeries = 0;
     Graph_Window* g = chartWithIndicator();
-    ASSERT_EQ(g->SelectedType, ObjType::kIndicator);
+    ASSERT_EQ(g->GetSelectedType(), ObjType::kIndicator);
     main->menu_update();
     QAction* modify = item("Edit_ModifyData_MenuItem");
     ASSERT_TRUE(modify->isEnabled());
+    // The menus read the chart's own selection: one line series of an indicator.
+    EXPECT_EQ(modify->text(), "&Modify Selected Indicator ...");
+    EXPECT_TRUE(item("Edit_Cut_MenuItem")->isEnabled());
+    EXPECT_FALSE(item("Edit_Paste_MenuItem")->isEnabled());
 
     QString caption;
     QStringList listed;

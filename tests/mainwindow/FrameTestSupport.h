@@ -25,6 +25,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace corv::test {
@@ -48,6 +49,30 @@ void whenModalShows(std::function<void(W*)> act)
 
 class RecordingChartCalls : public ChartCalls {
 public:
+    // What a test says of a chart's selection, clipboard and zooms in place of the chart's own
+    // collections (charts opened here hold no series).
+    struct Selection {
+        int16_t series = 0;
+        int32_t drawings = 0;
+        int16_t clipboard = 0;
+        int32_t zooms = 0;
+        int16_t type = -1;
+    };
+    std::map<const Graph_Window*, Selection> selections;
+    Selection& selection(const Graph_Window* g) { return selections[g]; }
+    MenuRules::ChartState menuState(Graph_Window& g) override
+    {
+        MenuRules::ChartState s = ChartCalls::menuState(g);
+        if (const auto it = selections.find(&g); it != selections.end()) {
+            s.GraphSelections = it->second.series;
+            s.GraphUserAnnotationSelections = it->second.drawings;
+            s.GraphClipBoard = it->second.clipboard;
+            s.GraphZooms = it->second.zooms;
+            s.selectedType = it->second.series == 1 ? it->second.type : int16_t(-1);
+        }
+        return s;
+    }
+
     QStringList calls;
     Mainform* main = nullptr;
     bool dependency = false;
@@ -74,8 +99,8 @@ public:
     void GraphZoomOut(Graph_Window& g) override
     {
         calls << "GraphZoomOut " + nameOf(g);
-        if (g.GraphZoomsCount > 0)
-            --g.GraphZoomsCount;
+        if (auto& zooms = selection(&g).zooms; zooms > 0)
+            --zooms;
         main->Setup_Cursor_Mode(4);
     }
     void UnselectAll(Graph_Window& g, bool) override { calls << "UnselectAll " + nameOf(g); }

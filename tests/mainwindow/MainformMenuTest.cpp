@@ -64,8 +64,8 @@ TEST_F(MainformMenuTest, OneSelectedIndicatorThroughTheWidgets)
 {
     Mainform& m = load();
     Graph_Window* g = openChart("A");
-    g->GraphSelectionsCount = 1;
-    g->SelectedType = 100;
+    chart->selection(g).series = 1;
+    chart->selection(g).type = 100;
     m.menu_update();
     EXPECT_TRUE(item("Edit_Menu")->isVisible());
     EXPECT_TRUE(item("Edit_Cut_MenuItem")->isEnabled());
@@ -87,8 +87,8 @@ TEST_F(MainformMenuTest, OneSelectedIndicatorThroughTheWidgets)
         EXPECT_FALSE(item(hidden)->isVisible()) << hidden;
 
     // Deselected with copies waiting: the captions go back, Rename Data stays hidden.
-    g->GraphSelectionsCount = 0;
-    g->GraphClipBoardCount = 2;
+    chart->selection(g).series = 0;
+    chart->selection(g).clipboard = 2;
     m.menu_update();
     EXPECT_EQ(item("Edit_ModifyData_MenuItem")->text(), "&Modify ...");
     EXPECT_FALSE(item("Edit_RenameData_MenuItem")->isVisible());
@@ -147,7 +147,7 @@ protected:
         a = openChart("A");
         b = openChart("B");
         main->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(a->parentWidget()));
-        a->GraphZoomsCount = 2;
+        chart->selection(a).zooms = 2;
         main->menu_update();
         chart->calls.clear();
     }
@@ -191,7 +191,7 @@ TEST_F(CursorModeTest, ZoomOutStepsBackAndEndsInTheModeBefore)
     clickView(4);
     EXPECT_EQ(mode(), 1);
     EXPECT_EQ(QORTEX1::globals().OldCursor_Mode, 4);
-    EXPECT_EQ(a->GraphZoomsCount, 1);
+    EXPECT_EQ(chart->selection(a).zooms, 1);
     EXPECT_TRUE(chart->calls.contains("GraphZoomOut A"));
     EXPECT_TRUE(pressed(1));
     // With one zoom left the zoom-out button and item are disabled.
@@ -274,7 +274,7 @@ TEST_F(MainformMenuTest, StandardToolbarRunsTheMenuCommands)
     m.button(m.StandardNew_Toolbar, 3)->trigger();
     // Cut and Copy are disabled until a series is selected.
     m.button(m.StandardNew_Toolbar, 7)->trigger();
-    g->GraphSelectionsCount = 1;
+    chart->selection(g).series = 1;
     m.menu_update();
     m.button(m.StandardNew_Toolbar, 7)->trigger();
     m.button(m.StandardNew_Toolbar, 8)->trigger();

@@ -217,19 +217,19 @@ TEST_F(ViewEditTest, CursorCommandsDuringASwitchChangeNothing)
 
 TEST_F(ViewEditTest, ZoomOutFromTrackingEndsInTracking)
 {
-    a->GraphZoomsCount = 3;
+    chart->selection(a).zooms = 3;
     main->Chart_TrackingMode_MenuItem_Click();
     EXPECT_EQ(mode(), 2);
     main->menu_update();
     item("Chart_ZoomOut_MenuItem")->trigger();
-    EXPECT_EQ(a->GraphZoomsCount, 2);
+    EXPECT_EQ(chart->selection(a).zooms, 2);
     EXPECT_EQ(mode(), 2);
     // Zoom In twice: back without zooming.
     item("Chart_ZoomIn_MenuItem")->trigger();
     EXPECT_EQ(mode(), 3);
     item("PopUp_ZoomIn_MenuItem")->trigger();
     EXPECT_EQ(mode(), 2);
-    EXPECT_EQ(a->GraphZoomsCount, 2);
+    EXPECT_EQ(chart->selection(a).zooms, 2);
     main->Chart_SelectionMode_MenuItem_Click();
     EXPECT_EQ(mode(), 1);
     EXPECT_EQ(ui::mousePointer(), 0);
@@ -483,8 +483,8 @@ TEST(HideDataRulesTest, ChoicesAndTheirWarnings)
 
 TEST_F(ViewEditTest, ClipboardCommandsFromEveryEntryPoint)
 {
-    a->GraphSelectionsCount = 1;
-    a->GraphClipBoardCount = 1;
+    chart->selection(a).series = 1;
+    chart->selection(a).clipboard = 1;
     main->menu_update();
     const struct {
         const char* name;
@@ -510,9 +510,9 @@ TEST_F(ViewEditTest, ClipboardCommandsFromEveryEntryPoint)
         EXPECT_EQ(ui::mousePointer(), 0);
     }
     // Drawings alone: only Delete is offered.
-    a->GraphSelectionsCount = 0;
-    a->GraphUserAnnotationSelectionsCount = 1;
-    a->GraphClipBoardCount = 0;
+    chart->selection(a).series = 0;
+    chart->selection(a).drawings = 1;
+    chart->selection(a).clipboard = 0;
     main->menu_update();
     calls->calls.clear();
     for (const char* i : {"Edit_Cut_MenuItem", "Edit_Copy_MenuItem", "Edit_Paste_MenuItem", "Edit_Delete_MenuItem"})
@@ -522,8 +522,8 @@ TEST_F(ViewEditTest, ClipboardCommandsFromEveryEntryPoint)
 
 TEST_F(ViewEditTest, ModifyRenameAndChartPagesRunInTheDialogFrame)
 {
-    a->GraphSelectionsCount = 1;
-    a->SelectedType = 100;
+    chart->selection(a).series = 1;
+    chart->selection(a).type = 100;
     main->menu_update();
     main->Chart_AlertWindow_MenuItem_Click();
     const struct {
