@@ -112,13 +112,16 @@ void Graph_Window::createControls()
     Frequency_Label = makeLabel(Panel, "Frequency_Label", QStringLiteral(" F&requency"));
     Frequency_Combo = makeCombo(Panel, "Frequency_Combo", false);
     Frequency_Label->setBuddy(Frequency_Combo);
+    Frequency_Combo->resize(ui::twipsToPixelsX(1455), ui::twipsToPixelsY(315));
     Frequency_Combo->hide();
     Frequency_Text = new QLineEdit(Panel);
     Frequency_Text->setObjectName(QStringLiteral("Frequency_Text"));
     Frequency_Text->setAlignment(Qt::AlignRight);
+    Frequency_Text->resize(ui::twipsToPixelsX(675), ui::twipsToPixelsY(255));
     Frequency_Text->hide();
     AfterHours_Check = new QCheckBox(QStringLiteral("AfterHours"), Panel);
     AfterHours_Check->setObjectName(QStringLiteral("AfterHours_Check"));
+    AfterHours_Check->resize(ui::twipsToPixelsX(1215), ui::twipsToPixelsY(255));
     Command1 = new QPushButton(QStringLiteral("Command1"), Panel);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->hide();
