@@ -329,7 +329,9 @@ public:
         setUpDestinations();
         chooseMode();
         capacity_ = initialCapacity();
-        resize(capacity_);
+        // Time bars are counted before any is written: their set is sized once, to the bars.
+        if (mode_ != Mode::Time)
+            resize(capacity_);
         walk();
         dc_.setNumberRowsFreq(dest_, outRows_);
     }
@@ -624,7 +626,7 @@ private:
         }
         nextDate_ = next;
         compareDate_ = compare;
-        reserveBars(barDates.size());
+        sizeBars(barDates.size());
         std::copy(barDates.begin(), barDates.end(), destDates_);
         if (!fillers) {
             // Bar b holds the rows from firsts[b] up to firsts[b + 1].
@@ -665,75 +667,137 @@ private:
     }
 
     // One destination column over bars that follow each other without gaps, from a source
-    // that has every row and no missing value; false when it does not apply.
+    // that has every row; false when it does not apply. Each value is read once: a missing
+    // value is left out of its bar as it is met.
     bool fillContiguous(const Destination& d, const std::vector<int32_t>& starts) const
     {
         if (d.source < 0 || !cols_[size_t(d.source)] || rows_[size_t(d.source)] < rowTotal_)
             return false;
         const float* p = cols_[size_t(d.source)] - 1;
-        switch (d.code) {
-        case kLast:
-        case kFirst:
-        case kHighest:
-        case kLowest:
-        case kSum:
-        case kCount:
-        case kAverage: break;
-        default: return false;
-        }
-        if (anyMissing(p + 1, rowTotal_))
-            return false;
         const int32_t* s = starts.data();
         const size_t n = starts.size() - 1;
         switch (d.code) {
         case kLast:
-            for (size_t b = 0; b < n; ++b)
-                d.rows[b] = p[s[b + 1] - 1];
+            for (size_t b = 0; b < n; ++b) {
+                const float v = p[s[b + 1] - 1];
+                d.rows[b] = v != kMissingFloat ? v : barValue<kLast>(p, s[b], s[b + 1] - 1);
+            }
             break;
         case kFirst:
-            for (size_t b = 0; b < n; ++b)
-                d.rows[b] = p[s[b]];
-            break;
-        case kCount:
-            for (size_t b = 0; b < n; ++b)
-                d.rows[b] = float(s[b + 1] - s[b]);
+            for (size_t b = 0; b < n; ++b) {
+                const float v = p[s[b]];
+                d.rows[b] = v != kMissingFloat ? v : barValue<kFirst>(p, s[b], s[b + 1] - 1);
+            }
             break;
         case kHighest: fillRuns<kHighest>(d.rows, p, s, n); break;
         case kLowest: fillRuns<kLowest>(d.rows, p, s, n); break;
         case kSum: fillRuns<kSum>(d.rows, p, s, n); break;
-        default: fillRuns<kAverage>(d.rows, p, s, n); break;
+        case kCount: fillRuns<kCount>(d.rows, p, s, n); break;
+        case kAverage: fillRuns<kAverage>(d.rows, p, s, n); break;
+        default: return false;
         }
         return true;
     }
 
-    // The extreme or sum of n values (N > 0: exactly N), in row order as the bar-by-bar fill
-    // forms them.
+    // What a bar of `count` values with the sum `sum` gives for a code that counts or adds;
+    // the missing value for a bar without values.
+    template <int16_t Code>
+    static float finishSum(float sum, int32_t count)
+    {
+        if (count == 0)
+            return kMissingFloat;
+        if constexpr (Code == kSum)
+            return sum;
+        else if constexpr (Code == kCount)
+            return float(count);
+        else
+            return float(double(sum) / double(count));
+    }
+
+    // A value into a running sum and count; a missing value adds nothing. Adding 0 in its
+    // place leaves the sum as it is, since a sum started at 0 is never a negative zero.
+    static void addValue(float v, float& sum, int32_t& count)
+    {
+        const bool present = v != kMissingFloat;
+        count += present ? 1 : 0;
+        sum += present ? v : 0.0f;
+    }
+
+    // What the n values of a bar (N > 0: exactly N) give for code Code, in row order as the
+    // bar-by-bar fill forms it: the missing values left out, the missing value without any.
     template <int16_t Code, int N>
     static float runOf(const float* q, int64_t n)
     {
         if constexpr (N > 0)
             n = N;
+        int32_t count = 0;
         if constexpr (Code == kHighest || Code == kLowest) {
             float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
-            for (int64_t i = 0; i < n; ++i)
-                e = (Code == kHighest ? q[i] > e : q[i] < e) ? q[i] : e;
-            return e;
+            for (int64_t i = 0; i < n; ++i) {
+                const float v = q[i];
+                const bool present = v != kMissingFloat;
+                count += present ? 1 : 0;
+                e = present && (Code == kHighest ? v > e : v < e) ? v : e;
+            }
+            return count > 0 ? e : kMissingFloat;
         } else {
             float sum = 0;
             for (int64_t i = 0; i < n; ++i)
-                sum += q[i];
-            return Code == kSum ? sum : float(double(sum) / double(n));
+                addValue(q[i], sum, count);
+            return finishSum<Code>(sum, count);
         }
     }
 
-    // Extremes and sums of runs of rows without missing values; short runs of one length
-    // after another (bars of a few rows) in code written out for their length.
+    // The sums of four long bars that follow each other. Each sum still takes its values in
+    // row order; the four additions run side by side instead of one after the other.
+    template <int16_t Code>
+    static void sumsOfFour(float* out, const float* p, const int32_t* s)
+    {
+        const float* q0 = p + s[0];
+        const float* q1 = p + s[1];
+        const float* q2 = p + s[2];
+        const float* q3 = p + s[3];
+        const int64_t n0 = s[1] - s[0], n1 = s[2] - s[1], n2 = s[3] - s[2], n3 = s[4] - s[3];
+        const int64_t common = std::min(std::min(n0, n1), std::min(n2, n3));
+        float a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+        int32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+        for (int64_t i = 0; i < common; ++i) {
+            addValue(q0[i], a0, c0);
+            addValue(q1[i], a1, c1);
+            addValue(q2[i], a2, c2);
+            addValue(q3[i], a3, c3);
+        }
+        for (int64_t i = common; i < n0; ++i)
+            addValue(q0[i], a0, c0);
+        for (int64_t i = common; i < n1; ++i)
+            addValue(q1[i], a1, c1);
+        for (int64_t i = common; i < n2; ++i)
+            addValue(q2[i], a2, c2);
+        for (int64_t i = common; i < n3; ++i)
+            addValue(q3[i], a3, c3);
+        out[0] = finishSum<Code>(a0, c0);
+        out[1] = finishSum<Code>(a1, c1);
+        out[2] = finishSum<Code>(a2, c2);
+        out[3] = finishSum<Code>(a3, c3);
+    }
+
+    // Bar values of runs of rows that follow each other (bar b holds rows s[b] .. s[b + 1] - 1);
+    // short runs of one length after another (bars of a few rows) in code written out for
+    // their length.
     template <int16_t Code>
     static void fillRuns(float* out, const float* p, const int32_t* s, size_t n)
     {
-        for (size_t b = 0; b < n; ++b) {
+        for (size_t b = 0; b < n;) {
             const int64_t a = s[b], len = int64_t(s[b + 1]) - a;
             const float* q = p + a;
+            if constexpr (Code == kSum || Code == kAverage) {
+                if (len > kShortRun && b + 4 <= n && s[b + 2] - s[b + 1] > kShortRun &&
+                    s[b + 3] - s[b + 2] > kShortRun && s[b + 4] - s[b + 3] > kShortRun) {
+                    sumsOfFour<Code>(out + b, p, s + b);
+                    b += 4;
+                    continue;
+                }
+            }
             switch (len) {
             case 1: out[b] = runOf<Code, 1>(q, len); break;
             case 2: out[b] = runOf<Code, 2>(q, len); break;
@@ -744,22 +808,45 @@ private:
             default:
                 if ((Code == kHighest || Code == kLowest) && len > kShortRun) {
                     float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
-                    extremeOf<Code == kHighest>(p, a, a + len - 1, e);
-                    out[b] = e;
+                    out[b] = extremeOf<Code == kHighest>(p, a, a + len - 1, e) > 0 ? e : kMissingFloat;
                 } else {
                     out[b] = runOf<Code, 0>(q, len);
                 }
                 break;
             }
+            ++b;
         }
     }
 
+    // The value of code Code over the rows a..b of p, a bar that is no filler, each value tested.
+    template <int16_t Code>
+    static float barValue(const float* p, int64_t a, int64_t b)
+    {
+        const TimeBar bar{int32_t(a), int32_t(b)};
+        float out = kMissingFloat;
+        fillBars<Code, false>(&out, p, b, &bar, 1);
+        return out;
+    }
+
     // The first row from r on (1-based) dated at or after c or not a date, or the row after the
-    // last; two rows are compared at a time.
+    // last; eight rows are compared at a time.
     static int64_t rowAtOrAfter(const double* dates, int64_t r, int64_t total, double c)
     {
 #if defined(__SSE2__)
         const __m128d cv = _mm_set1_pd(c);
+        while (r + 7 <= total) {
+            const double* d = dates + r - 1;
+            const __m128d b0 = _mm_cmplt_pd(_mm_loadu_pd(d), cv);
+            const __m128d b1 = _mm_cmplt_pd(_mm_loadu_pd(d + 2), cv);
+            const __m128d b2 = _mm_cmplt_pd(_mm_loadu_pd(d + 4), cv);
+            const __m128d b3 = _mm_cmplt_pd(_mm_loadu_pd(d + 6), cv);
+            if (_mm_movemask_pd(_mm_and_pd(_mm_and_pd(b0, b1), _mm_and_pd(b2, b3))) != 3) {
+                const unsigned below = unsigned(_mm_movemask_pd(b0)) | unsigned(_mm_movemask_pd(b1)) << 2 |
+                                       unsigned(_mm_movemask_pd(b2)) << 4 | unsigned(_mm_movemask_pd(b3)) << 6;
+                return r + std::countr_one(below);
+            }
+            r += 8;
+        }
         while (r + 1 <= total) {
             const int below = _mm_movemask_pd(_mm_cmplt_pd(_mm_loadu_pd(dates + r - 1), cv));
             if (below != 3)
@@ -772,20 +859,13 @@ private:
         return r;
     }
 
-    // Room for n bars, grown by the factor 1.2 as the bars are counted.
-    void reserveBars(size_t n)
+    // Room for exactly the n bars the walk counted.
+    void sizeBars(size_t n)
     {
-        int32_t capacity = capacity_;
-        while (int64_t(n) > capacity) {
-            const int64_t grown = std::max<int64_t>(int64_t(rt::roundHalfEven(capacity * 1.2)), int64_t(capacity) + 1);
-            if (grown > std::numeric_limits<int32_t>::max())
-                err::raise(7);
-            capacity = int32_t(grown);
-        }
-        if (capacity != capacity_) {
-            capacity_ = capacity;
-            resize(capacity_);
-        }
+        if (n > size_t(std::numeric_limits<int32_t>::max()))
+            err::raise(7);
+        capacity_ = int32_t(n);
+        resize(capacity_);
         outRows_ = int32_t(n);
     }
 
@@ -816,13 +896,13 @@ private:
     static void fillColumnAs(const Destination& d, const float* p, int64_t rows, const std::vector<TimeBar>& bars)
     {
         switch (d.code) {
-        case kLast: fillBars<kLast, Complete>(d.rows, p, rows, bars); break;
-        case kFirst: fillBars<kFirst, Complete>(d.rows, p, rows, bars); break;
-        case kHighest: fillBars<kHighest, Complete>(d.rows, p, rows, bars); break;
-        case kLowest: fillBars<kLowest, Complete>(d.rows, p, rows, bars); break;
-        case kSum: fillBars<kSum, Complete>(d.rows, p, rows, bars); break;
-        case kCount: fillBars<kCount, Complete>(d.rows, p, rows, bars); break;
-        case kAverage: fillBars<kAverage, Complete>(d.rows, p, rows, bars); break;
+        case kLast: fillBars<kLast, Complete>(d.rows, p, rows, bars.data(), bars.size()); break;
+        case kFirst: fillBars<kFirst, Complete>(d.rows, p, rows, bars.data(), bars.size()); break;
+        case kHighest: fillBars<kHighest, Complete>(d.rows, p, rows, bars.data(), bars.size()); break;
+        case kLowest: fillBars<kLowest, Complete>(d.rows, p, rows, bars.data(), bars.size()); break;
+        case kSum: fillBars<kSum, Complete>(d.rows, p, rows, bars.data(), bars.size()); break;
+        case kCount: fillBars<kCount, Complete>(d.rows, p, rows, bars.data(), bars.size()); break;
+        case kAverage: fillBars<kAverage, Complete>(d.rows, p, rows, bars.data(), bars.size()); break;
         default: // the rows are not written, but a bar without values is missing
             for (size_t b = 0; b < bars.size(); ++b)
                 if (!bars[b].filler() && lastOf<Complete>(p, bars[b].first, std::min<int64_t>(bars[b].last, rows)) == nullptr)
@@ -848,10 +928,10 @@ private:
     // The bar values of one combination code; p holds rows 1..rows of the source (null: none).
     // Complete: no row of the source is missing.
     template <int16_t Code, bool Complete>
-    static void fillBars(float* out, const float* p, int64_t rows, const std::vector<TimeBar>& bars)
+    static void fillBars(float* out, const float* p, int64_t rows, const TimeBar* bars, size_t count)
     {
         const auto present = [](float v) { return Complete || v != kMissingFloat; };
-        for (size_t b = 0; b < bars.size(); ++b) {
+        for (size_t b = 0; b < count; ++b) {
             const TimeBar& bar = bars[b];
             const int64_t a = bar.from();
             const int64_t hi = std::min<int64_t>(bar.last, rows);
@@ -1151,28 +1231,42 @@ private:
     static int32_t extremeOf(const float* p, int64_t a, int64_t b, float& extreme)
     {
         const auto better = [](float v, float e) { return Highest ? v > e : v < e; };
+        const float before = extreme;
         float e = extreme;
         int32_t n = 0;
         int64_t i = a;
 #if defined(__SSE2__)
-        // max/min of a lane take the first operand only when it is strictly beyond the second.
-        __m128 ev = _mm_set1_ps(e);
-        const __m128 missing = _mm_set1_ps(kMissingFloat);
-        __m128i counts = _mm_setzero_si128();
-        for (; i + 3 <= b; i += 4) {
-            const __m128 v = _mm_loadu_ps(p + i);
-            const __m128 ok = _mm_cmpneq_ps(v, missing);
-            counts = _mm_sub_epi32(counts, _mm_castps_si128(ok));
-            const __m128 candidate = _mm_or_ps(_mm_and_ps(ok, v), _mm_andnot_ps(ok, ev));
-            ev = Highest ? _mm_max_ps(candidate, ev) : _mm_min_ps(candidate, ev);
-        }
-        alignas(16) float lanes[4];
-        alignas(16) int32_t laneCounts[4];
-        _mm_store_ps(lanes, ev);
-        _mm_store_si128(reinterpret_cast<__m128i*>(laneCounts), counts);
-        for (int j = 0; j < 4; ++j) {
-            e = better(lanes[j], e) ? lanes[j] : e;
-            n += laneCounts[j];
+        // max/min of a lane take the first operand only when it is strictly beyond the second;
+        // two sets of lanes, so that the comparisons of one do not wait for the other's.
+        const bool lanes = i + 7 <= b;
+        if (lanes) {
+            __m128 e0 = _mm_set1_ps(e);
+            __m128 e1 = e0;
+            const __m128 missing = _mm_set1_ps(kMissingFloat);
+            __m128i c0 = _mm_setzero_si128();
+            __m128i c1 = _mm_setzero_si128();
+            for (; i + 7 <= b; i += 8) {
+                const __m128 v0 = _mm_loadu_ps(p + i);
+                const __m128 v1 = _mm_loadu_ps(p + i + 4);
+                const __m128 ok0 = _mm_cmpneq_ps(v0, missing);
+                const __m128 ok1 = _mm_cmpneq_ps(v1, missing);
+                c0 = _mm_sub_epi32(c0, _mm_castps_si128(ok0));
+                c1 = _mm_sub_epi32(c1, _mm_castps_si128(ok1));
+                const __m128 x0 = _mm_or_ps(_mm_and_ps(ok0, v0), _mm_andnot_ps(ok0, e0));
+                const __m128 x1 = _mm_or_ps(_mm_and_ps(ok1, v1), _mm_andnot_ps(ok1, e1));
+                e0 = Highest ? _mm_max_ps(x0, e0) : _mm_min_ps(x0, e0);
+                e1 = Highest ? _mm_max_ps(x1, e1) : _mm_min_ps(x1, e1);
+            }
+            alignas(16) float ends[8];
+            alignas(16) int32_t counts[8];
+            _mm_store_ps(ends, e0);
+            _mm_store_ps(ends + 4, e1);
+            _mm_store_si128(reinterpret_cast<__m128i*>(counts), c0);
+            _mm_store_si128(reinterpret_cast<__m128i*>(counts + 4), c1);
+            for (int j = 0; j < 8; ++j) {
+                e = better(ends[j], e) ? ends[j] : e;
+                n += counts[j];
+            }
         }
 #endif
         for (; i <= b; ++i) {
@@ -1182,6 +1276,22 @@ private:
                 e = better(v, e) ? v : e;
             }
         }
+#if defined(__SSE2__)
+        // The lanes meet the values out of row order. Of values that compare equal only a zero
+        // and a negative zero differ: the one met first in row order stays, as one by one.
+        if (lanes && e == 0.0f) {
+            if (before == 0.0f) {
+                e = before;
+            } else {
+                for (int64_t j = a; j <= b; ++j) {
+                    if (p[j] == 0.0f) {
+                        e = p[j];
+                        break;
+                    }
+                }
+            }
+        }
+#endif
         extreme = e;
         return n;
     }
