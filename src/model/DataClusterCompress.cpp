@@ -725,11 +725,27 @@ private:
 
     // What the n values of a bar (N > 0: exactly N) give for code Code, in row order as the
     // bar-by-bar fill forms it: the missing values left out, the missing value without any.
-    template <int16_t Code, int N>
+    // Complete: none of the values is missing.
+    template <int16_t Code, int N, bool Complete>
     static float runOf(const float* q, int64_t n)
     {
         if constexpr (N > 0)
             n = N;
+        if constexpr (Complete) {
+            if constexpr (Code == kHighest || Code == kLowest) {
+                float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
+                for (int64_t i = 0; i < n; ++i)
+                    e = (Code == kHighest ? q[i] > e : q[i] < e) ? q[i] : e;
+                return e;
+            } else if constexpr (Code == kCount) {
+                return float(n);
+            } else {
+                float sum = 0;
+                for (int64_t i = 0; i < n; ++i)
+                    sum += q[i];
+                return Code == kSum ? sum : float(double(sum) / double(n));
+            }
+        }
         int32_t count = 0;
         if constexpr (Code == kHighest || Code == kLowest) {
             float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
@@ -781,17 +797,34 @@ private:
         out[3] = finishSum<Code>(a3, c3);
     }
 
-    // Bar values of runs of rows that follow each other (bar b holds rows s[b] .. s[b + 1] - 1);
-    // short runs of one length after another (bars of a few rows) in code written out for
-    // their length.
+    // Bar values of runs of rows that follow each other (bar b holds rows s[b] .. s[b + 1] - 1),
+    // a stretch of bars at a time: a stretch without missing values is taken without testing
+    // each value, its rows being in the cache from the test.
     template <int16_t Code>
     static void fillRuns(float* out, const float* p, const int32_t* s, size_t n)
     {
-        for (size_t b = 0; b < n;) {
+        for (size_t b0 = 0; b0 < n;) {
+            size_t b1 = b0 + 1;
+            while (b1 < n && b1 - b0 < kStretchBars && s[b1] - s[b0] < kStretchRows)
+                ++b1;
+            if (Code != kCount && !anyMissing(p + s[b0], int64_t(s[b1]) - s[b0]))
+                fillRunsAs<Code, true>(out, p, s, b0, b1);
+            else
+                fillRunsAs<Code, false>(out, p, s, b0, b1);
+            b0 = b1;
+        }
+    }
+
+    // Bars b0 to b1 - 1; short runs of one length after another (bars of a few rows) in code
+    // written out for their length.
+    template <int16_t Code, bool Complete>
+    static void fillRunsAs(float* out, const float* p, const int32_t* s, size_t b0, size_t b1)
+    {
+        for (size_t b = b0; b < b1;) {
             const int64_t a = s[b], len = int64_t(s[b + 1]) - a;
             const float* q = p + a;
             if constexpr (Code == kSum || Code == kAverage) {
-                if (len > kShortRun && b + 4 <= n && s[b + 2] - s[b + 1] > kShortRun &&
+                if (len > kShortRun && b + 4 <= b1 && s[b + 2] - s[b + 1] > kShortRun &&
                     s[b + 3] - s[b + 2] > kShortRun && s[b + 4] - s[b + 3] > kShortRun) {
                     sumsOfFour<Code>(out + b, p, s + b);
                     b += 4;
@@ -799,18 +832,18 @@ private:
                 }
             }
             switch (len) {
-            case 1: out[b] = runOf<Code, 1>(q, len); break;
-            case 2: out[b] = runOf<Code, 2>(q, len); break;
-            case 3: out[b] = runOf<Code, 3>(q, len); break;
-            case 4: out[b] = runOf<Code, 4>(q, len); break;
-            case 5: out[b] = runOf<Code, 5>(q, len); break;
-            case 6: out[b] = runOf<Code, 6>(q, len); break;
+            case 1: out[b] = runOf<Code, 1, Complete>(q, len); break;
+            case 2: out[b] = runOf<Code, 2, Complete>(q, len); break;
+            case 3: out[b] = runOf<Code, 3, Complete>(q, len); break;
+            case 4: out[b] = runOf<Code, 4, Complete>(q, len); break;
+            case 5: out[b] = runOf<Code, 5, Complete>(q, len); break;
+            case 6: out[b] = runOf<Code, 6, Complete>(q, len); break;
             default:
                 if ((Code == kHighest || Code == kLowest) && len > kShortRun) {
                     float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
                     out[b] = extremeOf<Code == kHighest>(p, a, a + len - 1, e) > 0 ? e : kMissingFloat;
                 } else {
-                    out[b] = runOf<Code, 0>(q, len);
+                    out[b] = runOf<Code, 0, Complete>(q, len);
                 }
                 break;
             }
@@ -886,10 +919,22 @@ private:
     // compiler tests many at a time).
     static bool anyMissing(const float* p, int64_t n)
     {
-        uint32_t found = 0;
-        for (int64_t i = 0; i < n; ++i)
-            found |= std::bit_cast<uint32_t>(p[i]) == kMissingFloatBits ? 1u : 0u;
-        return found != 0;
+        int64_t i = 0;
+#if defined(__SSE2__)
+        const __m128i missing = _mm_set1_epi32(int32_t(kMissingFloatBits));
+        const auto at = [&](int64_t k) {
+            return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)), missing);
+        };
+        __m128i found = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16)
+            found = _mm_or_si128(found, _mm_or_si128(_mm_or_si128(at(i), at(i + 4)), _mm_or_si128(at(i + 8), at(i + 12))));
+        if (_mm_movemask_epi8(found) != 0)
+            return true;
+#endif
+        uint32_t rest = 0;
+        for (; i < n; ++i)
+            rest |= std::bit_cast<uint32_t>(p[i]) == kMissingFloatBits ? 1u : 0u;
+        return rest != 0;
     }
 
     template <bool Complete>
@@ -1307,6 +1352,10 @@ private:
     static constexpr uint8_t kNeedSum = 1, kNeedMax = 2, kNeedMin = 4;
     // Runs of fewer rows are taken in one scalar pass per column.
     static constexpr int64_t kShortRun = 16;
+    // The bars filled after one test for missing values: at most this many, and more than one
+    // only while their rows stay fewer than kStretchRows.
+    static constexpr size_t kStretchBars = 256;
+    static constexpr int32_t kStretchRows = 8192;
     // Per own column: the accumulators that the destination columns read.
     std::vector<uint8_t> needs_;
     std::vector<const float*> cols_;
