@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -544,25 +545,72 @@ private:
             rule_.periodEnd(current, nextDate_, compareDate_);
     }
 
+    // The bars the date walk records: the first row of every bar (a filler: minus the first
+    // row of the bar before it) and its date, in storage that is not cleared first.
+    class BarRecords {
+    public:
+        explicit BarRecords(size_t room) { reserve(std::max<size_t>(room, 16)); }
+        size_t size() const { return size_; }
+        const int32_t* firsts() const { return firsts_.get(); }
+        const double* dates() const { return dates_.get(); }
+        void add(int32_t first, double date)
+        {
+            if (size_ == room_) [[unlikely]]
+                reserve(room_ + room_ / 2);
+            firsts_[size_] = first;
+            dates_[size_] = date;
+            ++size_;
+        }
+        // The row after the last bar, as one more first row.
+        std::vector<int32_t> firstsWith(int32_t after) const
+        {
+            std::vector<int32_t> out(firsts_.get(), firsts_.get() + size_);
+            out.push_back(after);
+            return out;
+        }
+        std::vector<int32_t> firstsOnly() const { return {firsts_.get(), firsts_.get() + size_}; }
+
+    private:
+        void reserve(size_t room)
+        {
+            auto f = std::make_unique_for_overwrite<int32_t[]>(room);
+            auto d = std::make_unique_for_overwrite<double[]>(room);
+            std::copy_n(firsts_.get(), size_, f.get());
+            std::copy_n(dates_.get(), size_, d.get());
+            firsts_ = std::move(f);
+            dates_ = std::move(d);
+            room_ = room;
+        }
+        std::unique_ptr<int32_t[]> firsts_;
+        std::unique_ptr<double[]> dates_;
+        size_t size_ = 0, room_ = 0;
+    };
+
     // Time bars in two passes: the dates alone give every bar's rows and date, then each
     // destination column is filled bar by bar in one tight loop of its own. The same bars and
     // values as taking the rows one by one.
     void walkTimeBars()
     {
-        // The period's end and the rows are kept in locals, which the compiler holds in
-        // registers while the bars are written.
+        // The period's end, the rows and the tables are kept in locals, which the compiler
+        // holds in registers while the bars are recorded.
         double next = nextDate_, compare = compareDate_;
         const double* dates = dates_;
         const int64_t total = rowTotal_;
+        const double inc = dateinc_;
+        // Daily and coarser bars of intraday rows carry their last row's date on the label day.
+        const bool datedByLastRow = dest_ <= 6 && dc_.frequency > 6;
+        const double* followingBefore = rule_.followingBefore.data();
+        const double* minuteEnds = rule_.minuteEnds.data();
+        const int32_t* endMinute = rule_.endMinute.data();
         // The day of the current period and the minute it ends at (0: not known). A row at or
         // after that end lies most often in the period that follows, found without the clock.
         double day = 0;
         int32_t end = 0;
         const auto period = [&](double current) {
-            if (end > 0 && current < day + rule_.followingBefore[size_t(end)]) {
-                next = day + rule_.minuteEnds[size_t(end)];
+            if (end > 0 && current < day + followingBefore[end]) {
+                next = day + minuteEnds[end];
                 compare = next;
-                end = rule_.endMinute[size_t(end)];
+                end = endMinute[end];
                 return;
             }
             double n = next, c = compare, d = day;
@@ -574,37 +622,28 @@ private:
             day = d;
             end = e;
         };
-        // The first row of every bar (a filler: minus the first row of the bar before it) and
-        // the dates of the bars; the row that ends the last bar.
-        std::vector<int32_t> firsts;
-        std::vector<double> barDates;
-        firsts.reserve(size_t(std::max(capacity_, 0)) + 1);
-        barDates.reserve(size_t(std::max(capacity_, 0)));
+        BarRecords bars(size_t(std::max(capacity_, 0)));
         double current = 0;
         int32_t start = 1, endRow = 0;
         bool fillers = false;
         for (int64_t r = 1;;) {
             const double lastCurrent = current;
             current = r <= total ? dates[r - 1] : kMissingDouble;
-            bool complete = false;
-            if (next == 0)
+            if (next == 0) {
                 period(current);
-            else
-                complete = current == kMissingDouble || current >= compare;
-            if (complete) {
-                firsts.push_back(start);
+            } else if (current == kMissingDouble || current >= compare) {
                 endRow = int32_t(r - 1);
-                barDates.push_back(timeBarDate(false, next, lastCurrent));
+                const bool onLastRow = datedByLastRow && next < lastCurrent && wholeDays(next) == wholeDays(lastCurrent);
+                bars.add(start, onLastRow ? lastCurrent : next);
                 // Step 8: empty bars for the periods skipped within one calendar day. The
                 // period's end is found again below, so a current row that does not lie past
                 // the following period needs no test of the day.
-                if (current != kMissingDouble && current > next + dateinc_) {
+                if (current != kMissingDouble && current > next + inc) [[unlikely]] {
                     while (wholeDays(next) == wholeDays(current)) {
-                        next += dateinc_;
+                        next += inc;
                         if (!(current > next))
                             break;
-                        firsts.push_back(-start);
-                        barDates.push_back(timeBarDate(true, next, lastCurrent));
+                        bars.add(-start, timeBarDate(true, next, lastCurrent));
                         fillers = true;
                     }
                 }
@@ -620,25 +659,42 @@ private:
             }
             // This row and the rows that follow it, up to the first one at or after the
             // period's end, complete nothing and join the bar.
-            const int64_t e = rowAtOrAfter(dates, r + 1, total, compare);
+            int64_t e = rowAtOrAfter(dates, r + 1, total, compare);
+            // Bars that follow each other within their day, the common case, in a loop of
+            // their own: the bar ends, the row at e opens the next one.
+            if (start == r) {
+                while (e <= total) {
+                    const double opening = dates[e - 1];
+                    if (!(opening >= compare) || opening > next + inc)
+                        break;
+                    const double closing = dates[e - 2];
+                    const bool onLastRow =
+                        datedByLastRow && next < closing && wholeDays(next) == wholeDays(closing);
+                    bars.add(start, onLastRow ? closing : next);
+                    endRow = int32_t(e - 1);
+                    period(opening);
+                    start = int32_t(e);
+                    e = rowAtOrAfter(dates, e + 1, total, compare);
+                }
+            }
             current = dates[e - 2];
             r = e;
         }
         nextDate_ = next;
         compareDate_ = compare;
-        sizeBars(barDates.size());
-        std::copy(barDates.begin(), barDates.end(), destDates_);
+        sizeBars(bars.size());
+        std::copy_n(bars.dates(), bars.size(), destDates_);
         if (!fillers) {
             // Bar b holds the rows from firsts[b] up to firsts[b + 1].
-            firsts.push_back(firsts.empty() ? 1 : endRow + 1);
+            const std::vector<int32_t> firsts = bars.firstsWith(bars.size() == 0 ? 1 : endRow + 1);
             for (const auto& d : outs_)
                 if (!fillContiguous(d, firsts))
                     fillColumn(d, timeBars(firsts, endRow, false));
             return;
         }
-        const std::vector<TimeBar> bars = timeBars(firsts, endRow, true);
+        const std::vector<TimeBar> timed = timeBars(bars.firstsOnly(), endRow, true);
         for (const auto& d : outs_)
-            fillColumn(d, bars);
+            fillColumn(d, timed);
     }
 
     // The bars of the first rows the walk recorded: a bar ends before the next one that is not a
@@ -804,9 +860,10 @@ private:
     static void fillRuns(float* out, const float* p, const int32_t* s, size_t n)
     {
         for (size_t b0 = 0; b0 < n;) {
-            size_t b1 = b0 + 1;
-            while (b1 < n && b1 - b0 < kStretchBars && s[b1] - s[b0] < kStretchRows)
-                ++b1;
+            // Up to kStretchBars bars; fewer when their rows are too many (the first rows grow).
+            size_t b1 = std::min(n, b0 + kStretchBars);
+            if (s[b1] - s[b0] > kStretchRows)
+                b1 = std::max(b0 + 1, size_t(std::upper_bound(s + b0 + 1, s + b1, s[b0] + kStretchRows) - s) - 1);
             if (Code != kCount && !anyMissing(p + s[b0], int64_t(s[b1]) - s[b0]))
                 fillRunsAs<Code, true>(out, p, s, b0, b1);
             else
