@@ -623,6 +623,7 @@ private:
             end = e;
         };
         BarRecords bars(size_t(std::max(capacity_, 0)));
+        const bool ascending = datesAscend(dates, total);
         double current = 0;
         int32_t start = 1, endRow = 0;
         bool fillers = false;
@@ -661,8 +662,10 @@ private:
             // period's end, complete nothing and join the bar.
             int64_t e = rowAtOrAfter(dates, r + 1, total, compare);
             // Bars that follow each other within their day, the common case, in a loop of
-            // their own: the bar ends, the row at e opens the next one.
+            // their own: the bar ends, the row at e opens the next one. With ascending dates
+            // the row that ends a bar is found from the length of the bar before.
             if (start == r) {
+                int64_t length = e - start;
                 while (e <= total) {
                     const double opening = dates[e - 1];
                     if (!(opening >= compare) || opening > next + inc)
@@ -674,7 +677,16 @@ private:
                     endRow = int32_t(e - 1);
                     period(opening);
                     start = int32_t(e);
-                    e = rowAtOrAfter(dates, e + 1, total, compare);
+                    if (ascending) {
+                        const int64_t guess = e + length;
+                        if (guess <= total && dates[guess - 1] >= compare && dates[guess - 2] < compare)
+                            e = guess;
+                        else
+                            e = ascendingRowAtOrAfter(dates, e + 1, total, compare);
+                        length = e - start;
+                    } else {
+                        e = rowAtOrAfter(dates, e + 1, total, compare);
+                    }
                 }
             }
             current = dates[e - 2];
@@ -947,6 +959,47 @@ private:
         while (r <= total && dates[r - 1] < c)
             ++r;
         return r;
+    }
+
+    // Whether each of the n dates is a number no earlier than the one before it.
+    static bool datesAscend(const double* d, int64_t n)
+    {
+        int64_t i = 0;
+#if defined(__SSE2__)
+        __m128d ok = _mm_castsi128_pd(_mm_set1_epi32(-1));
+        for (; i + 8 < n; i += 8) {
+            const __m128d a0 = _mm_cmple_pd(_mm_loadu_pd(d + i), _mm_loadu_pd(d + i + 1));
+            const __m128d a1 = _mm_cmple_pd(_mm_loadu_pd(d + i + 2), _mm_loadu_pd(d + i + 3));
+            const __m128d a2 = _mm_cmple_pd(_mm_loadu_pd(d + i + 4), _mm_loadu_pd(d + i + 5));
+            const __m128d a3 = _mm_cmple_pd(_mm_loadu_pd(d + i + 6), _mm_loadu_pd(d + i + 7));
+            ok = _mm_and_pd(ok, _mm_and_pd(_mm_and_pd(a0, a1), _mm_and_pd(a2, a3)));
+        }
+        if (_mm_movemask_pd(ok) != 3)
+            return false;
+#endif
+        for (; i + 1 < n; ++i)
+            if (!(d[i] <= d[i + 1]))
+                return false;
+        return true;
+    }
+
+    // rowAtOrAfter for ascending dates: the first row from r on dated at or after c, or the
+    // row after the last, found by steps that double and then by halving.
+    static int64_t ascendingRowAtOrAfter(const double* dates, int64_t r, int64_t total, double c)
+    {
+        if (r > total || !(dates[r - 1] < c))
+            return r;
+        // Row lo is before c; row hi is at or after it, or the row after the last.
+        int64_t lo = r, step = 1;
+        int64_t hi = lo + step;
+        while (hi <= total && dates[hi - 1] < c) {
+            lo = hi;
+            step *= 2;
+            hi = lo + step;
+        }
+        hi = std::min(hi, total + 1);
+        const double* first = std::partition_point(dates + lo, dates + hi - 1, [c](double d) { return d < c; });
+        return int64_t(first - dates) + 1;
     }
 
     // Room for exactly the n bars the walk counted.
