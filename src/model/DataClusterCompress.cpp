@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -555,20 +556,20 @@ private:
         const double* dates() const { return dates_.get(); }
         void add(int32_t first, double date)
         {
-            if (size_ == room_) [[unlikely]]
+            // One first row more stays free for the row after the last bar.
+            if (size_ + 1 == room_) [[unlikely]]
                 reserve(room_ + room_ / 2);
             firsts_[size_] = first;
             dates_[size_] = date;
             ++size_;
         }
-        // The row after the last bar, as one more first row.
-        std::vector<int32_t> firstsWith(int32_t after) const
+        // The first rows, and with `after` the row after the last bar as one more.
+        std::span<const int32_t> firstsWith(int32_t after)
         {
-            std::vector<int32_t> out(firsts_.get(), firsts_.get() + size_);
-            out.push_back(after);
-            return out;
+            firsts_[size_] = after;
+            return {firsts_.get(), size_ + 1};
         }
-        std::vector<int32_t> firstsOnly() const { return {firsts_.get(), firsts_.get() + size_}; }
+        std::span<const int32_t> firstsOnly() const { return {firsts_.get(), size_}; }
 
     private:
         void reserve(size_t room)
@@ -698,7 +699,7 @@ private:
         std::copy_n(bars.dates(), bars.size(), destDates_);
         if (!fillers) {
             // Bar b holds the rows from firsts[b] up to firsts[b + 1].
-            const std::vector<int32_t> firsts = bars.firstsWith(bars.size() == 0 ? 1 : endRow + 1);
+            const std::span<const int32_t> firsts = bars.firstsWith(bars.size() == 0 ? 1 : endRow + 1);
             for (const auto& d : outs_)
                 if (!fillContiguous(d, firsts))
                     fillColumn(d, timeBars(firsts, endRow, false));
@@ -713,7 +714,7 @@ private:
     // filler begins (the last at endRow); a filler holds the rows of the bar before it.
     // `fillers`: whether any is among them (without, firsts holds one more entry, the row after
     // the last).
-    static std::vector<TimeBar> timeBars(const std::vector<int32_t>& firsts, int32_t endRow, bool fillers)
+    static std::vector<TimeBar> timeBars(std::span<const int32_t> firsts, int32_t endRow, bool fillers)
     {
         const size_t n = fillers ? firsts.size() : firsts.size() - 1;
         std::vector<TimeBar> bars(n);
@@ -737,7 +738,7 @@ private:
     // One destination column over bars that follow each other without gaps, from a source
     // that has every row; false when it does not apply. Each value is read once: a missing
     // value is left out of its bar as it is met.
-    bool fillContiguous(const Destination& d, const std::vector<int32_t>& starts) const
+    bool fillContiguous(const Destination& d, std::span<const int32_t> starts) const
     {
         if (d.source < 0 || !cols_[size_t(d.source)] || rows_[size_t(d.source)] < rowTotal_)
             return false;
@@ -834,7 +835,7 @@ private:
 
     // The sums of four long bars that follow each other. Each sum still takes its values in
     // row order; the four additions run side by side instead of one after the other.
-    template <int16_t Code>
+    template <int16_t Code, bool Complete>
     static void sumsOfFour(float* out, const float* p, const int32_t* s)
     {
         const float* q0 = p + s[0];
@@ -844,6 +845,27 @@ private:
         const int64_t n0 = s[1] - s[0], n1 = s[2] - s[1], n2 = s[3] - s[2], n3 = s[4] - s[3];
         const int64_t common = std::min(std::min(n0, n1), std::min(n2, n3));
         float a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+        if constexpr (Complete) {
+            for (int64_t i = 0; i < common; ++i) {
+                a0 += q0[i];
+                a1 += q1[i];
+                a2 += q2[i];
+                a3 += q3[i];
+            }
+            for (int64_t i = common; i < n0; ++i)
+                a0 += q0[i];
+            for (int64_t i = common; i < n1; ++i)
+                a1 += q1[i];
+            for (int64_t i = common; i < n2; ++i)
+                a2 += q2[i];
+            for (int64_t i = common; i < n3; ++i)
+                a3 += q3[i];
+            out[0] = finishSum<Code>(a0, int32_t(n0));
+            out[1] = finishSum<Code>(a1, int32_t(n1));
+            out[2] = finishSum<Code>(a2, int32_t(n2));
+            out[3] = finishSum<Code>(a3, int32_t(n3));
+            return;
+        }
         int32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
         for (int64_t i = 0; i < common; ++i) {
             addValue(q0[i], a0, c0);
@@ -895,18 +917,18 @@ private:
             if constexpr (Code == kSum || Code == kAverage) {
                 if (len > kShortRun && b + 4 <= b1 && s[b + 2] - s[b + 1] > kShortRun &&
                     s[b + 3] - s[b + 2] > kShortRun && s[b + 4] - s[b + 3] > kShortRun) {
-                    sumsOfFour<Code>(out + b, p, s + b);
+                    sumsOfFour<Code, Complete>(out + b, p, s + b);
                     b += 4;
                     continue;
                 }
             }
             switch (len) {
-            case 1: out[b] = runOf<Code, 1, Complete>(q, len); break;
-            case 2: out[b] = runOf<Code, 2, Complete>(q, len); break;
-            case 3: out[b] = runOf<Code, 3, Complete>(q, len); break;
-            case 4: out[b] = runOf<Code, 4, Complete>(q, len); break;
-            case 5: out[b] = runOf<Code, 5, Complete>(q, len); break;
-            case 6: out[b] = runOf<Code, 6, Complete>(q, len); break;
+            case 1: b = runsOf<Code, 1, Complete>(out, p, s, b, b1); continue;
+            case 2: b = runsOf<Code, 2, Complete>(out, p, s, b, b1); continue;
+            case 3: b = runsOf<Code, 3, Complete>(out, p, s, b, b1); continue;
+            case 4: b = runsOf<Code, 4, Complete>(out, p, s, b, b1); continue;
+            case 5: b = runsOf<Code, 5, Complete>(out, p, s, b, b1); continue;
+            case 6: b = runsOf<Code, 6, Complete>(out, p, s, b, b1); continue;
             default:
                 if ((Code == kHighest || Code == kLowest) && len > kShortRun) {
                     float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
@@ -918,6 +940,17 @@ private:
             }
             ++b;
         }
+    }
+
+    // Bar b and the bars after it (before b1) that have N rows as well; answers the bar after them.
+    template <int16_t Code, int N, bool Complete>
+    static size_t runsOf(float* out, const float* p, const int32_t* s, size_t b, size_t b1)
+    {
+        do {
+            out[b] = runOf<Code, N, Complete>(p + s[b], N);
+            ++b;
+        } while (b < b1 && s[b + 1] - s[b] == N);
+        return b;
     }
 
     // The value of code Code over the rows a..b of p, a bar that is no filler, each value tested.
