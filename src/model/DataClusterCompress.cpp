@@ -188,14 +188,13 @@ struct PeriodRule {
         default: break;
         }
         ends.fill(size, base == QORTEX1::kFreqHours ? 24 : 60);
-        fillMinuteEnds();
     }
 
     BoundaryTable ends;
     DayFractions fractions;
     // Hour and minute bars: the end of the period of each minute of the day as a fraction of
     // a day (empty for other bars, and when a bar size overflows the boundary counts, which
-    // periodEnd reports).
+    // periodEnd reports). Made for a compression pass, not for one period's end.
     std::vector<double> minuteEnds;
 
     void fillMinuteEnds()
@@ -323,7 +322,10 @@ double wholeDays(double d) { return std::fabs(d) < 9e15 ? double(int64_t(d)) : s
 // One run of the compression pass over the own rows into the set of one destination frequency.
 class Compressor {
 public:
-    Compressor(datacluster& dc, double destfrequency) : dc_(dc), dest_(destfrequency), rule_(destfrequency) {}
+    Compressor(datacluster& dc, double destfrequency) : dc_(dc), dest_(destfrequency), rule_(destfrequency)
+    {
+        rule_.fillMinuteEnds();
+    }
 
     void run()
     {
