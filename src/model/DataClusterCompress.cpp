@@ -948,6 +948,25 @@ private:
     template <int16_t Code, int N, bool Complete>
     static size_t runsOf(float* out, const float* p, const int32_t* s, size_t b, size_t b1)
     {
+#if defined(__SSE2__)
+        if constexpr (Complete && (Code == kHighest || Code == kLowest || Code == kSum)) {
+            // Four bars of N rows at a time, lane k taking the values of bar b + k in row order:
+            // each lane forms what the bar-by-bar fill forms.
+            while (b + 4 <= b1 && s[b + 4] - s[b] == 4 * N && s[b + 1] - s[b] == N && s[b + 2] - s[b + 1] == N &&
+                   s[b + 3] - s[b + 2] == N) {
+                const float* q = p + s[b];
+                __m128 e = Code == kSum ? _mm_setzero_ps() : _mm_set1_ps(Code == kHighest ? -kMissingFloat : kMissingFloat);
+                for (int j = 0; j < N; ++j) {
+                    const __m128 v = _mm_set_ps(q[3 * N + j], q[2 * N + j], q[N + j], q[j]);
+                    e = Code == kSum ? _mm_add_ps(e, v) : Code == kHighest ? _mm_max_ps(v, e) : _mm_min_ps(v, e);
+                }
+                _mm_storeu_ps(out + b, e);
+                b += 4;
+            }
+            if (b >= b1 || s[b + 1] - s[b] != N)
+                return b;
+        }
+#endif
         do {
             out[b] = runOf<Code, N, Complete>(p + s[b], N);
             ++b;
@@ -1002,12 +1021,21 @@ private:
         int64_t i = 0;
 #if defined(__SSE2__)
         __m128d ok = _mm_castsi128_pd(_mm_set1_epi32(-1));
-        for (; i + 8 < n; i += 8) {
-            const __m128d a0 = _mm_cmple_pd(_mm_loadu_pd(d + i), _mm_loadu_pd(d + i + 1));
-            const __m128d a1 = _mm_cmple_pd(_mm_loadu_pd(d + i + 2), _mm_loadu_pd(d + i + 3));
-            const __m128d a2 = _mm_cmple_pd(_mm_loadu_pd(d + i + 4), _mm_loadu_pd(d + i + 5));
-            const __m128d a3 = _mm_cmple_pd(_mm_loadu_pd(d + i + 6), _mm_loadu_pd(d + i + 7));
-            ok = _mm_and_pd(ok, _mm_and_pd(_mm_and_pd(a0, a1), _mm_and_pd(a2, a3)));
+        if (n >= 10) {
+            // Each pair of dates against the pair that starts one row later, made from two pairs.
+            __m128d x0 = _mm_loadu_pd(d);
+            for (; i + 9 < n; i += 8) {
+                const __m128d x1 = _mm_loadu_pd(d + i + 2);
+                const __m128d x2 = _mm_loadu_pd(d + i + 4);
+                const __m128d x3 = _mm_loadu_pd(d + i + 6);
+                const __m128d x4 = _mm_loadu_pd(d + i + 8);
+                const __m128d a0 = _mm_cmple_pd(x0, _mm_shuffle_pd(x0, x1, 1));
+                const __m128d a1 = _mm_cmple_pd(x1, _mm_shuffle_pd(x1, x2, 1));
+                const __m128d a2 = _mm_cmple_pd(x2, _mm_shuffle_pd(x2, x3, 1));
+                const __m128d a3 = _mm_cmple_pd(x3, _mm_shuffle_pd(x3, x4, 1));
+                ok = _mm_and_pd(ok, _mm_and_pd(_mm_and_pd(a0, a1), _mm_and_pd(a2, a3)));
+                x0 = x4;
+            }
         }
         if (_mm_movemask_pd(ok) != 3)
             return false;
