@@ -29,6 +29,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <span>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -186,14 +188,13 @@ struct PeriodRule {
         default: break;
         }
         ends.fill(size, base == QORTEX1::kFreqHours ? 24 : 60);
-        fillMinuteEnds();
     }
 
     BoundaryTable ends;
     DayFractions fractions;
     // Hour and minute bars: the end of the period of each minute of the day as a fraction of
     // a day (empty for other bars, and when a bar size overflows the boundary counts, which
-    // periodEnd reports).
+    // periodEnd reports). Made for a compression pass, not for one period's end.
     std::vector<double> minuteEnds;
 
     void fillMinuteEnds()
@@ -321,7 +322,10 @@ double wholeDays(double d) { return std::fabs(d) < 9e15 ? double(int64_t(d)) : s
 // One run of the compression pass over the own rows into the set of one destination frequency.
 class Compressor {
 public:
-    Compressor(datacluster& dc, double destfrequency) : dc_(dc), dest_(destfrequency), rule_(destfrequency) {}
+    Compressor(datacluster& dc, double destfrequency) : dc_(dc), dest_(destfrequency), rule_(destfrequency)
+    {
+        rule_.fillMinuteEnds();
+    }
 
     void run()
     {
@@ -329,7 +333,9 @@ public:
         setUpDestinations();
         chooseMode();
         capacity_ = initialCapacity();
-        resize(capacity_);
+        // Time bars are counted before any is written: their set is sized once, to the bars.
+        if (mode_ != Mode::Time)
+            resize(capacity_);
         walk();
         dc_.setNumberRowsFreq(dest_, outRows_);
     }
@@ -542,25 +548,72 @@ private:
             rule_.periodEnd(current, nextDate_, compareDate_);
     }
 
+    // The bars the date walk records: the first row of every bar (a filler: minus the first
+    // row of the bar before it) and its date, in storage that is not cleared first.
+    class BarRecords {
+    public:
+        explicit BarRecords(size_t room) { reserve(std::max<size_t>(room, 16)); }
+        size_t size() const { return size_; }
+        const int32_t* firsts() const { return firsts_.get(); }
+        const double* dates() const { return dates_.get(); }
+        void add(int32_t first, double date)
+        {
+            // One first row more stays free for the row after the last bar.
+            if (size_ + 1 == room_) [[unlikely]]
+                reserve(room_ + room_ / 2);
+            firsts_[size_] = first;
+            dates_[size_] = date;
+            ++size_;
+        }
+        // The first rows, and with `after` the row after the last bar as one more.
+        std::span<const int32_t> firstsWith(int32_t after)
+        {
+            firsts_[size_] = after;
+            return {firsts_.get(), size_ + 1};
+        }
+        std::span<const int32_t> firstsOnly() const { return {firsts_.get(), size_}; }
+
+    private:
+        void reserve(size_t room)
+        {
+            auto f = std::make_unique_for_overwrite<int32_t[]>(room);
+            auto d = std::make_unique_for_overwrite<double[]>(room);
+            std::copy_n(firsts_.get(), size_, f.get());
+            std::copy_n(dates_.get(), size_, d.get());
+            firsts_ = std::move(f);
+            dates_ = std::move(d);
+            room_ = room;
+        }
+        std::unique_ptr<int32_t[]> firsts_;
+        std::unique_ptr<double[]> dates_;
+        size_t size_ = 0, room_ = 0;
+    };
+
     // Time bars in two passes: the dates alone give every bar's rows and date, then each
     // destination column is filled bar by bar in one tight loop of its own. The same bars and
     // values as taking the rows one by one.
     void walkTimeBars()
     {
-        // The period's end and the rows are kept in locals, which the compiler holds in
-        // registers while the bars are written.
+        // The period's end, the rows and the tables are kept in locals, which the compiler
+        // holds in registers while the bars are recorded.
         double next = nextDate_, compare = compareDate_;
         const double* dates = dates_;
         const int64_t total = rowTotal_;
+        const double inc = dateinc_;
+        // Daily and coarser bars of intraday rows carry their last row's date on the label day.
+        const bool datedByLastRow = dest_ <= 6 && dc_.frequency > 6;
+        const double* followingBefore = rule_.followingBefore.data();
+        const double* minuteEnds = rule_.minuteEnds.data();
+        const int32_t* endMinute = rule_.endMinute.data();
         // The day of the current period and the minute it ends at (0: not known). A row at or
         // after that end lies most often in the period that follows, found without the clock.
         double day = 0;
         int32_t end = 0;
         const auto period = [&](double current) {
-            if (end > 0 && current < day + rule_.followingBefore[size_t(end)]) {
-                next = day + rule_.minuteEnds[size_t(end)];
+            if (end > 0 && current < day + followingBefore[end]) {
+                next = day + minuteEnds[end];
                 compare = next;
-                end = rule_.endMinute[size_t(end)];
+                end = endMinute[end];
                 return;
             }
             double n = next, c = compare, d = day;
@@ -572,37 +625,29 @@ private:
             day = d;
             end = e;
         };
-        // The first row of every bar (a filler: minus the first row of the bar before it) and
-        // the dates of the bars; the row that ends the last bar.
-        std::vector<int32_t> firsts;
-        std::vector<double> barDates;
-        firsts.reserve(size_t(std::max(capacity_, 0)) + 1);
-        barDates.reserve(size_t(std::max(capacity_, 0)));
+        BarRecords bars(size_t(std::max(capacity_, 0)));
+        const bool ascending = datesAscend(dates, total);
         double current = 0;
         int32_t start = 1, endRow = 0;
         bool fillers = false;
         for (int64_t r = 1;;) {
             const double lastCurrent = current;
             current = r <= total ? dates[r - 1] : kMissingDouble;
-            bool complete = false;
-            if (next == 0)
+            if (next == 0) {
                 period(current);
-            else
-                complete = current == kMissingDouble || current >= compare;
-            if (complete) {
-                firsts.push_back(start);
+            } else if (current == kMissingDouble || current >= compare) {
                 endRow = int32_t(r - 1);
-                barDates.push_back(timeBarDate(false, next, lastCurrent));
+                const bool onLastRow = datedByLastRow && next < lastCurrent && wholeDays(next) == wholeDays(lastCurrent);
+                bars.add(start, onLastRow ? lastCurrent : next);
                 // Step 8: empty bars for the periods skipped within one calendar day. The
                 // period's end is found again below, so a current row that does not lie past
                 // the following period needs no test of the day.
-                if (current != kMissingDouble && current > next + dateinc_) {
+                if (current != kMissingDouble && current > next + inc) [[unlikely]] {
                     while (wholeDays(next) == wholeDays(current)) {
-                        next += dateinc_;
+                        next += inc;
                         if (!(current > next))
                             break;
-                        firsts.push_back(-start);
-                        barDates.push_back(timeBarDate(true, next, lastCurrent));
+                        bars.add(-start, timeBarDate(true, next, lastCurrent));
                         fillers = true;
                     }
                 }
@@ -618,32 +663,60 @@ private:
             }
             // This row and the rows that follow it, up to the first one at or after the
             // period's end, complete nothing and join the bar.
-            const int64_t e = rowAtOrAfter(dates, r + 1, total, compare);
+            int64_t e = rowAtOrAfter(dates, r + 1, total, compare);
+            // Bars that follow each other within their day, the common case, in a loop of
+            // their own: the bar ends, the row at e opens the next one. With ascending dates
+            // the row that ends a bar is found from the length of the bar before.
+            if (start == r) {
+                int64_t length = e - start;
+                while (e <= total) {
+                    const double opening = dates[e - 1];
+                    if (!(opening >= compare) || opening > next + inc)
+                        break;
+                    const double closing = dates[e - 2];
+                    const bool onLastRow =
+                        datedByLastRow && next < closing && wholeDays(next) == wholeDays(closing);
+                    bars.add(start, onLastRow ? closing : next);
+                    endRow = int32_t(e - 1);
+                    period(opening);
+                    start = int32_t(e);
+                    if (ascending) {
+                        const int64_t guess = e + length;
+                        if (guess <= total && dates[guess - 1] >= compare && dates[guess - 2] < compare)
+                            e = guess;
+                        else
+                            e = ascendingRowAtOrAfter(dates, e + 1, total, compare);
+                        length = e - start;
+                    } else {
+                        e = rowAtOrAfter(dates, e + 1, total, compare);
+                    }
+                }
+            }
             current = dates[e - 2];
             r = e;
         }
         nextDate_ = next;
         compareDate_ = compare;
-        reserveBars(barDates.size());
-        std::copy(barDates.begin(), barDates.end(), destDates_);
+        sizeBars(bars.size());
+        std::copy_n(bars.dates(), bars.size(), destDates_);
         if (!fillers) {
             // Bar b holds the rows from firsts[b] up to firsts[b + 1].
-            firsts.push_back(firsts.empty() ? 1 : endRow + 1);
+            const std::span<const int32_t> firsts = bars.firstsWith(bars.size() == 0 ? 1 : endRow + 1);
             for (const auto& d : outs_)
                 if (!fillContiguous(d, firsts))
                     fillColumn(d, timeBars(firsts, endRow, false));
             return;
         }
-        const std::vector<TimeBar> bars = timeBars(firsts, endRow, true);
+        const std::vector<TimeBar> timed = timeBars(bars.firstsOnly(), endRow, true);
         for (const auto& d : outs_)
-            fillColumn(d, bars);
+            fillColumn(d, timed);
     }
 
     // The bars of the first rows the walk recorded: a bar ends before the next one that is not a
     // filler begins (the last at endRow); a filler holds the rows of the bar before it.
     // `fillers`: whether any is among them (without, firsts holds one more entry, the row after
     // the last).
-    static std::vector<TimeBar> timeBars(const std::vector<int32_t>& firsts, int32_t endRow, bool fillers)
+    static std::vector<TimeBar> timeBars(std::span<const int32_t> firsts, int32_t endRow, bool fillers)
     {
         const size_t n = fillers ? firsts.size() : firsts.size() - 1;
         std::vector<TimeBar> bars(n);
@@ -665,101 +738,271 @@ private:
     }
 
     // One destination column over bars that follow each other without gaps, from a source
-    // that has every row and no missing value; false when it does not apply.
-    bool fillContiguous(const Destination& d, const std::vector<int32_t>& starts) const
+    // that has every row; false when it does not apply. Each value is read once: a missing
+    // value is left out of its bar as it is met.
+    bool fillContiguous(const Destination& d, std::span<const int32_t> starts) const
     {
         if (d.source < 0 || !cols_[size_t(d.source)] || rows_[size_t(d.source)] < rowTotal_)
             return false;
         const float* p = cols_[size_t(d.source)] - 1;
-        switch (d.code) {
-        case kLast:
-        case kFirst:
-        case kHighest:
-        case kLowest:
-        case kSum:
-        case kCount:
-        case kAverage: break;
-        default: return false;
-        }
-        if (anyMissing(p + 1, rowTotal_))
-            return false;
         const int32_t* s = starts.data();
         const size_t n = starts.size() - 1;
         switch (d.code) {
         case kLast:
-            for (size_t b = 0; b < n; ++b)
-                d.rows[b] = p[s[b + 1] - 1];
+            for (size_t b = 0; b < n; ++b) {
+                const float v = p[s[b + 1] - 1];
+                d.rows[b] = v != kMissingFloat ? v : barValue<kLast>(p, s[b], s[b + 1] - 1);
+            }
             break;
         case kFirst:
-            for (size_t b = 0; b < n; ++b)
-                d.rows[b] = p[s[b]];
-            break;
-        case kCount:
-            for (size_t b = 0; b < n; ++b)
-                d.rows[b] = float(s[b + 1] - s[b]);
+            for (size_t b = 0; b < n; ++b) {
+                const float v = p[s[b]];
+                d.rows[b] = v != kMissingFloat ? v : barValue<kFirst>(p, s[b], s[b + 1] - 1);
+            }
             break;
         case kHighest: fillRuns<kHighest>(d.rows, p, s, n); break;
         case kLowest: fillRuns<kLowest>(d.rows, p, s, n); break;
         case kSum: fillRuns<kSum>(d.rows, p, s, n); break;
-        default: fillRuns<kAverage>(d.rows, p, s, n); break;
+        case kCount: fillRuns<kCount>(d.rows, p, s, n); break;
+        case kAverage: fillRuns<kAverage>(d.rows, p, s, n); break;
+        default: return false;
         }
         return true;
     }
 
-    // The extreme or sum of n values (N > 0: exactly N), in row order as the bar-by-bar fill
-    // forms them.
-    template <int16_t Code, int N>
+    // What a bar of `count` values with the sum `sum` gives for a code that counts or adds;
+    // the missing value for a bar without values.
+    template <int16_t Code>
+    static float finishSum(float sum, int32_t count)
+    {
+        if (count == 0)
+            return kMissingFloat;
+        if constexpr (Code == kSum)
+            return sum;
+        else if constexpr (Code == kCount)
+            return float(count);
+        else
+            return float(double(sum) / double(count));
+    }
+
+    // A value into a running sum and count; a missing value adds nothing. Adding 0 in its
+    // place leaves the sum as it is, since a sum started at 0 is never a negative zero.
+    static void addValue(float v, float& sum, int32_t& count)
+    {
+        const bool present = v != kMissingFloat;
+        count += present ? 1 : 0;
+        sum += present ? v : 0.0f;
+    }
+
+    // What the n values of a bar (N > 0: exactly N) give for code Code, in row order as the
+    // bar-by-bar fill forms it: the missing values left out, the missing value without any.
+    // Complete: none of the values is missing.
+    template <int16_t Code, int N, bool Complete>
     static float runOf(const float* q, int64_t n)
     {
         if constexpr (N > 0)
             n = N;
+        if constexpr (Complete) {
+            if constexpr (Code == kHighest || Code == kLowest) {
+                float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
+                for (int64_t i = 0; i < n; ++i)
+                    e = (Code == kHighest ? q[i] > e : q[i] < e) ? q[i] : e;
+                return e;
+            } else if constexpr (Code == kCount) {
+                return float(n);
+            } else {
+                float sum = 0;
+                for (int64_t i = 0; i < n; ++i)
+                    sum += q[i];
+                return Code == kSum ? sum : float(double(sum) / double(n));
+            }
+        }
+        int32_t count = 0;
         if constexpr (Code == kHighest || Code == kLowest) {
             float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
-            for (int64_t i = 0; i < n; ++i)
-                e = (Code == kHighest ? q[i] > e : q[i] < e) ? q[i] : e;
-            return e;
+            for (int64_t i = 0; i < n; ++i) {
+                const float v = q[i];
+                const bool present = v != kMissingFloat;
+                count += present ? 1 : 0;
+                e = present && (Code == kHighest ? v > e : v < e) ? v : e;
+            }
+            return count > 0 ? e : kMissingFloat;
         } else {
             float sum = 0;
             for (int64_t i = 0; i < n; ++i)
-                sum += q[i];
-            return Code == kSum ? sum : float(double(sum) / double(n));
+                addValue(q[i], sum, count);
+            return finishSum<Code>(sum, count);
         }
     }
 
-    // Extremes and sums of runs of rows without missing values; short runs of one length
-    // after another (bars of a few rows) in code written out for their length.
+    // The sums of four long bars that follow each other. Each sum still takes its values in
+    // row order; the four additions run side by side instead of one after the other.
+    template <int16_t Code, bool Complete>
+    static void sumsOfFour(float* out, const float* p, const int32_t* s)
+    {
+        const float* q0 = p + s[0];
+        const float* q1 = p + s[1];
+        const float* q2 = p + s[2];
+        const float* q3 = p + s[3];
+        const int64_t n0 = s[1] - s[0], n1 = s[2] - s[1], n2 = s[3] - s[2], n3 = s[4] - s[3];
+        const int64_t common = std::min(std::min(n0, n1), std::min(n2, n3));
+        float a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+        if constexpr (Complete) {
+            for (int64_t i = 0; i < common; ++i) {
+                a0 += q0[i];
+                a1 += q1[i];
+                a2 += q2[i];
+                a3 += q3[i];
+            }
+            for (int64_t i = common; i < n0; ++i)
+                a0 += q0[i];
+            for (int64_t i = common; i < n1; ++i)
+                a1 += q1[i];
+            for (int64_t i = common; i < n2; ++i)
+                a2 += q2[i];
+            for (int64_t i = common; i < n3; ++i)
+                a3 += q3[i];
+            out[0] = finishSum<Code>(a0, int32_t(n0));
+            out[1] = finishSum<Code>(a1, int32_t(n1));
+            out[2] = finishSum<Code>(a2, int32_t(n2));
+            out[3] = finishSum<Code>(a3, int32_t(n3));
+            return;
+        }
+        int32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+        for (int64_t i = 0; i < common; ++i) {
+            addValue(q0[i], a0, c0);
+            addValue(q1[i], a1, c1);
+            addValue(q2[i], a2, c2);
+            addValue(q3[i], a3, c3);
+        }
+        for (int64_t i = common; i < n0; ++i)
+            addValue(q0[i], a0, c0);
+        for (int64_t i = common; i < n1; ++i)
+            addValue(q1[i], a1, c1);
+        for (int64_t i = common; i < n2; ++i)
+            addValue(q2[i], a2, c2);
+        for (int64_t i = common; i < n3; ++i)
+            addValue(q3[i], a3, c3);
+        out[0] = finishSum<Code>(a0, c0);
+        out[1] = finishSum<Code>(a1, c1);
+        out[2] = finishSum<Code>(a2, c2);
+        out[3] = finishSum<Code>(a3, c3);
+    }
+
+    // Bar values of runs of rows that follow each other (bar b holds rows s[b] .. s[b + 1] - 1),
+    // a stretch of bars at a time: a stretch without missing values is taken without testing
+    // each value, its rows being in the cache from the test.
     template <int16_t Code>
     static void fillRuns(float* out, const float* p, const int32_t* s, size_t n)
     {
-        for (size_t b = 0; b < n; ++b) {
-            const int64_t a = s[b], len = int64_t(s[b + 1]) - a;
-            const float* q = p + a;
-            switch (len) {
-            case 1: out[b] = runOf<Code, 1>(q, len); break;
-            case 2: out[b] = runOf<Code, 2>(q, len); break;
-            case 3: out[b] = runOf<Code, 3>(q, len); break;
-            case 4: out[b] = runOf<Code, 4>(q, len); break;
-            case 5: out[b] = runOf<Code, 5>(q, len); break;
-            case 6: out[b] = runOf<Code, 6>(q, len); break;
-            default:
-                if ((Code == kHighest || Code == kLowest) && len > kShortRun) {
-                    float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
-                    extremeOf<Code == kHighest>(p, a, a + len - 1, e);
-                    out[b] = e;
-                } else {
-                    out[b] = runOf<Code, 0>(q, len);
-                }
-                break;
-            }
+        for (size_t b0 = 0; b0 < n;) {
+            // Up to kStretchBars bars; fewer when their rows are too many (the first rows grow).
+            size_t b1 = std::min(n, b0 + kStretchBars);
+            if (s[b1] - s[b0] > kStretchRows)
+                b1 = std::max(b0 + 1, size_t(std::upper_bound(s + b0 + 1, s + b1, s[b0] + kStretchRows) - s) - 1);
+            if (Code != kCount && !anyMissing(p + s[b0], int64_t(s[b1]) - s[b0]))
+                fillRunsAs<Code, true>(out, p, s, b0, b1);
+            else
+                fillRunsAs<Code, false>(out, p, s, b0, b1);
+            b0 = b1;
         }
     }
 
+    // Bars b0 to b1 - 1; short runs of one length after another (bars of a few rows) in code
+    // written out for their length.
+    template <int16_t Code, bool Complete>
+    static void fillRunsAs(float* out, const float* p, const int32_t* s, size_t b0, size_t b1)
+    {
+        for (size_t b = b0; b < b1;) {
+            const int64_t a = s[b], len = int64_t(s[b + 1]) - a;
+            const float* q = p + a;
+            if constexpr (Code == kSum || Code == kAverage) {
+                if (len > kShortRun && b + 4 <= b1 && s[b + 2] - s[b + 1] > kShortRun &&
+                    s[b + 3] - s[b + 2] > kShortRun && s[b + 4] - s[b + 3] > kShortRun) {
+                    sumsOfFour<Code, Complete>(out + b, p, s + b);
+                    b += 4;
+                    continue;
+                }
+            }
+            switch (len) {
+            case 1: b = runsOf<Code, 1, Complete>(out, p, s, b, b1); continue;
+            case 2: b = runsOf<Code, 2, Complete>(out, p, s, b, b1); continue;
+            case 3: b = runsOf<Code, 3, Complete>(out, p, s, b, b1); continue;
+            case 4: b = runsOf<Code, 4, Complete>(out, p, s, b, b1); continue;
+            case 5: b = runsOf<Code, 5, Complete>(out, p, s, b, b1); continue;
+            case 6: b = runsOf<Code, 6, Complete>(out, p, s, b, b1); continue;
+            default:
+                if ((Code == kHighest || Code == kLowest) && len > kShortRun) {
+                    float e = Code == kHighest ? -kMissingFloat : kMissingFloat;
+                    out[b] = extremeOf<Code == kHighest>(p, a, a + len - 1, e) > 0 ? e : kMissingFloat;
+                } else {
+                    out[b] = runOf<Code, 0, Complete>(q, len);
+                }
+                break;
+            }
+            ++b;
+        }
+    }
+
+    // Bar b and the bars after it (before b1) that have N rows as well; answers the bar after them.
+    template <int16_t Code, int N, bool Complete>
+    static size_t runsOf(float* out, const float* p, const int32_t* s, size_t b, size_t b1)
+    {
+#if defined(__SSE2__)
+        if constexpr (Complete && (Code == kHighest || Code == kLowest || Code == kSum)) {
+            // Four bars of N rows at a time, lane k taking the values of bar b + k in row order:
+            // each lane forms what the bar-by-bar fill forms.
+            while (b + 4 <= b1 && s[b + 4] - s[b] == 4 * N && s[b + 1] - s[b] == N && s[b + 2] - s[b + 1] == N &&
+                   s[b + 3] - s[b + 2] == N) {
+                const float* q = p + s[b];
+                __m128 e = Code == kSum ? _mm_setzero_ps() : _mm_set1_ps(Code == kHighest ? -kMissingFloat : kMissingFloat);
+                for (int j = 0; j < N; ++j) {
+                    const __m128 v = _mm_set_ps(q[3 * N + j], q[2 * N + j], q[N + j], q[j]);
+                    e = Code == kSum ? _mm_add_ps(e, v) : Code == kHighest ? _mm_max_ps(v, e) : _mm_min_ps(v, e);
+                }
+                _mm_storeu_ps(out + b, e);
+                b += 4;
+            }
+            if (b >= b1 || s[b + 1] - s[b] != N)
+                return b;
+        }
+#endif
+        do {
+            out[b] = runOf<Code, N, Complete>(p + s[b], N);
+            ++b;
+        } while (b < b1 && s[b + 1] - s[b] == N);
+        return b;
+    }
+
+    // The value of code Code over the rows a..b of p, a bar that is no filler, each value tested.
+    template <int16_t Code>
+    static float barValue(const float* p, int64_t a, int64_t b)
+    {
+        const TimeBar bar{int32_t(a), int32_t(b)};
+        float out = kMissingFloat;
+        fillBars<Code, false>(&out, p, b, &bar, 1);
+        return out;
+    }
+
     // The first row from r on (1-based) dated at or after c or not a date, or the row after the
-    // last; two rows are compared at a time.
+    // last; eight rows are compared at a time.
     static int64_t rowAtOrAfter(const double* dates, int64_t r, int64_t total, double c)
     {
 #if defined(__SSE2__)
         const __m128d cv = _mm_set1_pd(c);
+        while (r + 7 <= total) {
+            const double* d = dates + r - 1;
+            const __m128d b0 = _mm_cmplt_pd(_mm_loadu_pd(d), cv);
+            const __m128d b1 = _mm_cmplt_pd(_mm_loadu_pd(d + 2), cv);
+            const __m128d b2 = _mm_cmplt_pd(_mm_loadu_pd(d + 4), cv);
+            const __m128d b3 = _mm_cmplt_pd(_mm_loadu_pd(d + 6), cv);
+            if (_mm_movemask_pd(_mm_and_pd(_mm_and_pd(b0, b1), _mm_and_pd(b2, b3))) != 3) {
+                const unsigned below = unsigned(_mm_movemask_pd(b0)) | unsigned(_mm_movemask_pd(b1)) << 2 |
+                                       unsigned(_mm_movemask_pd(b2)) << 4 | unsigned(_mm_movemask_pd(b3)) << 6;
+                return r + std::countr_one(below);
+            }
+            r += 8;
+        }
         while (r + 1 <= total) {
             const int below = _mm_movemask_pd(_mm_cmplt_pd(_mm_loadu_pd(dates + r - 1), cv));
             if (below != 3)
@@ -772,20 +1015,63 @@ private:
         return r;
     }
 
-    // Room for n bars, grown by the factor 1.2 as the bars are counted.
-    void reserveBars(size_t n)
+    // Whether each of the n dates is a number no earlier than the one before it.
+    static bool datesAscend(const double* d, int64_t n)
     {
-        int32_t capacity = capacity_;
-        while (int64_t(n) > capacity) {
-            const int64_t grown = std::max<int64_t>(int64_t(rt::roundHalfEven(capacity * 1.2)), int64_t(capacity) + 1);
-            if (grown > std::numeric_limits<int32_t>::max())
-                err::raise(7);
-            capacity = int32_t(grown);
+        int64_t i = 0;
+#if defined(__SSE2__)
+        __m128d ok = _mm_castsi128_pd(_mm_set1_epi32(-1));
+        if (n >= 10) {
+            // Each pair of dates against the pair that starts one row later, made from two pairs.
+            __m128d x0 = _mm_loadu_pd(d);
+            for (; i + 9 < n; i += 8) {
+                const __m128d x1 = _mm_loadu_pd(d + i + 2);
+                const __m128d x2 = _mm_loadu_pd(d + i + 4);
+                const __m128d x3 = _mm_loadu_pd(d + i + 6);
+                const __m128d x4 = _mm_loadu_pd(d + i + 8);
+                const __m128d a0 = _mm_cmple_pd(x0, _mm_shuffle_pd(x0, x1, 1));
+                const __m128d a1 = _mm_cmple_pd(x1, _mm_shuffle_pd(x1, x2, 1));
+                const __m128d a2 = _mm_cmple_pd(x2, _mm_shuffle_pd(x2, x3, 1));
+                const __m128d a3 = _mm_cmple_pd(x3, _mm_shuffle_pd(x3, x4, 1));
+                ok = _mm_and_pd(ok, _mm_and_pd(_mm_and_pd(a0, a1), _mm_and_pd(a2, a3)));
+                x0 = x4;
+            }
         }
-        if (capacity != capacity_) {
-            capacity_ = capacity;
-            resize(capacity_);
+        if (_mm_movemask_pd(ok) != 3)
+            return false;
+#endif
+        for (; i + 1 < n; ++i)
+            if (!(d[i] <= d[i + 1]))
+                return false;
+        return true;
+    }
+
+    // rowAtOrAfter for ascending dates: the first row from r on dated at or after c, or the
+    // row after the last, found by steps that double and then by halving.
+    static int64_t ascendingRowAtOrAfter(const double* dates, int64_t r, int64_t total, double c)
+    {
+        if (r > total || !(dates[r - 1] < c))
+            return r;
+        // Row lo is before c; row hi is at or after it, or the row after the last.
+        int64_t lo = r, step = 1;
+        int64_t hi = lo + step;
+        while (hi <= total && dates[hi - 1] < c) {
+            lo = hi;
+            step *= 2;
+            hi = lo + step;
         }
+        hi = std::min(hi, total + 1);
+        const double* first = std::partition_point(dates + lo, dates + hi - 1, [c](double d) { return d < c; });
+        return int64_t(first - dates) + 1;
+    }
+
+    // Room for exactly the n bars the walk counted.
+    void sizeBars(size_t n)
+    {
+        if (n > size_t(std::numeric_limits<int32_t>::max()))
+            err::raise(7);
+        capacity_ = int32_t(n);
+        resize(capacity_);
         outRows_ = int32_t(n);
     }
 
@@ -806,23 +1092,35 @@ private:
     // compiler tests many at a time).
     static bool anyMissing(const float* p, int64_t n)
     {
-        uint32_t found = 0;
-        for (int64_t i = 0; i < n; ++i)
-            found |= std::bit_cast<uint32_t>(p[i]) == kMissingFloatBits ? 1u : 0u;
-        return found != 0;
+        int64_t i = 0;
+#if defined(__SSE2__)
+        const __m128i missing = _mm_set1_epi32(int32_t(kMissingFloatBits));
+        const auto at = [&](int64_t k) {
+            return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)), missing);
+        };
+        __m128i found = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16)
+            found = _mm_or_si128(found, _mm_or_si128(_mm_or_si128(at(i), at(i + 4)), _mm_or_si128(at(i + 8), at(i + 12))));
+        if (_mm_movemask_epi8(found) != 0)
+            return true;
+#endif
+        uint32_t rest = 0;
+        for (; i < n; ++i)
+            rest |= std::bit_cast<uint32_t>(p[i]) == kMissingFloatBits ? 1u : 0u;
+        return rest != 0;
     }
 
     template <bool Complete>
     static void fillColumnAs(const Destination& d, const float* p, int64_t rows, const std::vector<TimeBar>& bars)
     {
         switch (d.code) {
-        case kLast: fillBars<kLast, Complete>(d.rows, p, rows, bars); break;
-        case kFirst: fillBars<kFirst, Complete>(d.rows, p, rows, bars); break;
-        case kHighest: fillBars<kHighest, Complete>(d.rows, p, rows, bars); break;
-        case kLowest: fillBars<kLowest, Complete>(d.rows, p, rows, bars); break;
-        case kSum: fillBars<kSum, Complete>(d.rows, p, rows, bars); break;
-        case kCount: fillBars<kCount, Complete>(d.rows, p, rows, bars); break;
-        case kAverage: fillBars<kAverage, Complete>(d.rows, p, rows, bars); break;
+        case kLast: fillBars<kLast, Complete>(d.rows, p, rows, bars.data(), bars.size()); break;
+        case kFirst: fillBars<kFirst, Complete>(d.rows, p, rows, bars.data(), bars.size()); break;
+        case kHighest: fillBars<kHighest, Complete>(d.rows, p, rows, bars.data(), bars.size()); break;
+        case kLowest: fillBars<kLowest, Complete>(d.rows, p, rows, bars.data(), bars.size()); break;
+        case kSum: fillBars<kSum, Complete>(d.rows, p, rows, bars.data(), bars.size()); break;
+        case kCount: fillBars<kCount, Complete>(d.rows, p, rows, bars.data(), bars.size()); break;
+        case kAverage: fillBars<kAverage, Complete>(d.rows, p, rows, bars.data(), bars.size()); break;
         default: // the rows are not written, but a bar without values is missing
             for (size_t b = 0; b < bars.size(); ++b)
                 if (!bars[b].filler() && lastOf<Complete>(p, bars[b].first, std::min<int64_t>(bars[b].last, rows)) == nullptr)
@@ -848,10 +1146,10 @@ private:
     // The bar values of one combination code; p holds rows 1..rows of the source (null: none).
     // Complete: no row of the source is missing.
     template <int16_t Code, bool Complete>
-    static void fillBars(float* out, const float* p, int64_t rows, const std::vector<TimeBar>& bars)
+    static void fillBars(float* out, const float* p, int64_t rows, const TimeBar* bars, size_t count)
     {
         const auto present = [](float v) { return Complete || v != kMissingFloat; };
-        for (size_t b = 0; b < bars.size(); ++b) {
+        for (size_t b = 0; b < count; ++b) {
             const TimeBar& bar = bars[b];
             const int64_t a = bar.from();
             const int64_t hi = std::min<int64_t>(bar.last, rows);
@@ -1151,28 +1449,42 @@ private:
     static int32_t extremeOf(const float* p, int64_t a, int64_t b, float& extreme)
     {
         const auto better = [](float v, float e) { return Highest ? v > e : v < e; };
+        const float before = extreme;
         float e = extreme;
         int32_t n = 0;
         int64_t i = a;
 #if defined(__SSE2__)
-        // max/min of a lane take the first operand only when it is strictly beyond the second.
-        __m128 ev = _mm_set1_ps(e);
-        const __m128 missing = _mm_set1_ps(kMissingFloat);
-        __m128i counts = _mm_setzero_si128();
-        for (; i + 3 <= b; i += 4) {
-            const __m128 v = _mm_loadu_ps(p + i);
-            const __m128 ok = _mm_cmpneq_ps(v, missing);
-            counts = _mm_sub_epi32(counts, _mm_castps_si128(ok));
-            const __m128 candidate = _mm_or_ps(_mm_and_ps(ok, v), _mm_andnot_ps(ok, ev));
-            ev = Highest ? _mm_max_ps(candidate, ev) : _mm_min_ps(candidate, ev);
-        }
-        alignas(16) float lanes[4];
-        alignas(16) int32_t laneCounts[4];
-        _mm_store_ps(lanes, ev);
-        _mm_store_si128(reinterpret_cast<__m128i*>(laneCounts), counts);
-        for (int j = 0; j < 4; ++j) {
-            e = better(lanes[j], e) ? lanes[j] : e;
-            n += laneCounts[j];
+        // max/min of a lane take the first operand only when it is strictly beyond the second;
+        // two sets of lanes, so that the comparisons of one do not wait for the other's.
+        const bool lanes = i + 7 <= b;
+        if (lanes) {
+            __m128 e0 = _mm_set1_ps(e);
+            __m128 e1 = e0;
+            const __m128 missing = _mm_set1_ps(kMissingFloat);
+            __m128i c0 = _mm_setzero_si128();
+            __m128i c1 = _mm_setzero_si128();
+            for (; i + 7 <= b; i += 8) {
+                const __m128 v0 = _mm_loadu_ps(p + i);
+                const __m128 v1 = _mm_loadu_ps(p + i + 4);
+                const __m128 ok0 = _mm_cmpneq_ps(v0, missing);
+                const __m128 ok1 = _mm_cmpneq_ps(v1, missing);
+                c0 = _mm_sub_epi32(c0, _mm_castps_si128(ok0));
+                c1 = _mm_sub_epi32(c1, _mm_castps_si128(ok1));
+                const __m128 x0 = _mm_or_ps(_mm_and_ps(ok0, v0), _mm_andnot_ps(ok0, e0));
+                const __m128 x1 = _mm_or_ps(_mm_and_ps(ok1, v1), _mm_andnot_ps(ok1, e1));
+                e0 = Highest ? _mm_max_ps(x0, e0) : _mm_min_ps(x0, e0);
+                e1 = Highest ? _mm_max_ps(x1, e1) : _mm_min_ps(x1, e1);
+            }
+            alignas(16) float ends[8];
+            alignas(16) int32_t counts[8];
+            _mm_store_ps(ends, e0);
+            _mm_store_ps(ends + 4, e1);
+            _mm_store_si128(reinterpret_cast<__m128i*>(counts), c0);
+            _mm_store_si128(reinterpret_cast<__m128i*>(counts + 4), c1);
+            for (int j = 0; j < 8; ++j) {
+                e = better(ends[j], e) ? ends[j] : e;
+                n += counts[j];
+            }
         }
 #endif
         for (; i <= b; ++i) {
@@ -1182,6 +1494,22 @@ private:
                 e = better(v, e) ? v : e;
             }
         }
+#if defined(__SSE2__)
+        // The lanes meet the values out of row order. Of values that compare equal only a zero
+        // and a negative zero differ: the one met first in row order stays, as one by one.
+        if (lanes && e == 0.0f) {
+            if (before == 0.0f) {
+                e = before;
+            } else {
+                for (int64_t j = a; j <= b; ++j) {
+                    if (p[j] == 0.0f) {
+                        e = p[j];
+                        break;
+                    }
+                }
+            }
+        }
+#endif
         extreme = e;
         return n;
     }
@@ -1197,6 +1525,10 @@ private:
     static constexpr uint8_t kNeedSum = 1, kNeedMax = 2, kNeedMin = 4;
     // Runs of fewer rows are taken in one scalar pass per column.
     static constexpr int64_t kShortRun = 16;
+    // The bars filled after one test for missing values: at most this many, and more than one
+    // only while their rows stay fewer than kStretchRows.
+    static constexpr size_t kStretchBars = 256;
+    static constexpr int32_t kStretchRows = 8192;
     // Per own column: the accumulators that the destination columns read.
     std::vector<uint8_t> needs_;
     std::vector<const float*> cols_;

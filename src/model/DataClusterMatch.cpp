@@ -28,7 +28,9 @@
 #include <tqrind32/tqrind32.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace corv {
@@ -201,6 +203,119 @@ void fillSlots(datacluster& dc, MatchInputs& in)
     }
 }
 
+// One input's dates as the union walk compares them.
+struct DateStretch {
+    const double* dates = nullptr;
+    int64_t pos = 0, end = 0;
+};
+
+double dateKey(double d, bool wholeDays) { return wholeDays ? std::trunc(d) : d; }
+
+// The rounds of the union walk over stretches of the inputs' dates: the earliest current date,
+// then every input on that date (within the tolerance) passes its row.
+int64_t unionRounds(std::vector<DateStretch>& stretches, bool wholeDays)
+{
+    constexpr double kTolerance = 1e-7;
+    int64_t rounds = 0;
+    for (;;) {
+        double e = std::numeric_limits<double>::infinity();
+        for (const auto& x : stretches)
+            if (x.pos < x.end)
+                e = std::min(e, dateKey(x.dates[x.pos], wholeDays));
+        if (!(e < std::numeric_limits<double>::infinity()))
+            return rounds;
+        bool moved = false;
+        for (auto& x : stretches) {
+            if (x.pos < x.end && std::fabs(dateKey(x.dates[x.pos], wholeDays) - e) <= kTolerance) {
+                ++x.pos;
+                moved = true;
+            }
+        }
+        if (!moved)
+            return rounds;
+        ++rounds;
+    }
+}
+
+// An estimate of the rows of a union of long inputs with ascending dates, from stretches of the
+// longest input's rows spread over its dates: in each, the rows of every input that fall in its
+// date range are merged as the walk merges them, and the rows per row of the longest input are
+// carried over to all its rows; the rows of the other inputs outside its dates are added. Only
+// the allocation follows it: a union that does not fit is matched again with more rows. 0 for
+// short inputs, and where dates are found not to ascend.
+int64_t estimateUnionRows(const MatchInputs& in, bool wholeDays)
+{
+    constexpr int64_t kStretch = 256, kSamples = 64;
+    constexpr double kTolerance = 1e-7;
+    std::vector<std::span<const double>> inputs;
+    size_t longest = 0;
+    for (size_t k = 0; k < size_t(in.n); ++k) {
+        if (in.inColNull[k] != 0 || !in.inDate[k])
+            continue;
+        const auto all = std::span<const double>(in.inDate[k]->values());
+        const int64_t rows = std::min<int64_t>(in.inRowTotal[k], int64_t(all.size()));
+        if (rows <= 0)
+            continue;
+        inputs.push_back(all.first(size_t(rows)));
+        if (inputs.back().size() > inputs[longest].size())
+            longest = inputs.size() - 1;
+    }
+    if (inputs.size() < 2 || int64_t(inputs[longest].size()) < kStretch * kSamples / 4)
+        return 0;
+    const auto& base = inputs[longest];
+    const int64_t rows = int64_t(base.size());
+    // First row (0-based) of an input dated at or after `from`, or after `to` (with the tolerance).
+    const auto firstFrom = [&](std::span<const double> d, double from) {
+        return int64_t(std::partition_point(d.begin(), d.end(),
+                                            [&](double x) { return dateKey(x, wholeDays) < from - kTolerance; }) -
+                       d.begin());
+    };
+    const auto firstAfter = [&](std::span<const double> d, double to) {
+        return int64_t(std::partition_point(d.begin(), d.end(),
+                                            [&](double x) { return dateKey(x, wholeDays) <= to + kTolerance; }) -
+                       d.begin());
+    };
+    int64_t merged = 0;
+    std::vector<DateStretch> stretches(inputs.size());
+    for (int64_t k = 0; k < kSamples; ++k) {
+        const int64_t lo = k * (rows - kStretch) / (kSamples - 1);
+        const double from = dateKey(base[size_t(lo)], wholeDays);
+        const double to = dateKey(base[size_t(lo + kStretch - 1)], wholeDays);
+        if (!(from <= to))
+            return 0;
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            stretches[i].dates = inputs[i].data();
+            stretches[i].pos = i == longest ? lo : firstFrom(inputs[i], from);
+            stretches[i].end = i == longest ? lo + kStretch : firstAfter(inputs[i], to);
+            if (stretches[i].end < stretches[i].pos)
+                return 0;
+        }
+        merged += unionRounds(stretches, wholeDays);
+    }
+    double estimate = double(merged) * double(rows) / double(kStretch * kSamples);
+    const double first = dateKey(base.front(), wholeDays), last = dateKey(base.back(), wholeDays);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        if (i != longest)
+            estimate += double(firstFrom(inputs[i], first)) + double(int64_t(inputs[i].size()) - firstAfter(inputs[i], last));
+    }
+    return int64_t(estimate);
+}
+
+// Rows for the union: the estimate with a margin when the rows the procedure allocates would
+// not hold it, so that one pass does; never more than all the inputs' rows together.
+int32_t unionRowsFor(const MatchInputs& in, int32_t rows)
+{
+    const int64_t estimate = estimateUnionRows(in, in.dateTruncFlag != 0);
+    const int64_t wanted = int64_t(double(estimate) * 1.05) + 16;
+    if (estimate == 0 || wanted <= rows)
+        return rows;
+    int64_t all = 1;
+    for (size_t k = 0; k < size_t(in.n); ++k)
+        if (in.inColNull[k] == 0)
+            all += in.inRowTotal[k];
+    return int32_t(std::min({wanted, all, int64_t(std::numeric_limits<int32_t>::max())}));
+}
+
 // Clears the first date when no input reaches it, so that all rows are matched.
 void checkFirstDate(datacluster& dc, const MatchInputs& in)
 {
@@ -234,6 +349,7 @@ void datacluster::zzz_InColumns_DLLOR_Match(const rt::Variant& alias, int16_t Ci
     }
     if (CircularRefreshFlag != kFlagTrue)
         in.maxRowCount = roundRows(in.maxRowCount * 1.05);
+    in.maxRowCount = std::max(in.maxRowCount, unionRowsFor(in, in.maxRowCount));
     if (!sizeColumns(*this, in.maxRowCount))
         return;
     int32_t ret;

@@ -6,6 +6,8 @@
 #include "core/helpers/Frequency.h"
 #include "core/rt/DateTime.h"
 
+#include <array>
+#include <bit>
 #include <random>
 
 using namespace corv;
@@ -621,6 +623,191 @@ TEST_F(CompressionTest, LongPeriodsWithMissingValues)
             if (dest == 6.0) {
                 EXPECT_EQ(dc->IndexColumnFreq(6)->row(3), dates.back());
             }
+        }
+    }
+}
+
+namespace {
+
+// The compression into time bars taken literally, row by row: the period of a bar's first row,
+// the bar written when a row reaches the period's end (and at the end of the rows), empty bars
+// for the periods skipped within a day, every value but the missing one into the accumulators.
+struct LiteralBars {
+    std::vector<double> dates;
+    std::vector<std::vector<float>> columns; // per source column and code 1 to 7
+};
+
+LiteralBars literalTimeBars(double own, double dest, const std::vector<double>& dates,
+                            const std::vector<std::vector<float>>& sources)
+{
+    struct Acc {
+        float sum = 0, first = 0, last = 0, max = -M, min = M;
+        int32_t count = 0;
+    };
+    double f = dest;
+    const int32_t base = QORTEX1::FrequencyNew_GetBaseFrequency(f);
+    const double size = QORTEX1::FrequencyNew_GetBarSize(f);
+    const double inc = base == 7 ? size / 24 : base == 14 ? size / 1440 : 3650000;
+    LiteralBars out;
+    out.columns.resize(sources.size() * 7);
+    std::vector<Acc> acc(sources.size());
+    const auto write = [&](bool filler, double date) {
+        out.dates.push_back(date);
+        for (size_t x = 0; x < sources.size(); ++x) {
+            const Acc& a = acc[x];
+            for (int code = 1; code <= 7; ++code) {
+                float v = M;
+                if (a.count > 0 || filler) {
+                    const float values[] = {a.last,
+                                            filler ? a.last : a.first,
+                                            filler ? a.last : a.max,
+                                            filler ? a.last : a.min,
+                                            filler ? 0.0f : a.sum,
+                                            filler ? 0.0f : float(a.count),
+                                            filler ? 0.0f : float(double(a.sum) / double(a.count))};
+                    v = values[code - 1];
+                }
+                out.columns[x * 7 + size_t(code - 1)].push_back(v);
+            }
+        }
+    };
+    double current = 0, next = 0, compare = 0;
+    const size_t total = dates.size();
+    for (size_t row = 0;; ++row) {
+        const double lastCurrent = current;
+        current = row < total ? dates[row] : double(M);
+        bool complete = false;
+        if (next == 0)
+            datacluster::zzz_next_compress_date(dest, current, next, compare);
+        else
+            complete = current == double(M) || current >= compare;
+        if (complete) {
+            const bool onLastRow =
+                dest <= 6 && own > 6 && next < lastCurrent && std::trunc(next) == std::trunc(lastCurrent);
+            write(false, onLastRow ? lastCurrent : next);
+            while (current != double(M) && std::trunc(next) == std::trunc(current)) {
+                next += inc;
+                if (!(current > next))
+                    break;
+                for (auto& a : acc)
+                    a.count = 0;
+                write(true, next);
+            }
+            if (current != double(M))
+                datacluster::zzz_next_compress_date(dest, current, next, compare);
+            for (auto& a : acc) {
+                a.sum = 0;
+                a.count = 0;
+                a.max = -M;
+                a.min = M;
+                a.last = 0;
+            }
+        }
+        if (current == double(M))
+            break;
+        for (size_t x = 0; x < sources.size(); ++x) {
+            if (row >= sources[x].size() || sources[x][row] == M)
+                continue;
+            const float v = sources[x][row];
+            Acc& a = acc[x];
+            a.last = v;
+            a.sum += v;
+            if (v > a.max)
+                a.max = v;
+            if (v < a.min)
+                a.min = v;
+            if (++a.count == 1)
+                a.first = v;
+        }
+    }
+    return out;
+}
+
+std::vector<uint32_t> bitsOf(const std::vector<float>& v)
+{
+    std::vector<uint32_t> out;
+    for (const float x : v)
+        out.push_back(std::bit_cast<uint32_t>(x));
+    return out;
+}
+
+} // namespace
+
+TEST_F(CompressionTest, TimeBarsMatchALiteralWalkOverRandomRows)
+{
+    // Random one-minute and daily rows across a year end: gaps within and between days, rows at
+    // a period's end, rows of one time, now and then a row earlier than the one before, missing
+    // values from none to many, zeros of either sign, a column shorter than the dates and an
+    // empty one; every combination code of every column, for minute, hour, day, week and month
+    // bars. The bars, their dates and every value (to the bit) must be the literal walk's.
+    std::mt19937 random(2024);
+    const double kMinute7 = QORTEX1::FrequencyNew_Create(14, 7), kHour1 = QORTEX1::FrequencyNew_Create(7, 1),
+                 kHour2 = QORTEX1::FrequencyNew_Create(7, 2);
+    for (int trial = 0; trial < 60; ++trial) {
+        const bool daily = trial % 4 == 3;
+        const double own = daily ? 6.0 : kMinute1;
+        const int n = trial % 10 == 0 ? trial % 3 : int(random() % 4000);
+        const double missingRate = std::array{0.0, 0.0, 0.001, 0.05, 0.5}[size_t(trial % 5)];
+        std::vector<double> dates;
+        double t = daily ? at(2023, 12, 1) : at(2023, 12, 27, 9, 30);
+        for (int r = 0; r < n; ++r) {
+            const unsigned kind = random() % 100;
+            if (daily)
+                t += kind < 80 ? 1 : kind < 95 ? 2 + random() % 4 : 0;
+            else if (kind < 85)
+                t += 1.0 / 1440;
+            else if (kind < 93)
+                t += double(2 + random() % 30) / 1440;
+            else if (kind < 96)
+                t += 0.5 + double(random() % 1000) / 1440;
+            else if (kind < 98)
+                t += double(random() % 3 - 1) / 86400;
+            // else: the same time again
+            dates.push_back(t);
+            if (random() % 500 == 0 && r > 0)
+                std::swap(dates[size_t(r)], dates[size_t(r - 1)]);
+        }
+        std::vector<std::vector<float>> cols(4);
+        for (size_t c = 0; c < cols.size(); ++c) {
+            const int rows = c == 2 ? n * 2 / 3 : c == 3 ? 0 : n;
+            for (int r = 0; r < rows; ++r) {
+                const unsigned kind = random() % 1000;
+                // Some rows of values no greater than 0, whose highest is often a zero.
+                float v = trial % 7 == 5 ? std::array{0.0f, -0.0f, -0.5f, -1.0f}[random() % 4]
+                                         : float(int(random() % 2000) - 1000) * 0.125f;
+                if (double(random() % 10000) < missingRate * 10000)
+                    v = M;
+                else if (kind < 20)
+                    v = kind % 2 ? 0.0f : -0.0f;
+                else if (kind < 22)
+                    v = 3.3e38f;
+                cols[c].push_back(v);
+            }
+        }
+        for (const double dest : daily ? std::vector<double>{5, 4} : std::vector<double>{kMinute5, kMinute7, kHour1, kHour2, 6, 5}) {
+            SCOPED_TRACE(testing::Message() << "trial " << trial << ", " << n << " rows, destination " << dest);
+            auto dc = source(own, {"A", "B", "C", "D"}, dates, {cols[0], cols[1], cols[2]});
+            dc->OutputColumn(V(3))->setNumberRows(int32_t(cols[2].size()));
+            dc->OutputColumn(V(4))->setNumberRows(0);
+            const QString key = modeldetail::frequencyText(dest);
+            dc->SetupFrequency(dest);
+            for (int c = 1; c <= 4; ++c) {
+                for (int code = 1; code <= 7; ++code) {
+                    dc->OutputInput.item(key)->add(V(c));
+                    dc->OutputFunc.item(key)->add(V(code));
+                    dc->zzz_AddOutputFreq(dest, "C");
+                }
+            }
+            dc->IndexColumnObj.add(std::make_shared<DateColumnObject>(), key);
+            double f = dest;
+            dc->zzz_OutColumns_COMPRESS(f);
+            const LiteralBars want = literalTimeBars(own, dest, dates, cols);
+            const auto got = dc->IndexColumnObj.item(key)->values();
+            ASSERT_EQ(std::vector<double>(got.begin(), got.end()), want.dates);
+            for (size_t i = 0; i < want.columns.size(); ++i)
+                ASSERT_EQ(bitsOf(valuesOf(*dc->OutputColumnObjs.item(key)->item(int32_t(i + 1)))),
+                          bitsOf(want.columns[i]))
+                    << "column " << i / 7 + 1 << ", code " << i % 7 + 1;
         }
     }
 }

@@ -203,6 +203,62 @@ TEST_F(DateMatchTest, UnionGrowsWhenTheMarginIsTooSmall)
     }
 }
 
+TEST_F(DateMatchTest, UnionOfLongInputsHoldsEveryRow)
+{
+    // Long inputs whose union is far longer than the longest of them (its rows are allocated from
+    // an estimate), also with a dense run of rows that the estimate cannot see, in an hourly and
+    // in a daily cluster (whole days: the run's rows share one date). Every row must be there,
+    // as the walk forms them.
+    const double base = 45000;
+    for (const double frequency : {kHourly, 6.0}) {
+        const bool wholeDays = frequency == 6.0;
+        const double step = wholeDays ? 1.0 : 1.0 / 24;
+        for (const bool hidden : {false, true}) {
+            SCOPED_TRACE(std::string(wholeDays ? "daily" : "hourly") + (hidden ? ", hidden run" : ""));
+            Input a{{}, {}, frequency}, b{{}, {}, frequency};
+            for (int k = 0; k < 200000; ++k) {
+                if (k % 7 != 6) {
+                    a.dates.push_back(base + k * step);
+                    a.values.push_back(float(k));
+                }
+            }
+            // The run lies between two of the longest input's stretches the estimate looks at.
+            const size_t runAfter = size_t(a.dates.size() * 10.5 / 63);
+            for (int k = 0; k < 100000; ++k) {
+                const double date = base + k * step + step / 2;
+                if (hidden && a.dates[runAfter] < date && b.dates.back() < a.dates[runAfter]) {
+                    for (int j = 0; j < 30000; ++j) {
+                        b.dates.push_back(a.dates[runAfter] + step / 4 + j * 1e-6 * step);
+                        b.values.push_back(-float(j));
+                    }
+                }
+                if (k % 10 != 9) {
+                    b.dates.push_back(date);
+                    b.values.push_back(float(k) + 0.5f);
+                }
+            }
+            std::vector<double> dates;
+            std::vector<std::vector<float>> columns(2);
+            const auto key = [&](double x) { return wholeDays ? std::trunc(x) : x; };
+            for (size_t i = 0, j = 0; i < a.dates.size() || j < b.dates.size();) {
+                const double inf = std::numeric_limits<double>::infinity();
+                const double da = i < a.dates.size() ? key(a.dates[i]) : inf;
+                const double db = j < b.dates.size() ? key(b.dates[j]) : inf;
+                const double e = std::min(da, db);
+                dates.push_back(e);
+                columns[0].push_back(std::fabs(da - e) <= 1e-7 ? a.values[i++] : M);
+                columns[1].push_back(std::fabs(db - e) <= 1e-7 ? b.values[j++] : M);
+            }
+            auto c = consumer(frequency, -1, {a, b});
+            c->dc->zzz_InColumns_DLLOR_Match(rt::Variant(), 0);
+            ASSERT_EQ(c->dc->NumberRows(), int32_t(dates.size()));
+            EXPECT_EQ(datesOf(*c->dc), dates);
+            EXPECT_EQ(valuesOf(*c->dc->InputColumnObjs.item(1)), columns[0]);
+            EXPECT_EQ(valuesOf(*c->dc->InputColumnObjs.item(2)), columns[1]);
+        }
+    }
+}
+
 TEST_F(DateMatchTest, EveryColumnOfTheClusterTakesTheMatchedRowCount)
 {
     auto c = consumer(6, -1, {{{1, 2, 3}, {1, 2, 3}}});
