@@ -9,6 +9,7 @@
 #include "chart/ChartDocument.h"
 #include "chart/GraphUserAnnotation.h"
 #include "core/helpers/Globals.h"
+#include "model/RetrainParts.h"
 #include "model/TradingNodeParts.h"
 
 #include <QObject>
@@ -112,6 +113,20 @@ inline std::shared_ptr<OutputObject> refTo(const std::shared_ptr<Node>& n, int k
     r->Setup(n, n->data()->OutputColumn(rt::Variant::fromLong(k)), n->data()->IndexColumn(), general, dep);
     return r;
 }
+
+// The retrain state of a prediction or strategy as a test sets it.
+class RetrainState : public RetrainParts {
+public:
+    bool retrainRebacktestFlag() const override { return flag; }
+    void setRetrainRebacktestFlag(bool value) override { flag = value; }
+    bool trainedState() const override { return trainedFlag; }
+    void setTrainedState(bool value) override { trainedFlag = value; }
+    bool optimizeAcrossChartPages() const override { return false; }
+    bool optimised() const override { return optimisedFlag; }
+    bool flag = false;
+    bool trainedFlag = true;
+    bool optimisedFlag = false;
+};
 
 // The alerts and orders window as the chart reaches it: records the calls.
 class RecordingAlertForm : public QObject, public ChartAlertForm {

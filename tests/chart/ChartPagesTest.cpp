@@ -8,7 +8,6 @@
 #include "core/settings/DirectoryList.h"
 #include "data/FileModule.h"
 #include "data/InstType.h"
-#include "model/RetrainParts.h"
 
 namespace corv::test {
 namespace {
@@ -18,7 +17,7 @@ rt::Variant V(int32_t v) { return rt::Variant::fromLong(v); }
 // A prediction or strategy that keeps its name, optimisation flag and cluster through its saved
 // form, so that page 1's copy can be made on a new page. A copy made for a new page counts as
 // not back-tested; a prediction copy keeps its network only while SkipPredRetrainFlag is set.
-class SavedTradingNode : public Walking<Fed<PlainNode>>, public RetrainParts {
+class SavedTradingNode : public Walking<Fed<PlainNode>>, public RetrainState {
 public:
     explicit SavedTradingNode(int16_t type, const QString& n = {}, const QStringList& outputs = {})
         : Walking<Fed<PlainNode>>(type, n, outputs)
@@ -41,22 +40,12 @@ public:
         name = v.array().get(5).toString();
         dc = std::make_shared<datacluster>();
         dc->setPropertyarray(v.array().get(6));
-        trained = Object_Type == ObjType::kPrediction && QORTEX1::globals().SkipPredRetrainFlag;
+        trainedFlag = Object_Type == ObjType::kPrediction && QORTEX1::globals().SkipPredRetrainFlag;
         if (abortLoading && --abortLoading == 0)
             ObjectModule::globals().MakeFile_Abort_Flag = true;
     }
     // Loading the n-th copy from now on is aborted (as when the user cancels a dialog); 0: never.
     static inline int abortLoading = 0;
-    bool retrainRebacktestFlag() const override { return flag; }
-    void setRetrainRebacktestFlag(bool value) override { flag = value; }
-    bool trainedState() const override { return trained; }
-    void setTrainedState(bool value) override { trained = value; }
-    bool optimizeAcrossChartPages() const override { return false; }
-    bool optimised() const override { return optimisedFlag; }
-
-    bool flag = false;
-    bool trained = true;
-    bool optimisedFlag = false;
 };
 
 // A page's data source that saves its symbol; loading finds it again by that symbol.

@@ -8,7 +8,6 @@
 #include "core/helpers/Globals.h"
 #include "core/startup/StartupState.h"
 #include "core/ui/Cursor.h"
-#include "model/RetrainParts.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -17,17 +16,9 @@ namespace corv::test {
 namespace {
 
 // A prediction or strategy whose retrain state the test sets.
-class RetrainNode : public Walking<Fed<PlainNode>>, public RetrainParts {
+class RetrainNode : public Walking<Fed<PlainNode>>, public RetrainState {
 public:
     RetrainNode(int16_t type, const QString& n) : Walking<Fed<PlainNode>>(type, n, QStringList{"Signal"}) {}
-    bool retrainRebacktestFlag() const override { return flag; }
-    void setRetrainRebacktestFlag(bool value) override { flag = value; }
-    bool trainedState() const override { return trainedFlag; }
-    void setTrainedState(bool value) override { trainedFlag = value; }
-    bool optimizeAcrossChartPages() const override { return false; }
-    bool optimised() const override { return false; }
-    bool flag = false;
-    bool trainedFlag = true;
 };
 
 // A message box that fails to show a number of times before it answers from its script.
