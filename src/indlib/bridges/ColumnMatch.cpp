@@ -255,6 +255,177 @@ bool advance(Lane& in)
     return true;
 }
 
+// One input of the common-date walk when every input that takes part decides dates.
+struct MergeLane
+{
+    const double* dates = nullptr;
+    const float* values = nullptr;
+    float* dest = nullptr;
+    std::ptrdiff_t last = 0;  // last readable row
+    std::ptrdiff_t pos = 0;
+    double cur = 0;           // date of the current row (whole day when asked)
+};
+
+// Moves a lane on one row; false when it stood on its last row (it then stops taking part).
+template <bool WholeDays>
+inline bool stepOn(MergeLane& m)
+{
+    if (m.pos >= m.last) return false;
+    ++m.pos;
+    const double d = m.dates[m.pos];
+    m.cur = WholeDays ? std::trunc(d) : d;
+    return true;
+}
+
+// Where the rounds of a common-date walk whose inputs all decide dates may write: the date
+// limits and the registered rows.
+struct MergeLimits
+{
+    double beforeFirst;
+    double afterLast;
+    bool restrictToLast;
+    double* axis;
+    std::ptrdiff_t capacity;
+};
+
+// Rounds of the common-date walk when every input that takes part decides dates (no fill
+// input). Each round is the general walk's round: missing values are passed, the candidate is
+// the latest current date, every input catches up with it, and the row is written when every
+// input stands on it (within the tolerance); then the inputs on the candidate move on. Without
+// fill inputs a round always moves some input on and no input waits on its last row, so the
+// walk ends exactly when an input has to move past its last row, and needs none of the
+// general walk's bookkeeping. Returns the number of rows written.
+template <bool WholeDays>
+std::ptrdiff_t mergeRounds(MergeLane* lanes, int count, const MergeLimits& lim)
+{
+    std::ptrdiff_t written = 0;
+    for (;;) {
+        for (int i = 0; i < count; ++i) {
+            MergeLane& m = lanes[i];
+            while (isMissing(m.values[m.pos]))
+                if (!stepOn<WholeDays>(m)) return written;
+        }
+        double c = -kMissingDouble;
+        for (int i = 0; i < count; ++i) c = c < lanes[i].cur ? lanes[i].cur : c;
+        if (lim.restrictToLast && c > lim.afterLast) return written;
+        const double low = c - kDateTolerance;
+        const double high = c + kDateTolerance;
+        bool after = false;
+        for (int i = 0; i < count; ++i) {
+            MergeLane& m = lanes[i];
+            while (m.cur < low)
+                if (!stepOn<WholeDays>(m)) return written;
+            after |= m.cur > high;
+        }
+        if (!after && !(c < lim.beforeFirst)) {
+            if (written >= lim.capacity) return written;
+            lim.axis[written] = c;
+            for (int i = 0; i < count; ++i) lanes[i].dest[written] = lanes[i].values[lanes[i].pos];
+            ++written;
+            bool out = false;
+            for (int i = 0; i < count; ++i) out |= !stepOn<WholeDays>(lanes[i]);
+            if (out) return written;
+        } else {
+            bool out = false;
+            for (int i = 0; i < count; ++i)
+                if (!(lanes[i].cur > high)) out |= !stepOn<WholeDays>(lanes[i]);
+            if (out) return written;
+        }
+    }
+}
+
+// The same rounds for two inputs, with their rows and dates held in registers.
+template <bool WholeDays>
+std::ptrdiff_t mergeRoundsTwo(const MergeLane& a, const MergeLane& b, const MergeLimits& lim)
+{
+    const double* const da = a.dates;
+    const double* const db = b.dates;
+    const float* const va = a.values;
+    const float* const vb = b.values;
+    float* const oa = a.dest;
+    float* const ob = b.dest;
+    const std::ptrdiff_t la = a.last;
+    const std::ptrdiff_t lb = b.last;
+    double* const axis = lim.axis;
+    const std::ptrdiff_t capacity = lim.capacity;
+    const double beforeFirst = lim.beforeFirst;
+    const double afterLast = lim.afterLast;
+    const bool restrictToLast = lim.restrictToLast;
+    const auto date = [](const double* d, std::ptrdiff_t p) { return WholeDays ? std::trunc(d[p]) : d[p]; };
+    std::ptrdiff_t pa = a.pos;
+    std::ptrdiff_t pb = b.pos;
+    double ca = a.cur;
+    double cb = b.cur;
+    std::ptrdiff_t written = 0;
+    for (;;) {
+        while (isMissing(va[pa])) {
+            if (pa >= la) return written;
+            ca = date(da, ++pa);
+        }
+        while (isMissing(vb[pb])) {
+            if (pb >= lb) return written;
+            cb = date(db, ++pb);
+        }
+        double c = -kMissingDouble;
+        c = c < ca ? ca : c;
+        c = c < cb ? cb : c;
+        if (restrictToLast && c > afterLast) return written;
+        const double low = c - kDateTolerance;
+        const double high = c + kDateTolerance;
+        while (ca < low) {
+            if (pa >= la) return written;
+            ca = date(da, ++pa);
+        }
+        while (cb < low) {
+            if (pb >= lb) return written;
+            cb = date(db, ++pb);
+        }
+        const bool onA = !(ca > high);
+        const bool onB = !(cb > high);
+        if (onA && onB && !(c < beforeFirst)) {
+            if (written >= capacity) return written;
+            axis[written] = c;
+            oa[written] = va[pa];
+            ob[written] = vb[pb];
+            ++written;
+            if (pa >= la || pb >= lb) return written;
+            ca = date(da, ++pa);
+            cb = date(db, ++pb);
+        } else {
+            if ((onA && pa >= la) || (onB && pb >= lb)) return written;
+            if (onA) ca = date(da, ++pa);
+            if (onB) cb = date(db, ++pb);
+        }
+    }
+}
+
+// Common-date walk when no input that takes part is a fill input. Excluded inputs take no
+// part: their columns get the missing value in every written row.
+template <bool WholeDays>
+std::int32_t commonMerge(const Layout& lay, double firstDate, double lastDate, bool restrictToLast)
+{
+    std::vector<MergeLane> lanes;
+    lanes.reserve(lay.lanes.size());
+    for (const Lane& in : lay.lanes) {
+        if (in.excluded) continue;
+        MergeLane m;
+        m.dates = in.dates;
+        m.values = in.values;
+        m.dest = in.dest;
+        m.last = in.rows - 1;
+        m.cur = WholeDays ? std::trunc(in.dates[0]) : in.dates[0];
+        lanes.push_back(m);
+    }
+    const MergeLimits lim{firstDate - kDateTolerance, lastDate + kDateTolerance, restrictToLast, lay.axis,
+                          lay.capacity};
+    const std::ptrdiff_t written = lanes.size() == 2
+                                       ? mergeRoundsTwo<WholeDays>(lanes[0], lanes[1], lim)
+                                       : mergeRounds<WholeDays>(lanes.data(), static_cast<int>(lanes.size()), lim);
+    for (const Lane& in : lay.lanes)
+        if (in.excluded) std::fill(in.dest, in.dest + written, kMissing);
+    return static_cast<std::int32_t>(written);
+}
+
 // Common-date walk over N inputs (N = 0: all of the layout's), as the union walk.
 template <bool WholeDays, int N>
 std::int32_t commonWalk(Layout& lay, double firstDate, double lastDate, bool restrictToLast, bool candidate,
@@ -408,6 +579,11 @@ std::int32_t commonAlign(std::int32_t a, double firstDate, double lastDate, std:
     if (k == 0) return 0;
     const bool restrict = restrictToLast != 0;
     const bool byDecidingInputs = candidate != 0;
+    // Without fill inputs every input that takes part decides dates: the plain walk.
+    bool anyFill = false;
+    for (const Lane& in : l.lanes) anyFill |= in.fill && !in.excluded;
+    if (!anyFill) return wholeDays != 0 ? commonMerge<true>(l, firstDate, lastDate, restrict)
+                                        : commonMerge<false>(l, firstDate, lastDate, restrict);
     if (wholeDays != 0) {
         switch (a) {
         case 1: return commonWalk<true, 1>(l, firstDate, lastDate, restrict, byDecidingInputs, k);
