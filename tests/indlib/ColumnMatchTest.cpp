@@ -246,3 +246,166 @@ TEST(IndlibColumnMatch, CircularRefresh)
     refresh_circular_loop(4, 2, src.data(), tgt.data(), tv3.data(), sv.data(), 3, 4, 10, 13, &srcAt, &tgtAt);
     EXPECT_TRUE(sameColumn(tv3, {9, M, M, M}));
 }
+
+namespace {
+
+// The common-date rules walked literally, one round at a time, over the rows as registered:
+// the reference for the alignment on random inputs. Needs an input that takes part and is not
+// a fill input whenever any takes part (as the host guarantees), and dates above 0.
+Aligned commonByRounds(const std::vector<Series>& in, const std::vector<std::int32_t>& excluded,
+                       const std::vector<std::int32_t>& fill, std::size_t capacity, double first, double last,
+                       bool restrict, bool wholeDays, bool candidate)
+{
+    const double tol = 1E-7;
+    const std::size_t n = in.size();
+    Aligned r;
+    r.axis.assign(capacity, -1);
+    r.cols.assign(n, std::vector<float>(capacity, -1.0f));
+    std::vector<std::ptrdiff_t> rows(n), pos(n, 0);
+    std::vector<bool> takesPart(n);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        rows[i] = std::ptrdiff_t(std::min(in[i].dates.size(), in[i].values.size()));
+        takesPart[i] = excluded[i] == 0;
+        if (takesPart[i] && rows[i] == 0) return r;
+        k += takesPart[i] ? 1 : 0;
+    }
+    if (k == 0) return r;
+    const auto date = [&](std::size_t i) {
+        const double d = in[i].dates[std::size_t(pos[i])];
+        return wholeDays ? std::trunc(d) : d;
+    };
+    const auto value = [&](std::size_t i) { return in[i].values[std::size_t(pos[i])]; };
+    // Moves input i on one row; false when a non-fill input runs out (it stops taking part).
+    const auto moveOn = [&](std::size_t i) {
+        if (pos[i] + 1 < rows[i]) {
+            ++pos[i];
+            return true;
+        }
+        if (fill[i] != 0) return true;
+        takesPart[i] = false;
+        return false;
+    };
+    std::size_t written = 0;
+    for (int round = 0; round < 10000; ++round) {
+        double c = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!takesPart[i]) continue;
+            while (miss(value(i)) && pos[i] + 1 < rows[i]) ++pos[i];
+            if (miss(value(i)) && fill[i] == 0) return r.rows = std::int32_t(written), r;
+            if (candidate && fill[i] != 0) continue;
+            c = std::max(c, date(i));
+        }
+        if (c == 0 || (restrict && c > last + tol)) break;
+        bool good = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!takesPart[i]) continue;
+            while (date(i) < c - tol && pos[i] + 1 < rows[i]) ++pos[i];
+            if (date(i) < c - tol && fill[i] == 0) return r.rows = std::int32_t(written), r;
+            if (fill[i] != 0 && pos[i] > 0 && date(i) > c + tol) --pos[i];
+            good = good && date(i) <= c + tol;
+        }
+        bool ends = false;
+        if (good && !(c < first - tol)) {
+            if (written >= capacity) break;
+            r.axis[written] = c;
+            for (std::size_t i = 0; i < n; ++i) r.cols[i][written] = takesPart[i] ? value(i) : M;
+            ++written;
+            for (std::size_t i = 0; i < n; ++i)
+                if (takesPart[i]) ends |= !moveOn(i);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                if (takesPart[i] && date(i) <= c + tol) ends |= !moveOn(i);
+        }
+        if (ends) break;
+        EXPECT_LT(round, 9999) << "the reference walk does not end";
+    }
+    r.rows = std::int32_t(written);
+    return r;
+}
+
+// Registers inputs (an empty column as an unusable slot) and runs the common-date alignment;
+// the axis and aligned columns keep every registered row, so writes past the count show.
+Aligned commonAligned(std::vector<Series>& in, std::vector<std::int32_t>& excluded, std::vector<std::int32_t>& fill,
+                      std::size_t capacity, double first, double last, bool restrict, bool wholeDays, bool candidate)
+{
+    const std::int32_t a = std::int32_t(in.size());
+    Aligned r;
+    r.axis.assign(capacity, -1);
+    r.cols.assign(in.size(), std::vector<float>(capacity, -1.0f));
+    for (std::int32_t i = 0; i < a; ++i) {
+        auto& s = in[std::size_t(i)];
+        if (s.values.empty())
+            registerSlot(i + 1, nullptr, nullptr);
+        else
+            registerColumn(i + 1, s.values);
+        registerColumn(a + i + 1, r.cols[std::size_t(i)]);
+        if (s.dates.empty())
+            registerSlot(2 * a + i + 1, nullptr, nullptr);
+        else
+            registerDates(2 * a + i + 1, s.dates);
+    }
+    registerDates(0, r.axis);
+    r.rows = and_match_columns2(a, first, last, restrict, candidate ? 1 : 0, excluded.data(), fill.data(),
+                                wholeDays ? 1 : 0);
+    return r;
+}
+
+} // namespace
+
+TEST(IndlibColumnMatch, CommonDatesOfRandomInputsFollowTheRounds)
+{
+    // Short inputs with gaps, repeated dates, dates within and just outside the tolerance, dates
+    // going back, missing values, fewer dates than values or the reverse, empty inputs, date
+    // limits, few registered rows, excluded and fill inputs: inputs without a fill input and
+    // those with one are walked differently, and both must follow the rounds exactly.
+    std::mt19937 rng(20261218);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const double steps[] = {0, 5E-8, 2E-7, 0.25, 1, 1, 1, 2, 3, -1};
+    int withFill = 0, withoutFill = 0, nonEmpty = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const std::size_t n = std::size_t(1 + pick(4));
+        const bool wholeDays = pick(4) == 0;
+        std::vector<Series> in(n);
+        std::vector<std::int32_t> excluded(n), fill(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const int rows = pick(10) == 0 ? pick(2) : 1 + pick(12);
+            double d = 10 + pick(4) + (wholeDays ? 0.1 * pick(9) : 0);
+            for (int r = 0; r < rows; ++r) {
+                in[i].dates.push_back(d);
+                in[i].values.push_back(pick(6) == 0 ? M : float(100 * (i + 1) + std::size_t(r)));
+                d += steps[pick(10)] + (wholeDays ? 0.1 * pick(3) : 0);
+                d = std::max(d, 1.0);
+            }
+            if (pick(8) == 0 && !in[i].dates.empty()) in[i].dates.pop_back();
+            if (pick(8) == 0 && !in[i].values.empty()) in[i].values.pop_back();
+            excluded[i] = pick(6) == 0 ? 1 : 0;
+            fill[i] = pick(4) == 0 ? 1 : 0;
+        }
+        // As the host does: some input that takes part is not a fill input.
+        bool deciding = false;
+        for (std::size_t i = 0; i < n; ++i) deciding |= excluded[i] == 0 && fill[i] == 0;
+        if (!deciding)
+            for (std::size_t i = 0; i < n; ++i) fill[i] = 0;
+        const std::size_t capacity = std::size_t(pick(3) == 0 ? 1 + pick(4) : 20);
+        const double first = pick(3) == 0 ? 10 + pick(8) : 0;
+        const double last = 10 + pick(20);
+        const bool restrict = pick(2) == 0;
+        const bool candidate = pick(2) == 0;
+
+        const Aligned want = commonByRounds(in, excluded, fill, capacity, first, last, restrict, wholeDays, candidate);
+        const Aligned got = commonAligned(in, excluded, fill, capacity, first, last, restrict, wholeDays, candidate);
+        bool anyFill = false;
+        for (std::size_t i = 0; i < n; ++i) anyFill |= excluded[i] == 0 && fill[i] != 0;
+        (anyFill ? withFill : withoutFill) += 1;
+        nonEmpty += want.rows > 0 ? 1 : 0;
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        ASSERT_EQ(got.rows, want.rows);
+        ASSERT_EQ(got.axis, want.axis);
+        for (std::size_t i = 0; i < n; ++i) ASSERT_TRUE(sameColumn(got.cols[i], want.cols[i])) << "input " << i;
+    }
+    // Both walks ran often, and on inputs that had dates in common.
+    EXPECT_GT(withFill, 4000);
+    EXPECT_GT(withoutFill, 4000);
+    EXPECT_GT(nonEmpty, 8000);
+}
