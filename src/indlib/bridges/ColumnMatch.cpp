@@ -175,6 +175,127 @@ Round unionRounds(UnionLane* lanes, int count, std::ptrdiff_t rounds, std::ptrdi
     return Round::Next;
 }
 
+// The same rounds for two inputs, with their state held in registers and written back when
+// the stretch ends. Without a fill input (Fill false) nothing is held: an input off the date
+// writes the missing value.
+template <bool WholeDays, bool Checked, bool Fill>
+Round unionRoundsTwo(UnionLane* lanes, std::ptrdiff_t rounds, std::ptrdiff_t& rowOut, const UnionLimits& lim)
+{
+    UnionLane& a = lanes[0];
+    UnionLane& b = lanes[1];
+    const double* const da = a.dates;
+    const double* const db = b.dates;
+    const float* const va = a.values;
+    const float* const vb = b.values;
+    float* const oa = a.dest;
+    float* const ob = b.dest;
+    const std::ptrdiff_t ra = a.rows;
+    const std::ptrdiff_t rb = b.rows;
+    const bool fa = Fill && a.fill;
+    const bool fb = Fill && b.fill;
+    double* const axis = lim.axis;
+    const std::ptrdiff_t capacity = lim.capacity;
+    const double beforeFirst = lim.beforeFirst;
+    const double afterLast = lim.afterLast;
+    const bool restrictToLast = lim.restrictToLast;
+    std::ptrdiff_t pa = a.pos;
+    std::ptrdiff_t pb = b.pos;
+    double ca = a.cur;
+    double cb = b.cur;
+    float ha = a.held;
+    float hb = b.held;
+    float wa = a.written;
+    float wb = b.written;
+    std::ptrdiff_t row = rowOut;
+    const auto date = [](double d) { return WholeDays ? std::trunc(d) : d; };
+    Round result = Round::Next;
+    for (; rounds > 0; --rounds) {
+        if constexpr (!Checked) {
+            const double e = ca;
+            if (e < kMissingDouble && !(restrictToLast && e > afterLast) && cb == e) {
+                const bool written = !(e < beforeFirst);
+                if (written) axis[row] = e;
+                const float xa = va[pa];
+                const float xb = vb[pb];
+                const bool stands = isPresent(xa) || isPresent(xb);
+                if constexpr (Fill) {
+                    if (fa && row == 0) ha = xa;
+                    if (fb && row == 0) hb = xb;
+                }
+                if (written) {
+                    oa[row] = xa;
+                    ob[row] = xb;
+                }
+                wa = xa;
+                wb = xb;
+                ca = date(da[++pa]);
+                cb = date(db[++pb]);
+                if (written && stands) {
+                    if constexpr (Fill) {
+                        ha = fa ? wa : ha;
+                        hb = fb ? wb : hb;
+                    }
+                    if (++row >= capacity) {
+                        result = Round::Full;
+                        break;
+                    }
+                }
+                continue;
+            }
+        }
+        double e = kMissingDouble;
+        e = ca < e ? ca : e;
+        e = cb < e ? cb : e;
+        if (!(e < kMissingDouble) || (restrictToLast && e > afterLast)) {
+            result = Round::Done;
+            break;
+        }
+        const bool written = !(e < beforeFirst);
+        if (written) axis[row] = e;
+        bool stands = false;
+        float xa = ha;
+        if (sameDate(ca, e)) {
+            xa = va[pa];
+            stands |= isPresent(xa);
+            if (Fill && fa && row == 0) ha = xa;
+            ++pa;
+            ca = date((Checked && pa >= ra) ? kMissingDouble : da[pa]);
+        }
+        if (written) oa[row] = xa;
+        wa = xa;
+        float xb = hb;
+        if (sameDate(cb, e)) {
+            xb = vb[pb];
+            stands |= isPresent(xb);
+            if (Fill && fb && row == 0) hb = xb;
+            ++pb;
+            cb = date((Checked && pb >= rb) ? kMissingDouble : db[pb]);
+        }
+        if (written) ob[row] = xb;
+        wb = xb;
+        if (written && stands) {
+            if constexpr (Fill) {
+                ha = fa ? wa : ha;
+                hb = fb ? wb : hb;
+            }
+            if (++row >= capacity) {
+                result = Round::Full;  // a column is full: the host grows it
+                break;
+            }
+        }
+    }
+    a.pos = pa;
+    b.pos = pb;
+    a.cur = ca;
+    b.cur = cb;
+    a.held = ha;
+    b.held = hb;
+    a.written = wa;
+    b.written = wb;
+    rowOut = row;
+    return result;
+}
+
 // Union walk over N inputs (N = 0: all of the layout's). The inputs are copied into a local
 // array, so that the compiler keeps their state in registers while it writes the output rows;
 // while every input has rows to spare, the rounds run in stretches without row checks.
@@ -187,6 +308,7 @@ std::int32_t unionWalk(const Layout& lay, double firstDate, double lastDate, boo
     UnionLane* lanes = N > 0 ? fixed.data() : dynamic.data();
     const int count = N > 0 ? N : static_cast<int>(lay.lanes.size());
     bool allTakePart = true;
+    bool anyFill = false;
     for (int i = 0; i < count; ++i) {
         const Lane& in = lay.lanes[static_cast<std::size_t>(i)];
         UnionLane& u = lanes[i];
@@ -198,6 +320,7 @@ std::int32_t unionWalk(const Layout& lay, double firstDate, double lastDate, boo
         // An input that takes no part stands on the missing date, which never is the earliest.
         u.cur = in.active ? (WholeDays ? std::trunc(in.dates[0]) : in.dates[0]) : kMissingDouble;
         allTakePart &= in.active;
+        anyFill |= u.fill;
     }
     const UnionLimits lim{firstDate - kDateTolerance, lastDate + kDateTolerance, restrictToLast, lay.axis,
                           lay.capacity};
@@ -208,10 +331,19 @@ std::int32_t unionWalk(const Layout& lay, double firstDate, double lastDate, boo
         std::ptrdiff_t spare = lim.capacity;
         for (int i = 0; i < count; ++i) spare = std::min(spare, lanes[i].rows - 1 - lanes[i].pos);
         if (spare < 64) break;
-        r = unionRounds<WholeDays, false, N>(lanes, count, spare, row, lim);
+        if constexpr (N == 2)
+            r = anyFill ? unionRoundsTwo<WholeDays, false, true>(lanes, spare, row, lim)
+                        : unionRoundsTwo<WholeDays, false, false>(lanes, spare, row, lim);
+        else
+            r = unionRounds<WholeDays, false, N>(lanes, count, spare, row, lim);
     }
-    while (r == Round::Next)
-        r = unionRounds<WholeDays, true, N>(lanes, count, std::numeric_limits<std::ptrdiff_t>::max(), row, lim);
+    while (r == Round::Next) {
+        if constexpr (N == 2)
+            r = anyFill ? unionRoundsTwo<WholeDays, true, true>(lanes, std::numeric_limits<std::ptrdiff_t>::max(), row, lim)
+                        : unionRoundsTwo<WholeDays, true, false>(lanes, std::numeric_limits<std::ptrdiff_t>::max(), row, lim);
+        else
+            r = unionRounds<WholeDays, true, N>(lanes, count, std::numeric_limits<std::ptrdiff_t>::max(), row, lim);
+    }
     return r == Round::Full ? -1 : static_cast<std::int32_t>(row);
 }
 
