@@ -488,8 +488,27 @@ std::ptrdiff_t mergeRoundsTwo(const MergeLane& a, const MergeLane& b, const Merg
     std::ptrdiff_t pb = b.pos;
     double ca = a.cur;
     double cb = b.cur;
+    // Rounds in which both inputs stand on one date c with values and rows after them, c not
+    // before the first date (nor below the least candidate) nor after the stop: such a round
+    // writes c and moves both on, with nothing to catch up.
+    const double floorDate = beforeFirst > -kMissingDouble ? beforeFirst : -kMissingDouble;
+    const double stopAfter = lim.restrictToLast ? lim.afterLast : std::numeric_limits<double>::infinity();
     std::ptrdiff_t written = 0;
     for (;;) {
+        // Rows every lane and the output can take in such rounds.
+        std::ptrdiff_t plain = std::min({capacity - written, la - pa, lb - pb});
+        while (plain > 0 && ca == cb && !(ca < floorDate) && !(ca > stopAfter)) {
+            const float xa = va[pa];
+            const float xb = vb[pb];
+            if (isMissing(xa) || isMissing(xb)) break;
+            axis[written] = ca;
+            oa[written] = xa;
+            ob[written] = xb;
+            ++written;
+            --plain;
+            ca = date(da, ++pa);
+            cb = date(db, ++pb);
+        }
         while (isMissing(va[pa])) {
             if (pa >= la) return written;
             ca = date(da, ++pa);
