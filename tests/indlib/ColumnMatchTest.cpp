@@ -395,6 +395,9 @@ RandomCase randomCase(std::mt19937& rng)
         if (pick(8) == 0 && !c.in[i].values.empty()) c.in[i].values.pop_back();
         c.excluded[i] = pick(6) == 0 ? 1 : 0;
         c.fill[i] = pick(4) == 0 ? 1 : 0;
+        // No spare capacity: a read past the rows shows under the address sanitizer.
+        c.in[i].dates.shrink_to_fit();
+        c.in[i].values.shrink_to_fit();
     }
     c.first = pick(3) == 0 ? 10 + pick(int(latest - 9)) : 0;
     c.last = 10 + pick(int(latest - 9) + 2);
