@@ -337,12 +337,13 @@ std::int32_t unionWalk(const Layout& lay, double firstDate, double lastDate, boo
         else
             r = unionRounds<WholeDays, false, N>(lanes, count, spare, row, lim);
     }
+    constexpr std::ptrdiff_t kAll = std::numeric_limits<std::ptrdiff_t>::max();
     while (r == Round::Next) {
         if constexpr (N == 2)
-            r = anyFill ? unionRoundsTwo<WholeDays, true, true>(lanes, std::numeric_limits<std::ptrdiff_t>::max(), row, lim)
-                        : unionRoundsTwo<WholeDays, true, false>(lanes, std::numeric_limits<std::ptrdiff_t>::max(), row, lim);
+            r = anyFill ? unionRoundsTwo<WholeDays, true, true>(lanes, kAll, row, lim)
+                        : unionRoundsTwo<WholeDays, true, false>(lanes, kAll, row, lim);
         else
-            r = unionRounds<WholeDays, true, N>(lanes, count, std::numeric_limits<std::ptrdiff_t>::max(), row, lim);
+            r = unionRounds<WholeDays, true, N>(lanes, count, kAll, row, lim);
     }
     return r == Round::Full ? -1 : static_cast<std::int32_t>(row);
 }
