@@ -246,3 +246,317 @@ TEST(IndlibColumnMatch, CircularRefresh)
     refresh_circular_loop(4, 2, src.data(), tgt.data(), tv3.data(), sv.data(), 3, 4, 10, 13, &srcAt, &tgtAt);
     EXPECT_TRUE(sameColumn(tv3, {9, M, M, M}));
 }
+
+namespace {
+
+// Rows kept after the registered rows of the random tests' columns: nothing may be written there.
+constexpr std::size_t kGuardRows = 3;
+
+// The common-date rules walked literally, one round at a time, over the rows as registered:
+// the reference for the alignment on random inputs. Needs an input that takes part and is not
+// a fill input whenever any takes part (as the host guarantees), and dates above 0.
+Aligned commonByRounds(const std::vector<Series>& in, const std::vector<std::int32_t>& excluded,
+                       const std::vector<std::int32_t>& fill, std::size_t capacity, double first, double last,
+                       bool restrict, bool wholeDays, bool candidate)
+{
+    const double tol = 1E-7;
+    const std::size_t n = in.size();
+    Aligned r;
+    r.axis.assign(capacity + kGuardRows, -1);
+    r.cols.assign(n, std::vector<float>(capacity + kGuardRows, -1.0f));
+    std::vector<std::ptrdiff_t> rows(n), pos(n, 0);
+    std::vector<bool> takesPart(n);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        rows[i] = std::ptrdiff_t(std::min(in[i].dates.size(), in[i].values.size()));
+        takesPart[i] = excluded[i] == 0;
+        if (takesPart[i] && rows[i] == 0) return r;
+        k += takesPart[i] ? 1 : 0;
+    }
+    if (k == 0) return r;
+    const auto date = [&](std::size_t i) {
+        const double d = in[i].dates[std::size_t(pos[i])];
+        return wholeDays ? std::trunc(d) : d;
+    };
+    const auto value = [&](std::size_t i) { return in[i].values[std::size_t(pos[i])]; };
+    // Moves input i on one row; false when a non-fill input runs out (it stops taking part).
+    const auto moveOn = [&](std::size_t i) {
+        if (pos[i] + 1 < rows[i]) {
+            ++pos[i];
+            return true;
+        }
+        if (fill[i] != 0) return true;
+        takesPart[i] = false;
+        return false;
+    };
+    std::size_t written = 0;
+    for (int round = 0; round < 10000; ++round) {
+        double c = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!takesPart[i]) continue;
+            while (miss(value(i)) && pos[i] + 1 < rows[i]) ++pos[i];
+            if (miss(value(i)) && fill[i] == 0) return r.rows = std::int32_t(written), r;
+            if (candidate && fill[i] != 0) continue;
+            c = std::max(c, date(i));
+        }
+        if (c == 0 || (restrict && c > last + tol)) break;
+        bool good = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!takesPart[i]) continue;
+            while (date(i) < c - tol && pos[i] + 1 < rows[i]) ++pos[i];
+            if (date(i) < c - tol && fill[i] == 0) return r.rows = std::int32_t(written), r;
+            if (fill[i] != 0 && pos[i] > 0 && date(i) > c + tol) --pos[i];
+            good = good && date(i) <= c + tol;
+        }
+        bool ends = false;
+        if (good && !(c < first - tol)) {
+            if (written >= capacity) break;
+            r.axis[written] = c;
+            for (std::size_t i = 0; i < n; ++i) r.cols[i][written] = takesPart[i] ? value(i) : M;
+            ++written;
+            for (std::size_t i = 0; i < n; ++i)
+                if (takesPart[i]) ends |= !moveOn(i);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                if (takesPart[i] && date(i) <= c + tol) ends |= !moveOn(i);
+        }
+        if (ends) break;
+        EXPECT_LT(round, 9999) << "the reference walk does not end";
+    }
+    r.rows = std::int32_t(written);
+    return r;
+}
+
+// Registers inputs (an empty column as an unusable slot) and runs the common-date alignment;
+// the axis and aligned columns keep every row, so writes past the count or past the registered
+// rows show.
+Aligned commonAligned(std::vector<Series>& in, std::vector<std::int32_t>& excluded, std::vector<std::int32_t>& fill,
+                      std::size_t capacity, double first, double last, bool restrict, bool wholeDays, bool candidate)
+{
+    const std::int32_t a = std::int32_t(in.size());
+    Aligned r;
+    r.axis.assign(capacity + kGuardRows, -1);
+    r.cols.assign(in.size(), std::vector<float>(capacity + kGuardRows, -1.0f));
+    for (std::int32_t i = 0; i < a; ++i) {
+        auto& s = in[std::size_t(i)];
+        if (s.values.empty())
+            registerSlot(i + 1, nullptr, nullptr);
+        else
+            registerColumn(i + 1, s.values);
+        registerSlot(a + i + 1, r.cols[std::size_t(i)].data(), r.cols[std::size_t(i)].data() + (capacity - 1));
+        if (s.dates.empty())
+            registerSlot(2 * a + i + 1, nullptr, nullptr);
+        else
+            registerDates(2 * a + i + 1, s.dates);
+    }
+    registerSlot(0, r.axis.data(), r.axis.data() + (capacity - 1));
+    r.rows = and_match_columns2(a, first, last, restrict, candidate ? 1 : 0, excluded.data(), fill.data(),
+                                wholeDays ? 1 : 0);
+    return r;
+}
+
+// Random inputs for the alignments: gaps, repeated dates, dates within and just outside the
+// tolerance, dates going back, missing values, fewer dates than values or the reverse, empty
+// inputs, excluded and fill inputs, date limits. Some inputs are long enough for the union's
+// stretches of rounds without row checks.
+struct RandomCase
+{
+    std::vector<Series> in;
+    std::vector<std::int32_t> excluded, fill;
+    bool wholeDays = false;
+    double first = 0, last = 0;
+    bool restrict = false;
+};
+
+RandomCase randomCase(std::mt19937& rng)
+{
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const double steps[] = {0, 5E-8, 2E-7, 0.25, 1, 1, 1, 2, 3, -1};
+    RandomCase c;
+    const std::size_t n = std::size_t(1 + pick(4));
+    c.wholeDays = pick(4) == 0;
+    c.in.resize(n);
+    c.excluded.resize(n);
+    c.fill.resize(n);
+    const bool longRows = pick(5) == 0;
+    double latest = 10;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int rows = pick(10) == 0 ? pick(2) : longRows ? 60 + pick(100) : 1 + pick(12);
+        double d = 10 + pick(4) + (c.wholeDays ? 0.1 * pick(9) : 0);
+        for (int r = 0; r < rows; ++r) {
+            c.in[i].dates.push_back(d);
+            c.in[i].values.push_back(pick(6) == 0 ? M : float(1000 * (i + 1) + std::size_t(r)));
+            // Long inputs step forward mostly by whole days, as bars do.
+            d += longRows && pick(4) != 0 ? 1 : steps[pick(10)] + (c.wholeDays ? 0.1 * pick(3) : 0);
+            d = std::max(d, 1.0);
+            latest = std::max(latest, d);
+        }
+        if (pick(8) == 0 && !c.in[i].dates.empty()) c.in[i].dates.pop_back();
+        if (pick(8) == 0 && !c.in[i].values.empty()) c.in[i].values.pop_back();
+        c.excluded[i] = pick(6) == 0 ? 1 : 0;
+        c.fill[i] = pick(4) == 0 ? 1 : 0;
+        // No spare capacity: a read past the rows shows under the address sanitizer.
+        c.in[i].dates.shrink_to_fit();
+        c.in[i].values.shrink_to_fit();
+    }
+    c.first = pick(3) == 0 ? 10 + pick(int(latest - 9)) : 0;
+    c.last = 10 + pick(int(latest - 9) + 2);
+    c.restrict = pick(2) == 0;
+    return c;
+}
+
+} // namespace
+
+TEST(IndlibColumnMatch, CommonDatesOfRandomInputsFollowTheRounds)
+{
+    // Inputs without a fill input and those with one are walked differently, and both must
+    // follow the rounds exactly, also with few registered rows.
+    std::mt19937 rng(20261218);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    int withFill = 0, withoutFill = 0, nonEmpty = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        RandomCase c = randomCase(rng);
+        const std::size_t n = c.in.size();
+        // As the host does: some input that takes part is not a fill input.
+        bool deciding = false;
+        for (std::size_t i = 0; i < n; ++i) deciding |= c.excluded[i] == 0 && c.fill[i] == 0;
+        if (!deciding)
+            for (std::size_t i = 0; i < n; ++i) c.fill[i] = 0;
+        const std::size_t capacity = std::size_t(pick(3) == 0 ? 1 + pick(4) : 200);
+        const bool candidate = pick(2) == 0;
+
+        const Aligned want = commonByRounds(c.in, c.excluded, c.fill, capacity, c.first, c.last, c.restrict,
+                                            c.wholeDays, candidate);
+        const Aligned got = commonAligned(c.in, c.excluded, c.fill, capacity, c.first, c.last, c.restrict,
+                                          c.wholeDays, candidate);
+        bool anyFill = false;
+        for (std::size_t i = 0; i < n; ++i) anyFill |= c.excluded[i] == 0 && c.fill[i] != 0;
+        (anyFill ? withFill : withoutFill) += 1;
+        nonEmpty += want.rows > 0 ? 1 : 0;
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        ASSERT_EQ(got.rows, want.rows);
+        ASSERT_EQ(got.axis, want.axis);
+        for (std::size_t i = 0; i < n; ++i) ASSERT_TRUE(sameColumn(got.cols[i], want.cols[i])) << "input " << i;
+    }
+    // Both walks ran often, and on inputs that had dates in common.
+    EXPECT_GT(withFill, 4000);
+    EXPECT_GT(withoutFill, 4000);
+    EXPECT_GT(nonEmpty, 8000);
+}
+
+namespace {
+
+// The union rules walked literally, one round at a time: the reference for the union on random
+// inputs (dates above 0 and below the missing date).
+Aligned unionByRounds(const RandomCase& c, std::size_t capacity)
+{
+    const double tol = 1E-7;
+    const std::size_t n = c.in.size();
+    Aligned r;
+    r.axis.assign(capacity + kGuardRows, -1);
+    r.cols.assign(n, std::vector<float>(capacity + kGuardRows, -1.0f));
+    std::vector<std::size_t> rows(n), pos(n, 0);
+    std::vector<bool> takesPart(n);
+    std::vector<float> lastPassed(n, M), kept(n, M), row(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        rows[i] = std::min(c.in[i].dates.size(), c.in[i].values.size());
+        takesPart[i] = c.excluded[i] == 0 && rows[i] > 0;
+    }
+    const auto date = [&](std::size_t i) {
+        const double d = c.in[i].dates[pos[i]];
+        return c.wholeDays ? std::trunc(d) : d;
+    };
+    std::size_t at = 0;
+    for (;;) {
+        double e = 3.4E38;
+        for (std::size_t i = 0; i < n; ++i)
+            if (takesPart[i] && date(i) < e) e = date(i);
+        if (e == 3.4E38 || (c.restrict && e > c.last + tol)) break;
+        const bool written = !(e < c.first - tol);
+        if (written) r.axis[at] = e;
+        bool data = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (takesPart[i] && std::fabs(date(i) - e) <= tol) {
+                row[i] = c.in[i].values[pos[i]];
+                data |= !miss(row[i]);
+                lastPassed[i] = row[i];
+                if (++pos[i] == rows[i]) takesPart[i] = false;
+            } else if (c.fill[i] != 0 && c.excluded[i] == 0) {
+                // Before any row is kept, the most recently passed row; then the last kept row.
+                row[i] = at == 0 ? lastPassed[i] : kept[i];
+            } else {
+                row[i] = M;
+            }
+            if (written) r.cols[i][at] = row[i];
+        }
+        if (written && data) {
+            kept = row;
+            if (++at >= capacity) {
+                r.rows = -1;
+                return r;
+            }
+        }
+    }
+    r.rows = std::int32_t(at);
+    return r;
+}
+
+} // namespace
+
+TEST(IndlibColumnMatch, UnionOfRandomInputsFollowsTheRounds)
+{
+    // Also with exactly as many registered rows as the union needs (it then asks for more), one
+    // more, and fewer.
+    std::mt19937 rng(18122026);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    int twoInputs = 0, withFill = 0, full = 0, longInputs = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        RandomCase c = randomCase(rng);
+        const std::size_t n = c.in.size();
+        std::size_t total = 2;
+        for (const Series& s : c.in) total += s.dates.size();
+        const std::int32_t rows = unionByRounds(c, total).rows;
+        // Also a column that fills up in the middle of a long union.
+        const int how = pick(5);
+        const std::size_t capacity = how == 0   ? std::size_t(1 + pick(4))
+                                     : how == 1 ? std::size_t(std::max(rows, 1))
+                                     : how == 2 ? std::size_t(rows + 1)
+                                     : how == 3 ? std::size_t(64 + pick(std::max(rows - 64, 1)))
+                                                : total;
+        const Aligned want = unionByRounds(c, capacity);
+        std::vector<std::int32_t> excluded = c.excluded, fill = c.fill;
+        Aligned got;
+        got.axis.assign(capacity + kGuardRows, -1);
+        got.cols.assign(n, std::vector<float>(capacity + kGuardRows, -1.0f));
+        const std::int32_t a = std::int32_t(n);
+        for (std::int32_t i = 0; i < a; ++i) {
+            auto& s = c.in[std::size_t(i)];
+            if (s.values.empty())
+                registerSlot(i + 1, nullptr, nullptr);
+            else
+                registerColumn(i + 1, s.values);
+            registerSlot(a + i + 1, got.cols[std::size_t(i)].data(), got.cols[std::size_t(i)].data() + (capacity - 1));
+            if (s.dates.empty())
+                registerSlot(2 * a + i + 1, nullptr, nullptr);
+            else
+                registerDates(2 * a + i + 1, s.dates);
+        }
+        registerSlot(0, got.axis.data(), got.axis.data() + (capacity - 1));
+        got.rows = or_match_columns2(a, c.first, c.last, c.restrict, excluded.data(), fill.data(), c.wholeDays);
+
+        bool anyFill = false;
+        for (std::size_t i = 0; i < n; ++i) anyFill |= c.excluded[i] == 0 && c.fill[i] != 0;
+        twoInputs += n == 2 ? 1 : 0;
+        withFill += n == 2 && anyFill ? 1 : 0;
+        full += want.rows == -1 ? 1 : 0;
+        longInputs += n == 2 && c.in[0].dates.size() > 64 && c.in[1].dates.size() > 64 ? 1 : 0;
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        ASSERT_EQ(got.rows, want.rows);
+        ASSERT_EQ(got.axis, want.axis);
+        for (std::size_t i = 0; i < n; ++i) ASSERT_TRUE(sameColumn(got.cols[i], want.cols[i])) << "input " << i;
+    }
+    EXPECT_GT(twoInputs, 4000);
+    EXPECT_GT(withFill, 1000);
+    EXPECT_GT(full, 4000);
+    EXPECT_GT(longInputs, 300);
+}

@@ -175,6 +175,127 @@ Round unionRounds(UnionLane* lanes, int count, std::ptrdiff_t rounds, std::ptrdi
     return Round::Next;
 }
 
+// The same rounds for two inputs, with their state held in registers and written back when
+// the stretch ends. Without a fill input (Fill false) nothing is held: an input off the date
+// writes the missing value.
+template <bool WholeDays, bool Checked, bool Fill>
+Round unionRoundsTwo(UnionLane* lanes, std::ptrdiff_t rounds, std::ptrdiff_t& rowOut, const UnionLimits& lim)
+{
+    UnionLane& a = lanes[0];
+    UnionLane& b = lanes[1];
+    const double* const da = a.dates;
+    const double* const db = b.dates;
+    const float* const va = a.values;
+    const float* const vb = b.values;
+    float* const oa = a.dest;
+    float* const ob = b.dest;
+    const std::ptrdiff_t ra = a.rows;
+    const std::ptrdiff_t rb = b.rows;
+    const bool fa = Fill && a.fill;
+    const bool fb = Fill && b.fill;
+    double* const axis = lim.axis;
+    const std::ptrdiff_t capacity = lim.capacity;
+    const double beforeFirst = lim.beforeFirst;
+    const double afterLast = lim.afterLast;
+    const bool restrictToLast = lim.restrictToLast;
+    std::ptrdiff_t pa = a.pos;
+    std::ptrdiff_t pb = b.pos;
+    double ca = a.cur;
+    double cb = b.cur;
+    float ha = a.held;
+    float hb = b.held;
+    float wa = a.written;
+    float wb = b.written;
+    std::ptrdiff_t row = rowOut;
+    const auto date = [](double d) { return WholeDays ? std::trunc(d) : d; };
+    Round result = Round::Next;
+    for (; rounds > 0; --rounds) {
+        if constexpr (!Checked) {
+            const double e = ca;
+            if (e < kMissingDouble && !(restrictToLast && e > afterLast) && cb == e) {
+                const bool written = !(e < beforeFirst);
+                if (written) axis[row] = e;
+                const float xa = va[pa];
+                const float xb = vb[pb];
+                const bool stands = isPresent(xa) || isPresent(xb);
+                if constexpr (Fill) {
+                    if (fa && row == 0) ha = xa;
+                    if (fb && row == 0) hb = xb;
+                }
+                if (written) {
+                    oa[row] = xa;
+                    ob[row] = xb;
+                }
+                wa = xa;
+                wb = xb;
+                ca = date(da[++pa]);
+                cb = date(db[++pb]);
+                if (written && stands) {
+                    if constexpr (Fill) {
+                        ha = fa ? wa : ha;
+                        hb = fb ? wb : hb;
+                    }
+                    if (++row >= capacity) {
+                        result = Round::Full;
+                        break;
+                    }
+                }
+                continue;
+            }
+        }
+        double e = kMissingDouble;
+        e = ca < e ? ca : e;
+        e = cb < e ? cb : e;
+        if (!(e < kMissingDouble) || (restrictToLast && e > afterLast)) {
+            result = Round::Done;
+            break;
+        }
+        const bool written = !(e < beforeFirst);
+        if (written) axis[row] = e;
+        bool stands = false;
+        float xa = ha;
+        if (sameDate(ca, e)) {
+            xa = va[pa];
+            stands |= isPresent(xa);
+            if (Fill && fa && row == 0) ha = xa;
+            ++pa;
+            ca = date((Checked && pa >= ra) ? kMissingDouble : da[pa]);
+        }
+        if (written) oa[row] = xa;
+        wa = xa;
+        float xb = hb;
+        if (sameDate(cb, e)) {
+            xb = vb[pb];
+            stands |= isPresent(xb);
+            if (Fill && fb && row == 0) hb = xb;
+            ++pb;
+            cb = date((Checked && pb >= rb) ? kMissingDouble : db[pb]);
+        }
+        if (written) ob[row] = xb;
+        wb = xb;
+        if (written && stands) {
+            if constexpr (Fill) {
+                ha = fa ? wa : ha;
+                hb = fb ? wb : hb;
+            }
+            if (++row >= capacity) {
+                result = Round::Full;  // a column is full: the host grows it
+                break;
+            }
+        }
+    }
+    a.pos = pa;
+    b.pos = pb;
+    a.cur = ca;
+    b.cur = cb;
+    a.held = ha;
+    b.held = hb;
+    a.written = wa;
+    b.written = wb;
+    rowOut = row;
+    return result;
+}
+
 // Union walk over N inputs (N = 0: all of the layout's). The inputs are copied into a local
 // array, so that the compiler keeps their state in registers while it writes the output rows;
 // while every input has rows to spare, the rounds run in stretches without row checks.
@@ -187,6 +308,7 @@ std::int32_t unionWalk(const Layout& lay, double firstDate, double lastDate, boo
     UnionLane* lanes = N > 0 ? fixed.data() : dynamic.data();
     const int count = N > 0 ? N : static_cast<int>(lay.lanes.size());
     bool allTakePart = true;
+    bool anyFill = false;
     for (int i = 0; i < count; ++i) {
         const Lane& in = lay.lanes[static_cast<std::size_t>(i)];
         UnionLane& u = lanes[i];
@@ -198,6 +320,7 @@ std::int32_t unionWalk(const Layout& lay, double firstDate, double lastDate, boo
         // An input that takes no part stands on the missing date, which never is the earliest.
         u.cur = in.active ? (WholeDays ? std::trunc(in.dates[0]) : in.dates[0]) : kMissingDouble;
         allTakePart &= in.active;
+        anyFill |= u.fill;
     }
     const UnionLimits lim{firstDate - kDateTolerance, lastDate + kDateTolerance, restrictToLast, lay.axis,
                           lay.capacity};
@@ -208,10 +331,20 @@ std::int32_t unionWalk(const Layout& lay, double firstDate, double lastDate, boo
         std::ptrdiff_t spare = lim.capacity;
         for (int i = 0; i < count; ++i) spare = std::min(spare, lanes[i].rows - 1 - lanes[i].pos);
         if (spare < 64) break;
-        r = unionRounds<WholeDays, false, N>(lanes, count, spare, row, lim);
+        if constexpr (N == 2)
+            r = anyFill ? unionRoundsTwo<WholeDays, false, true>(lanes, spare, row, lim)
+                        : unionRoundsTwo<WholeDays, false, false>(lanes, spare, row, lim);
+        else
+            r = unionRounds<WholeDays, false, N>(lanes, count, spare, row, lim);
     }
-    while (r == Round::Next)
-        r = unionRounds<WholeDays, true, N>(lanes, count, std::numeric_limits<std::ptrdiff_t>::max(), row, lim);
+    constexpr std::ptrdiff_t kAll = std::numeric_limits<std::ptrdiff_t>::max();
+    while (r == Round::Next) {
+        if constexpr (N == 2)
+            r = anyFill ? unionRoundsTwo<WholeDays, true, true>(lanes, kAll, row, lim)
+                        : unionRoundsTwo<WholeDays, true, false>(lanes, kAll, row, lim);
+        else
+            r = unionRounds<WholeDays, true, N>(lanes, count, kAll, row, lim);
+    }
     return r == Round::Full ? -1 : static_cast<std::int32_t>(row);
 }
 
@@ -253,6 +386,196 @@ bool advance(Lane& in)
     }
     in.active = false;
     return true;
+}
+
+// One input of the common-date walk when every input that takes part decides dates.
+struct MergeLane
+{
+    const double* dates = nullptr;
+    const float* values = nullptr;
+    float* dest = nullptr;
+    std::ptrdiff_t last = 0;  // last readable row
+    std::ptrdiff_t pos = 0;
+    double cur = 0;           // date of the current row (whole day when asked)
+};
+
+// Moves a lane on one row; false when it stood on its last row (it then stops taking part).
+template <bool WholeDays>
+inline bool stepOn(MergeLane& m)
+{
+    if (m.pos >= m.last) return false;
+    ++m.pos;
+    const double d = m.dates[m.pos];
+    m.cur = WholeDays ? std::trunc(d) : d;
+    return true;
+}
+
+// Where the rounds of a common-date walk whose inputs all decide dates may write: the date
+// limits and the registered rows.
+struct MergeLimits
+{
+    double beforeFirst;
+    double afterLast;
+    bool restrictToLast;
+    double* axis;
+    std::ptrdiff_t capacity;
+};
+
+// Rounds of the common-date walk when every input that takes part decides dates (no fill
+// input). Each round is the general walk's round: missing values are passed, the candidate is
+// the latest current date, every input catches up with it, and the row is written when every
+// input stands on it (within the tolerance); then the inputs on the candidate move on. Without
+// fill inputs a round always moves some input on and no input waits on its last row, so the
+// walk ends exactly when an input has to move past its last row, and needs none of the
+// general walk's bookkeeping. Returns the number of rows written.
+template <bool WholeDays>
+std::ptrdiff_t mergeRounds(MergeLane* lanes, int count, const MergeLimits& lim)
+{
+    std::ptrdiff_t written = 0;
+    for (;;) {
+        for (int i = 0; i < count; ++i) {
+            MergeLane& m = lanes[i];
+            while (isMissing(m.values[m.pos]))
+                if (!stepOn<WholeDays>(m)) return written;
+        }
+        double c = -kMissingDouble;
+        for (int i = 0; i < count; ++i) c = c < lanes[i].cur ? lanes[i].cur : c;
+        if (lim.restrictToLast && c > lim.afterLast) return written;
+        const double low = c - kDateTolerance;
+        const double high = c + kDateTolerance;
+        bool after = false;
+        for (int i = 0; i < count; ++i) {
+            MergeLane& m = lanes[i];
+            while (m.cur < low)
+                if (!stepOn<WholeDays>(m)) return written;
+            after |= m.cur > high;
+        }
+        if (!after && !(c < lim.beforeFirst)) {
+            if (written >= lim.capacity) return written;
+            lim.axis[written] = c;
+            for (int i = 0; i < count; ++i) lanes[i].dest[written] = lanes[i].values[lanes[i].pos];
+            ++written;
+            bool out = false;
+            for (int i = 0; i < count; ++i) out |= !stepOn<WholeDays>(lanes[i]);
+            if (out) return written;
+        } else {
+            bool out = false;
+            for (int i = 0; i < count; ++i)
+                if (!(lanes[i].cur > high)) out |= !stepOn<WholeDays>(lanes[i]);
+            if (out) return written;
+        }
+    }
+}
+
+// The same rounds for two inputs, with their rows and dates held in registers.
+template <bool WholeDays>
+std::ptrdiff_t mergeRoundsTwo(const MergeLane& a, const MergeLane& b, const MergeLimits& lim)
+{
+    const double* const da = a.dates;
+    const double* const db = b.dates;
+    const float* const va = a.values;
+    const float* const vb = b.values;
+    float* const oa = a.dest;
+    float* const ob = b.dest;
+    const std::ptrdiff_t la = a.last;
+    const std::ptrdiff_t lb = b.last;
+    double* const axis = lim.axis;
+    const std::ptrdiff_t capacity = lim.capacity;
+    const double beforeFirst = lim.beforeFirst;
+    const double afterLast = lim.afterLast;
+    const bool restrictToLast = lim.restrictToLast;
+    const auto date = [](const double* d, std::ptrdiff_t p) { return WholeDays ? std::trunc(d[p]) : d[p]; };
+    std::ptrdiff_t pa = a.pos;
+    std::ptrdiff_t pb = b.pos;
+    double ca = a.cur;
+    double cb = b.cur;
+    // Rounds in which both inputs stand on one date c with values and rows after them, c not
+    // before the first date (nor below the least candidate) nor after the stop: such a round
+    // writes c and moves both on, with nothing to catch up.
+    const double floorDate = beforeFirst > -kMissingDouble ? beforeFirst : -kMissingDouble;
+    const double stopAfter = lim.restrictToLast ? lim.afterLast : std::numeric_limits<double>::infinity();
+    std::ptrdiff_t written = 0;
+    for (;;) {
+        // Rows every lane and the output can take in such rounds.
+        std::ptrdiff_t plain = std::min({capacity - written, la - pa, lb - pb});
+        while (plain > 0 && ca == cb && !(ca < floorDate) && !(ca > stopAfter)) {
+            const float xa = va[pa];
+            const float xb = vb[pb];
+            if (isMissing(xa) || isMissing(xb)) break;
+            axis[written] = ca;
+            oa[written] = xa;
+            ob[written] = xb;
+            ++written;
+            --plain;
+            ca = date(da, ++pa);
+            cb = date(db, ++pb);
+        }
+        while (isMissing(va[pa])) {
+            if (pa >= la) return written;
+            ca = date(da, ++pa);
+        }
+        while (isMissing(vb[pb])) {
+            if (pb >= lb) return written;
+            cb = date(db, ++pb);
+        }
+        double c = -kMissingDouble;
+        c = c < ca ? ca : c;
+        c = c < cb ? cb : c;
+        if (restrictToLast && c > afterLast) return written;
+        const double low = c - kDateTolerance;
+        const double high = c + kDateTolerance;
+        while (ca < low) {
+            if (pa >= la) return written;
+            ca = date(da, ++pa);
+        }
+        while (cb < low) {
+            if (pb >= lb) return written;
+            cb = date(db, ++pb);
+        }
+        const bool onA = !(ca > high);
+        const bool onB = !(cb > high);
+        if (onA && onB && !(c < beforeFirst)) {
+            if (written >= capacity) return written;
+            axis[written] = c;
+            oa[written] = va[pa];
+            ob[written] = vb[pb];
+            ++written;
+            if (pa >= la || pb >= lb) return written;
+            ca = date(da, ++pa);
+            cb = date(db, ++pb);
+        } else {
+            if ((onA && pa >= la) || (onB && pb >= lb)) return written;
+            if (onA) ca = date(da, ++pa);
+            if (onB) cb = date(db, ++pb);
+        }
+    }
+}
+
+// Common-date walk when no input that takes part is a fill input. Excluded inputs take no
+// part: their columns get the missing value in every written row.
+template <bool WholeDays>
+std::int32_t commonMerge(const Layout& lay, double firstDate, double lastDate, bool restrictToLast)
+{
+    std::vector<MergeLane> lanes;
+    lanes.reserve(lay.lanes.size());
+    for (const Lane& in : lay.lanes) {
+        if (in.excluded) continue;
+        MergeLane m;
+        m.dates = in.dates;
+        m.values = in.values;
+        m.dest = in.dest;
+        m.last = in.rows - 1;
+        m.cur = WholeDays ? std::trunc(in.dates[0]) : in.dates[0];
+        lanes.push_back(m);
+    }
+    const MergeLimits lim{firstDate - kDateTolerance, lastDate + kDateTolerance, restrictToLast, lay.axis,
+                          lay.capacity};
+    const std::ptrdiff_t written = lanes.size() == 2
+                                       ? mergeRoundsTwo<WholeDays>(lanes[0], lanes[1], lim)
+                                       : mergeRounds<WholeDays>(lanes.data(), static_cast<int>(lanes.size()), lim);
+    for (const Lane& in : lay.lanes)
+        if (in.excluded) std::fill(in.dest, in.dest + written, kMissing);
+    return static_cast<std::int32_t>(written);
 }
 
 // Common-date walk over N inputs (N = 0: all of the layout's), as the union walk.
@@ -408,6 +731,11 @@ std::int32_t commonAlign(std::int32_t a, double firstDate, double lastDate, std:
     if (k == 0) return 0;
     const bool restrict = restrictToLast != 0;
     const bool byDecidingInputs = candidate != 0;
+    // Without fill inputs every input that takes part decides dates: the plain walk.
+    bool anyFill = false;
+    for (const Lane& in : l.lanes) anyFill |= in.fill && !in.excluded;
+    if (!anyFill) return wholeDays != 0 ? commonMerge<true>(l, firstDate, lastDate, restrict)
+                                        : commonMerge<false>(l, firstDate, lastDate, restrict);
     if (wholeDays != 0) {
         switch (a) {
         case 1: return commonWalk<true, 1>(l, firstDate, lastDate, restrict, byDecidingInputs, k);
