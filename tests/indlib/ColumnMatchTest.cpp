@@ -405,6 +405,32 @@ RandomCase randomCase(std::mt19937& rng)
     return c;
 }
 
+// The library's union of the case into `capacity` registered rows (and guard rows after them).
+Aligned libraryUnion(RandomCase& c, std::size_t capacity)
+{
+    const std::size_t n = c.in.size();
+    std::vector<std::int32_t> excluded = c.excluded, fill = c.fill;
+    Aligned got;
+    got.axis.assign(capacity + kGuardRows, -1);
+    got.cols.assign(n, std::vector<float>(capacity + kGuardRows, -1.0f));
+    const std::int32_t a = std::int32_t(n);
+    for (std::int32_t i = 0; i < a; ++i) {
+        auto& s = c.in[std::size_t(i)];
+        if (s.values.empty())
+            registerSlot(i + 1, nullptr, nullptr);
+        else
+            registerColumn(i + 1, s.values);
+        registerSlot(a + i + 1, got.cols[std::size_t(i)].data(), got.cols[std::size_t(i)].data() + (capacity - 1));
+        if (s.dates.empty())
+            registerSlot(2 * a + i + 1, nullptr, nullptr);
+        else
+            registerDates(2 * a + i + 1, s.dates);
+    }
+    registerSlot(0, got.axis.data(), got.axis.data() + (capacity - 1));
+    got.rows = or_match_columns2(a, c.first, c.last, c.restrict, excluded.data(), fill.data(), c.wholeDays);
+    return got;
+}
+
 } // namespace
 
 TEST(IndlibColumnMatch, CommonDatesOfRandomInputsFollowTheRounds)
@@ -524,25 +550,7 @@ TEST(IndlibColumnMatch, UnionOfRandomInputsFollowsTheRounds)
                                      : how == 3 ? std::size_t(64 + pick(std::max(rows - 64, 1)))
                                                 : total;
         const Aligned want = unionByRounds(c, capacity);
-        std::vector<std::int32_t> excluded = c.excluded, fill = c.fill;
-        Aligned got;
-        got.axis.assign(capacity + kGuardRows, -1);
-        got.cols.assign(n, std::vector<float>(capacity + kGuardRows, -1.0f));
-        const std::int32_t a = std::int32_t(n);
-        for (std::int32_t i = 0; i < a; ++i) {
-            auto& s = c.in[std::size_t(i)];
-            if (s.values.empty())
-                registerSlot(i + 1, nullptr, nullptr);
-            else
-                registerColumn(i + 1, s.values);
-            registerSlot(a + i + 1, got.cols[std::size_t(i)].data(), got.cols[std::size_t(i)].data() + (capacity - 1));
-            if (s.dates.empty())
-                registerSlot(2 * a + i + 1, nullptr, nullptr);
-            else
-                registerDates(2 * a + i + 1, s.dates);
-        }
-        registerSlot(0, got.axis.data(), got.axis.data() + (capacity - 1));
-        got.rows = or_match_columns2(a, c.first, c.last, c.restrict, excluded.data(), fill.data(), c.wholeDays);
+        const Aligned got = libraryUnion(c, capacity);
 
         bool anyFill = false;
         for (std::size_t i = 0; i < n; ++i) anyFill |= c.excluded[i] == 0 && c.fill[i] != 0;
@@ -559,4 +567,61 @@ TEST(IndlibColumnMatch, UnionOfRandomInputsFollowsTheRounds)
     EXPECT_GT(withFill, 1000);
     EXPECT_GT(full, 4000);
     EXPECT_GT(longInputs, 300);
+}
+
+TEST(IndlibColumnMatch, UnionOfManyInputsOnOneInstrumentsDatesFollowsTheRounds)
+{
+    // Three to seven inputs on the dates of one instrument's bars, as a chart page's prices and
+    // the nodes computed on them are: long stretches of rows on the same dates (written in
+    // blocks), broken by rows one input lacks, rows without a value in the first input, date
+    // limits and columns that fill up.
+    std::mt19937 rng(17122026);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    int full = 0, withFill = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+        std::vector<double> dates;
+        double d = 10 + 0.25 * pick(4);
+        const int length = 70 + pick(300);
+        for (int r = 0; r < length; ++r) {
+            dates.push_back(d);
+            d += pick(10) == 0 ? 0.25 : 1;
+        }
+        RandomCase c;
+        const std::size_t n = std::size_t(3 + pick(5));
+        c.wholeDays = pick(2) == 0;
+        c.in.resize(n);
+        c.excluded.assign(n, 0);
+        c.fill.assign(n, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const int gaps = pick(3) == 0 ? pick(4) : 0;
+            std::vector<bool> drop(dates.size(), false);
+            for (int g = 0; g < gaps; ++g) drop[std::size_t(pick(int(dates.size())))] = true;
+            for (std::size_t r = 0; r < dates.size(); ++r) {
+                if (drop[r]) continue;
+                c.in[i].dates.push_back(dates[r]);
+                c.in[i].values.push_back(pick(i == 0 ? 60 : 8) == 0 ? M : float(1000 * (i + 1) + r));
+            }
+            if (pick(12) == 0) c.excluded[i] = 1;
+            if (pick(20) == 0) c.fill[i] = 1;
+            c.in[i].dates.shrink_to_fit();
+            c.in[i].values.shrink_to_fit();
+        }
+        c.first = pick(3) == 0 ? dates[std::size_t(pick(int(dates.size())))] : 0;
+        c.last = pick(3) == 0 ? dates[std::size_t(pick(int(dates.size())))] : dates.back() + 5;
+        c.restrict = pick(2) == 0;
+        std::size_t total = 2;
+        for (const Series& s : c.in) total += s.dates.size();
+        const std::int32_t rows = unionByRounds(c, total).rows;
+        const std::size_t capacity = pick(4) == 0 ? std::size_t(std::max(rows, 1)) : pick(3) == 0 ? std::size_t(20 + pick(60)) : total;
+        const Aligned want = unionByRounds(c, capacity);
+        const Aligned got = libraryUnion(c, capacity);
+        full += want.rows == -1 ? 1 : 0;
+        withFill += std::count(c.fill.begin(), c.fill.end(), 1) > 0 ? 1 : 0;
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        ASSERT_EQ(got.rows, want.rows);
+        ASSERT_EQ(got.axis, want.axis);
+        for (std::size_t i = 0; i < n; ++i) ASSERT_TRUE(sameColumn(got.cols[i], want.cols[i])) << "input " << i;
+    }
+    EXPECT_GT(full, 400);
+    EXPECT_GT(withFill, 400);
 }

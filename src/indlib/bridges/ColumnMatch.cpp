@@ -113,11 +113,66 @@ enum class Round { Next, Done, Full };
 // Rounds of the union walk, at most `rounds`: the row of the earliest current date, then every
 // input on that date passes its row. Unchecked rounds need every input to have at least
 // `rounds` rows after its current one, so that no row check is needed.
+// Inputs without a fill input that stand on the same dates (days) row after row (the inputs of one
+// instrument's bars and the nodes computed on them) for at least this many rows, each with a
+// value in the first input, are written as one block per input: the same rows as the rounds
+// write, one by one, would.
+constexpr std::ptrdiff_t kMinBlock = 16;
+constexpr int kMaxBlockLanes = 64;
+
+// The length of the block at the inputs' current rows: at most `most` rows on which every input
+// stands on the first input's date, which is written (within the limits) and on which the first
+// input has a value.
+template <bool WholeDays>
+std::ptrdiff_t blockRows(const UnionLane* lanes, int count, std::ptrdiff_t most, const UnionLimits& lim)
+{
+    const auto date = [](double d) { return WholeDays ? std::trunc(d) : d; };
+    const double* first = lanes[0].dates + lanes[0].pos;
+    const float* values = lanes[0].values + lanes[0].pos;
+    const double* others[kMaxBlockLanes];
+    for (int i = 1; i < count; ++i) others[i] = lanes[i].dates + lanes[i].pos;
+    std::ptrdiff_t n = 0;
+    for (; n < most; ++n) {
+        const double e = date(first[n]);
+        if (!(e < kMissingDouble) || e < lim.beforeFirst || (lim.restrictToLast && e > lim.afterLast) ||
+            !isPresent(values[n]))
+            break;
+        bool same = true;
+        for (int i = 1; i < count; ++i) same &= date(others[i][n]) == e;
+        if (!same)
+            break;
+    }
+    return n;
+}
+
 template <bool WholeDays, bool Checked, int N>
 Round unionRounds(UnionLane* lanes, int count, std::ptrdiff_t rounds, std::ptrdiff_t& row, const UnionLimits& lim)
 {
     if constexpr (N > 0) count = N;
+    bool blocks = !Checked && count <= kMaxBlockLanes;
+    for (int i = 0; i < count && blocks; ++i) blocks = !lanes[i].fill;
     for (; rounds > 0; --rounds) {
+        if (blocks && rounds >= kMinBlock) {
+            // Rows stay below the registered ones, so no round of the block fills the columns.
+            const std::ptrdiff_t n = blockRows<WholeDays>(lanes, count, std::min(rounds, lim.capacity - 1 - row), lim);
+            if (n >= kMinBlock) {
+                const double* dates = lanes[0].dates + lanes[0].pos;
+                if constexpr (WholeDays)
+                    std::transform(dates, dates + n, lim.axis + row, [](double d) { return std::trunc(d); });
+                else
+                    std::copy_n(dates, n, lim.axis + row);
+                for (int i = 0; i < count; ++i) {
+                    UnionLane& u = lanes[i];
+                    std::copy_n(u.values + u.pos, n, u.dest + row);
+                    u.written = u.values[u.pos + n - 1];
+                    u.pos += n;
+                    u.cur = WholeDays ? std::trunc(u.dates[u.pos]) : u.dates[u.pos];
+                }
+                row += n;
+                rounds -= n - 1;
+                continue;
+            }
+        }
         // Every input on one date (the common case of inputs of one instrument's bars): that
         // date is the earliest, and every input passes its row.
         if constexpr (!Checked) {
