@@ -19,6 +19,8 @@
 #include "model/datacluster.h"
 #include "trading/TradeObject.h"
 
+#include <QScopeGuard>
+
 namespace corv {
 
 namespace {
@@ -89,18 +91,13 @@ void ChartDocument::modifyItem(const ModifyTool& tool, const GraphSeriesObject& 
     int16_t pointer = QORTEX1::HourGlassBegin();
     // The catalogue offers prediction series to the indicator wizard while it runs from here;
     // back to neutral once the modification is over, finished or not.
-    struct FutureFlag {
-        explicit FutureFlag(int16_t& f) : flag(f) {}
-        FutureFlag(const FutureFlag&) = delete;
-        FutureFlag& operator=(const FutureFlag&) = delete;
-        ~FutureFlag() { flag = 0; }
-        int16_t& flag;
-    };
-    std::optional<FutureFlag> future;
-    if (tool.type == ObjType::kIndicator) {
+    const bool offersPredictions = tool.type == ObjType::kIndicator;
+    if (offersPredictions)
         GDCUseFuturePrediction = QORTEX1::globals().ListBothPredictionSeries ? 2 : 1;
-        future.emplace(GDCUseFuturePrediction);
-    }
+    const auto neutral = qScopeGuard([&] {
+        if (offersPredictions)
+            GDCUseFuturePrediction = 0;
+    });
 
     ModifyWizardRun run;
     run.tool = &tool;
@@ -116,7 +113,6 @@ void ChartDocument::modifyItem(const ModifyTool& tool, const GraphSeriesObject& 
         else
             modifyFinish(tool, run.Result);
     }
-    future.reset();
     QORTEX1::HourGlassEnd(pointer);
 }
 
@@ -215,20 +211,13 @@ void ChartDocument::zzz_EditModify_Graph()
         run.Result.add(source, symbol);
     }
     run.result2 = frequency;
-    bool finished = false;
-    try {
-        finished = runChartWizard(run);
-        if (finished) {
-            pointer = QORTEX1::HourGlassBegin();
-            zzz_addremovechartpages(run.chosen, false, false);
-            AutoSave();
-            ChangesMade = true;
-        }
-    } catch (...) {
-        LoadAllChartPagesFlag = false;
-        throw;
+    const auto allPagesOff = qScopeGuard([this] { LoadAllChartPagesFlag = false; });
+    if (runChartWizard(run)) {
+        pointer = QORTEX1::HourGlassBegin();
+        zzz_addremovechartpages(run.chosen, false, false);
+        AutoSave();
+        ChangesMade = true;
     }
-    LoadAllChartPagesFlag = false;
     QORTEX1::HourGlassEnd(pointer);
 }
 

@@ -152,8 +152,6 @@ int askRetrain(const QString& msg)
             answer = ui::MsgBox(msg, ui::vbYesNo | ui::vbQuestion, QORTEX1::startupGlobals().MSGBOXTITLE);
         });
     }
-    if (!shown)
-        answer = ui::vbNo;
     ui::setMousePointer(ui::vbHourglass);
     return answer;
 }
@@ -243,12 +241,13 @@ bool ChartDocument::zzz_retrain_rebacktest(bool ask_user_flag, bool all_chart_pa
         }
     }
 
-    // The message is always composed; it is shown only when the user is asked.
-    QStringList names;
-    for (const auto& s : items)
-        names << ref1(s)->name();
-    const QString msg = retrainMessage(event_text, names, frequency, all_chart_pages_flag);
-    const int answer = ask_user_flag ? askRetrain(msg) : ui::vbYes;
+    int answer = ui::vbYes;
+    if (ask_user_flag) {
+        QStringList names;
+        for (const auto& s : items)
+            names << ref1(s)->name();
+        answer = askRetrain(retrainMessage(event_text, names, frequency, all_chart_pages_flag));
+    }
 
     ChangesMade = true;
     QORTEX1::globals().OptimizeChoice = optimize_choice;
