@@ -151,10 +151,15 @@ Round unionRounds(UnionLane* lanes, int count, std::ptrdiff_t rounds, std::ptrdi
     if constexpr (N > 0) count = N;
     bool blocks = !Checked && count <= kMaxBlockLanes;
     for (int i = 0; i < count && blocks; ++i) blocks = !lanes[i].fill;
+    std::ptrdiff_t quiet = 0; // rounds before the next look for a block
     for (; rounds > 0; --rounds) {
-        if (blocks && rounds >= kMinBlock) {
+        if (blocks && quiet > 0) {
+            --quiet;
+        } else if (blocks && rounds >= kMinBlock) {
             // Rows stay below the registered ones, so no round of the block fills the columns.
             const std::ptrdiff_t n = blockRows<WholeDays>(lanes, count, std::min(rounds, lim.capacity - 1 - row), lim);
+            // A stretch too short for a block is not looked at again row by row.
+            quiet = n < kMinBlock ? n : 0;
             if (n >= kMinBlock) {
                 const double* dates = lanes[0].dates + lanes[0].pos;
                 if constexpr (WholeDays)
